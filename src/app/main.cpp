@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "App.h"
+
+int main(int argc, char** argv) {
+    return tb::RunApp(argc, argv);
+}

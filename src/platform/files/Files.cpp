@@ -40,11 +40,17 @@ std::string& Root() {
 
 }  // namespace
 
-const std::string& Files::ContentRoot() { return Root(); }
+const std::string& Files::ContentRoot() {
+    return Root();
+}
 
-void Files::SetContentRoot(std::string root) { Root() = std::move(root); }
+void Files::SetContentRoot(std::string root) {
+    Root() = std::move(root);
+}
 
-std::string Files::ContentPath(const std::string& relative) { return Root() + "/" + relative; }
+std::string Files::ContentPath(const std::string& relative) {
+    return Root() + "/" + relative;
+}
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");

@@ -8,7 +8,7 @@ namespace tb {
 // File access for content and data. Everything is read through SDL's file
 // API so that, on a phone, content can come from inside the app package.
 class Files {
-public:
+  public:
     // The folder that holds the shipped content (levels, config, sprites,
     // sounds, fonts). Found once: $TUMBLEBERRY_CONTENT, then "content" beside
     // or above the executable, then the source tree's content folder.

@@ -30,7 +30,9 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) { CurrentSink()(level, text); }
+void Log::Write(LogLevel level, std::string_view text) {
+    CurrentSink()(level, text);
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

@@ -12,7 +12,7 @@ std::string_view LogLevelName(LogLevel level);
 // The app log. Every line goes to one sink: standard error by default, SDL's
 // log in the window build, JSON lines in the script driver.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -27,13 +27,13 @@ public:
 
 // Routes the log into a sink for the lifetime of the guard (tests, driver).
 class ScopedLogSink {
-public:
+  public:
     explicit ScopedLogSink(Log::Sink sink) : previous_(Log::SetSink(std::move(sink))) {}
     ~ScopedLogSink() { Log::SetSink(std::move(previous_)); }
     ScopedLogSink(const ScopedLogSink&) = delete;
     ScopedLogSink& operator=(const ScopedLogSink&) = delete;
 
-private:
+  private:
     Log::Sink previous_;
 };
 

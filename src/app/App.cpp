@@ -1,0 +1,99 @@
+#include "App.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "AppOptions.h"
+#include "Backends.h"
+#include "JsonLines.h"
+#include "SceneTable.h"
+#include "ScriptDriver.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/time/LocalClock.h"
+
+namespace tb {
+namespace {
+
+int Fail(JsonLines& out, bool scripted, const std::string& message) {
+    if (scripted) {
+        out.Write({{"error", message}});
+    }
+    std::fprintf(stderr, "tumbleberry: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv) {
+    JsonLines out(stdout);
+    std::string error, help;
+    std::optional<AppOptions> parsed = ParseCommandLine(argc, argv, error, help);
+    bool scripted = false;
+    for (int i = 1; i < argc; ++i) {
+        scripted = scripted || std::string(argv[i]) == "--script";
+    }
+    if (!parsed) {
+        if (error.empty()) {
+            std::fputs(help.c_str(), stdout);
+            return 0;
+        }
+        return Fail(out, scripted, error);
+    }
+    const AppOptions& options = *parsed;
+
+    // In script mode every log line is a JSON line of the output.
+    std::optional<ScopedLogSink> jsonLog;
+    if (!options.script.empty()) {
+        jsonLog.emplace([&out](LogLevel level, std::string_view text) {
+            out.Write({{"log", {{"level", LogLevelName(level)}, {"text", text}}}});
+        });
+    }
+
+    if (!options.clock.empty()) {
+        auto start = LocalClock::ParseIso(options.clock);
+        if (!start) {
+            return Fail(out, scripted,
+                        fmt::format("--clock: \"{}\" is not a date-time like 2026-12-24T10:00:00",
+                                    options.clock));
+        }
+        LocalClock::SetFixed(*start);
+    }
+
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+            return Fail(out, scripted, fmt::format("--script: cannot read {}", options.script));
+        }
+    }
+
+    PrefsStore prefs;
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    if (!dataDir.empty()) {
+        prefs.Open(dataDir);
+    }
+    Prefs::Use(&prefs);
+
+    int exitCode = 0;
+    {
+        Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
+        RegisterScenes();
+        if (!options.script.empty()) {
+            ScriptDriver driver(engine, out);
+            exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
+        } else {
+            engine.RunUntilQuit();
+        }
+    }
+    Prefs::Use(nullptr);
+    return exitCode;
+}
+
+}  // namespace tb

@@ -1,0 +1,14 @@
+#include "SceneTable.h"
+
+#include "platform/core/Scenes.h"
+
+namespace tb {
+
+void RegisterScenes() {
+    Scenes::Register(0, "Start", [] {});
+    Scenes::Register(1, "MainMenu", [] {});
+    Scenes::Register(2, "LevelMap", [] {});
+    Scenes::Register(3, "Game", [] {});
+}
+
+}  // namespace tb

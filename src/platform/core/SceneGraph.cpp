@@ -1,0 +1,248 @@
+#include "platform/core/SceneGraph.h"
+
+#include <algorithm>
+
+namespace tb {
+namespace {
+SceneGraph* current = nullptr;
+}
+
+SceneGraph::SceneGraph() {
+    if (!current) {
+        current = this;
+    }
+}
+
+SceneGraph::~SceneGraph() {
+    DestroyAll();
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+SceneGraph& SceneGraph::Current() {
+    if (!current) {
+        static SceneGraph fallback;
+        current = &fallback;
+    }
+    return *current;
+}
+
+void SceneGraph::SetCurrent(SceneGraph* graph) {
+    current = graph;
+}
+
+GameObject& SceneGraph::Create(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+    GameObject& object = *objects_.back();
+    if (parent) {
+        object.transform_.parent_ = parent;
+        parent->children_.push_back(&object.transform_);
+    }
+    return object;
+}
+
+void SceneGraph::Destroy(GameObject& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    if (object.activeInHierarchy()) {
+        // Run the disable hooks while the subtree is still whole.
+        object.activeSelf_ = false;
+        object.PropagateActivation(true);
+        object.activeSelf_ = true;
+    }
+    object.Walk(true, [&](GameObject& doomed) {
+        doomed.destroyed_ = true;
+        NotifyDeactivated(doomed);
+        marked_.push_back(&doomed);
+        return true;
+    });
+}
+
+void SceneGraph::DestroyMarked() {
+    while (!marked_.empty()) {
+        std::vector<GameObject*> doomed;
+        doomed.swap(marked_);
+        Free(doomed);
+    }
+}
+
+void SceneGraph::Free(const std::vector<GameObject*>& doomed) {
+    for (GameObject* object : doomed) {
+        for (const auto& component : object->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                behaviour && behaviour->awoken_) {
+                behaviour->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* object : doomed) {
+        if (Transform* parent = object->transform_.parent_) {
+            auto& siblings = parent->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_),
+                           siblings.end());
+        }
+        for (Transform* child : object->transform_.children_) {
+            child->parent_ = nullptr;  // the children are freed in the same pass
+        }
+        object->transform_.children_.clear();
+    }
+    std::erase_if(pending_, [&](Behaviour* behaviour) {
+        return std::find(doomed.begin(), doomed.end(), &behaviour->gameObject()) != doomed.end();
+    });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<GameObject>& object) { return object->destroyed_; });
+}
+
+void SceneGraph::DestroyAllExceptPersistent() {
+    for (GameObject* root : Roots()) {
+        if (!root->persistent_) {
+            Destroy(*root);
+        }
+    }
+    DestroyMarked();
+}
+
+void SceneGraph::DestroyAll() {
+    for (GameObject* root : Roots()) {
+        Destroy(*root);
+    }
+    DestroyMarked();
+}
+
+GameObject* SceneGraph::Find(const std::string& nameOrPath) const {
+    if (const auto slash = nameOrPath.find('/'); slash != std::string::npos) {
+        const std::string rootName = nameOrPath.substr(0, slash);
+        for (GameObject* root : Roots()) {
+            if (root->name() == rootName && root->activeInHierarchy()) {
+                Transform* found = root->transform().Find(nameOrPath.substr(slash + 1));
+                if (found && found->gameObject().activeInHierarchy()) {
+                    return &found->gameObject();
+                }
+            }
+        }
+        return nullptr;
+    }
+    for (const auto& object : objects_) {
+        if (object->name() == nameOrPath && Visible(*object, false)) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> SceneGraph::FindAll(const std::string& name, bool includeInactive) const {
+    std::vector<GameObject*> result;
+    for (const auto& object : objects_) {
+        if (object->name() == name && Visible(*object, includeInactive)) {
+            result.push_back(object.get());
+        }
+    }
+    return result;
+}
+
+GameObject* SceneGraph::FindWithTag(const std::string& tag) const {
+    for (const auto& object : objects_) {
+        if (object->CompareTag(tag) && Visible(*object, false)) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> SceneGraph::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects_) {
+        if (!object->transform_.parent_ && !object->destroyed_) {
+            roots.push_back(object.get());
+        }
+    }
+    return roots;
+}
+
+void SceneGraph::RunStarts() {
+    // Objects made by a Start run their own Start in the same pass.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* object = objects_[i].get();
+        for (size_t c = 0; c < object->components_.size(); ++c) {
+            auto* behaviour = dynamic_cast<Behaviour*>(object->components_[c].get());
+            if (behaviour && !behaviour->started_ && behaviour->enabledCalled_ &&
+                !object->destroyed_ && object->activeInHierarchy()) {
+                behaviour->started_ = true;
+                behaviour->Start();
+            }
+        }
+    }
+}
+
+void SceneGraph::RunUpdates() {
+    // Objects made during updates wait for their Start in the next frame.
+    const size_t count = objects_.size();
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject* object = objects_[i].get();
+        for (size_t c = 0; c < object->components_.size(); ++c) {
+            auto* behaviour = dynamic_cast<Behaviour*>(object->components_[c].get());
+            if (behaviour && behaviour->started_ && behaviour->enabledCalled_ &&
+                !object->destroyed_ && object->activeInHierarchy()) {
+                behaviour->Update();
+            }
+        }
+    }
+}
+
+SceneGraph::Batch::~Batch() {
+    if (--graph_.batchDepth_ == 0) {
+        graph_.FlushPending();
+    }
+}
+
+void SceneGraph::AddDeactivationListener(ObjectListener listener) {
+    deactivationListeners_.push_back(std::move(listener));
+}
+
+void SceneGraph::ActivateBehaviour(Behaviour& behaviour) {
+    if (batchDepth_ > 0) {
+        pending_.push_back(&behaviour);
+        return;
+    }
+    if (!behaviour.awoken_) {
+        behaviour.awoken_ = true;
+        behaviour.Awake();
+    }
+    // Awake may have turned the object or the behaviour off again.
+    if (behaviour.enabled_ && !behaviour.enabledCalled_ && !behaviour.gameObject().IsDestroyed() &&
+        behaviour.gameObject().activeInHierarchy()) {
+        behaviour.enabledCalled_ = true;
+        behaviour.OnEnable();
+    }
+}
+
+void SceneGraph::DeactivateBehaviour(Behaviour& behaviour) {
+    if (behaviour.enabledCalled_) {
+        behaviour.enabledCalled_ = false;
+        behaviour.OnDisable();
+    }
+}
+
+void SceneGraph::NotifyDeactivated(GameObject& object) {
+    for (const auto& listener : deactivationListeners_) {
+        listener(object);
+    }
+}
+
+void SceneGraph::FlushPending() {
+    // Hooks may open new batches or activate more objects; take turns.
+    while (!pending_.empty()) {
+        std::vector<Behaviour*> ready;
+        ready.swap(pending_);
+        for (Behaviour* behaviour : ready) {
+            if (!behaviour->gameObject().IsDestroyed() &&
+                behaviour->gameObject().activeInHierarchy()) {
+                ActivateBehaviour(*behaviour);
+            }
+        }
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace tb {
+
+class SceneGraph;
+
+struct ScreenSize {
+    int width = 540;
+    int height = 960;
+};
+
+// What the engine needs of the device: events, the frame's duration, and a
+// place to draw. The headless backend has no device at all; the SDL backend
+// has a window (or an offscreen surface), a renderer and audio.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Frame step 1: turn device events into pointer events and lifecycle calls.
+    virtual void PollEvents() {}
+    // Frame step 2: the real seconds this frame stands for.
+    virtual float FrameDelta() = 0;
+    // Frame step 8.
+    virtual void Draw(SceneGraph& graph) { (void)graph; }
+    virtual bool QuitRequested() const { return false; }
+    virtual bool IsHeadless() const = 0;
+    virtual ScreenSize Screen() const = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,103 @@
+#include "platform/engine/Engine.h"
+
+#include <chrono>
+
+#include "platform/core/Random.h"
+#include "platform/core/Scenes.h"
+#include "platform/input/Pointer.h"
+#include "platform/time/GameTime.h"
+#include "platform/tweens/Tween.h"
+
+namespace tb {
+namespace {
+Engine* instance = nullptr;
+}
+
+Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
+    : options_(options), backend_(std::move(backend)), systems_(ecs::World::App()) {
+    instance = this;
+    SceneGraph::SetCurrent(&graph_);
+    Scheduler::SetCurrent(&scheduler_);
+    GameTime::Reset();
+    Pointer::Reset();
+    Scenes::Reset();
+    Random::SetRootSeed(options_.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
+    // Deactivating or destroying an object stops what it owns.
+    graph_.AddDeactivationListener([this](GameObject& object) {
+        scheduler_.CancelOwnedBy(object);
+        Tweens::KillOf(object);
+    });
+}
+
+Engine::~Engine() {
+    Tweens::KillAll();
+    graph_.DestroyAll();
+    ecs::World::App().Clear();
+    SceneGraph::SetCurrent(nullptr);
+    Scheduler::SetCurrent(nullptr);
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+Engine& Engine::Instance() {
+    return *instance;
+}
+
+bool Engine::Exists() {
+    return instance != nullptr;
+}
+
+// The frame order, in one place:
+//   1 input for this frame        2 time (delta, time scale)
+//   3 a pending scene load        4 first-run hooks (Start)
+//   5 behaviour updates           6 entity systems: simulation group, its
+//                                   end-of-group command buffer, presentation group
+//   7 routines, delayed calls, tweens
+//   8 draw, then end-of-frame routines
+//   9 destroy what was marked
+void Engine::RunFrame() {
+    if (!startSceneRequested_) {
+        startSceneRequested_ = true;
+        Scenes::Load(options_.startScene);
+    }
+    backend_->PollEvents();
+    Pointer::BeginFrame();
+
+    GameTime::Advance(backend_->FrameDelta());
+    scheduler_.BeginFrame(GameTime::time(), GameTime::frameCount());
+
+    Scenes::ProcessPendingLoad();
+
+    graph_.RunStarts();
+    graph_.RunUpdates();
+
+    systems_.Update(GameTime::deltaTime());
+
+    scheduler_.Tick(GameTime::time(), GameTime::frameCount());
+    Tweens::Tick(GameTime::deltaTime(), GameTime::unscaledDeltaTime());
+
+    backend_->Draw(graph_);
+    scheduler_.TickEndOfFrame();
+
+    graph_.DestroyMarked();
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !QuitRequested(); ++i) {
+        RunFrame();
+    }
+}
+
+void Engine::RunUntilQuit() {
+    while (!QuitRequested()) {
+        RunFrame();
+    }
+}
+
+bool Engine::QuitRequested() const {
+    return quitRequested_ || backend_->QuitRequested();
+}
+
+}  // namespace tb

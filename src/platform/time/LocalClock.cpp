@@ -1,0 +1,120 @@
+#include "platform/time/LocalClock.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "platform/time/GameTime.h"
+
+namespace tb {
+namespace {
+
+struct State {
+    bool fixed = false;
+    long long base = 0;         // local seconds when set
+    double gameTimeAtBase = 0;  // game time when set
+    double offset = 0;          // seconds added by Advance, kept fractional
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+long long RealLocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<long long>(now) + local.tm_gmtoff;
+}
+
+}  // namespace
+
+long long LocalClock::Now() {
+    const State& s = state();
+    if (!s.fixed) {
+        return RealLocalNow() + static_cast<long long>(std::floor(s.offset));
+    }
+    const double elapsed = GameTime::time() - s.gameTimeAtBase + s.offset;
+    return s.base + static_cast<long long>(std::floor(elapsed + 1e-9));
+}
+
+void LocalClock::SetFixed(long long localSeconds) {
+    state() = State{true, localSeconds, GameTime::time(), 0};
+}
+
+void LocalClock::Advance(double seconds) {
+    state().offset += seconds;
+}
+
+void LocalClock::UseRealTime() {
+    state() = State{};
+}
+
+bool LocalClock::IsFixed() {
+    return state().fixed;
+}
+
+std::optional<long long> LocalClock::ParseIso(std::string_view text) {
+    LocalDateTime dt;
+    int consumed = 0;
+    const std::string copy(text);
+    const int fields =
+        std::sscanf(copy.c_str(), "%4d-%2d-%2d%n", &dt.year, &dt.month, &dt.day, &consumed);
+    if (fields != 3) {
+        return std::nullopt;
+    }
+    std::string_view rest = text.substr(consumed);
+    if (!rest.empty()) {
+        if (rest[0] != 'T' && rest[0] != ' ') {
+            return std::nullopt;
+        }
+        int timeConsumed = 0;
+        const std::string timeText(rest.substr(1));
+        if (std::sscanf(timeText.c_str(), "%2d:%2d:%2d%n", &dt.hour, &dt.minute, &dt.second,
+                        &timeConsumed) != 3 ||
+            timeConsumed != static_cast<int>(timeText.size())) {
+            return std::nullopt;
+        }
+    }
+    using namespace std::chrono;
+    const year_month_day date{year{dt.year}, month{static_cast<unsigned>(dt.month)},
+                              day{static_cast<unsigned>(dt.day)}};
+    if (!date.ok() || dt.hour < 0 || dt.hour > 23 || dt.minute < 0 || dt.minute > 59 ||
+        dt.second < 0 || dt.second > 59) {
+        return std::nullopt;
+    }
+    return FromDateTime(dt);
+}
+
+std::string LocalClock::FormatIso(long long localSeconds) {
+    const LocalDateTime dt = ToDateTime(localSeconds);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", dt.year, dt.month, dt.day, dt.hour,
+                       dt.minute, dt.second);
+}
+
+LocalDateTime LocalClock::ToDateTime(long long localSeconds) {
+    using namespace std::chrono;
+    const sys_seconds point{seconds{localSeconds}};
+    const sys_days days = floor<std::chrono::days>(point);
+    const year_month_day date{days};
+    const hh_mm_ss clock{point - days};
+    return {static_cast<int>(date.year()),
+            static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())),
+            static_cast<int>(clock.hours().count()),
+            static_cast<int>(clock.minutes().count()),
+            static_cast<int>(clock.seconds().count())};
+}
+
+long long LocalClock::FromDateTime(const LocalDateTime& dt) {
+    using namespace std::chrono;
+    const sys_days days{year_month_day{year{dt.year}, month{static_cast<unsigned>(dt.month)},
+                                       day{static_cast<unsigned>(dt.day)}}};
+    return days.time_since_epoch().count() * 86400LL + dt.hour * 3600LL + dt.minute * 60LL +
+           dt.second;
+}
+
+}  // namespace tb
