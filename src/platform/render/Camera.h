@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace tb {
+
+// The orthographic camera of the world. The game is laid out at the
+// reference resolution, 1080 x 1920 portrait; the camera shows
+// 2 * orthographicSize world units of height across it, centred on its
+// object's position. Screen coordinates are reference pixels, origin top-left.
+class Camera : public Component {
+public:
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kReferenceHeight = 1920;
+
+    float orthographicSize = 5;
+    Color background = {0.09f, 0.11f, 0.2f, 1};
+
+    // The first active camera of the scene, or null.
+    static Camera* Main();
+
+    float PixelsPerUnit() const { return kReferenceHeight / (2 * orthographicSize); }
+    Vec2 WorldToScreen(Vec3 world) const;
+    Vec3 ScreenToWorld(Vec2 screen) const;
+};
+
+}  // namespace tb
