@@ -1,13 +1,14 @@
 #include "platform/ecs/SystemRunner.h"
 
+#include <atomic>
 #include <utility>
 
 namespace tb::ecs {
 
 namespace detail {
 std::size_t NextSystemTypeId() {
-    static std::size_t next = 0;
-    return next++;
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace detail
 

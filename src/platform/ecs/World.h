@@ -51,6 +51,8 @@ class World {
     using ListenerId = std::uint32_t;
 
     World();
+    // Frees everything without running destroy listeners: what they would
+    // reach may already be gone.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
