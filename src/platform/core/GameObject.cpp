@@ -119,8 +119,9 @@ void GameObject::PropagateActivation(bool wasActive) {
     if (wasActive == nowActive) {
         return;
     }
-    // Visit the subtree whose activity followed this object's.
-    Walk(false, [&](GameObject& object) {
+    // Visit the subtree whose activity followed this object's: this object
+    // and the descendants that are active themselves.
+    VisitFollowers([&](GameObject& object) {
         for (const auto& component : object.components_) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
                 if (nowActive) {
@@ -133,8 +134,17 @@ void GameObject::PropagateActivation(bool wasActive) {
         if (!nowActive) {
             graph_->NotifyDeactivated(object);
         }
-        return true;
     });
+}
+
+void GameObject::VisitFollowers(const std::function<void(GameObject&)>& visit) {
+    visit(*this);
+    for (Transform* child : std::vector<Transform*>(transform_.children())) {
+        GameObject& object = child->gameObject();
+        if (object.activeSelf_ && !object.destroyed_) {
+            object.VisitFollowers(visit);
+        }
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

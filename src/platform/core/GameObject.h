@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -140,6 +141,7 @@ class GameObject {
     void OnParentChanged();
     // Runs the enable or disable hooks of this subtree after an activation change.
     void PropagateActivation(bool wasActive);
+    void VisitFollowers(const std::function<void(GameObject&)>& visit);
 
     SceneGraph* graph_;
     std::string name_;
