@@ -56,7 +56,10 @@ struct TweenState {
                 }
             }
         } else if (apply) {
-            const float progress = duration <= 0 ? 1.0f : std::min(1.0f, local / duration);
+            // Within a hair of the end counts as the end, so the target is met exactly.
+            const float progress = duration <= 0 || local + 1e-6f >= duration
+                                       ? 1.0f
+                                       : std::min(1.0f, local / duration);
             apply(Evaluate(ease, progress));
         }
         if (!killed && local + 1e-6f >= duration) {
