@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tb {
+
+// Values fixed at build time. Durations are in seconds.
+struct GameplayConstants {
+    // Smallest chain that is destroyed.
+    static constexpr int32_t NumTilesNeededForMatch = 3;
+    // How long every fall takes, whatever its height (a duration, not a speed).
+    static constexpr float FallingExistingTilesSpeed = 0.3f;
+    static constexpr float GravityAfterBoosterDelay = 0.5f;
+    static constexpr float WinPopupDelay = 0.5f;
+    static constexpr float LosePopupDelay = 0.5f;
+    static constexpr float OutOfMovesPopupDelay = 0.5f;
+    static constexpr float EndGameAwardPopupDelay = 0.5f;
+    // Between two award boosters of the end-game sequence.
+    static constexpr float EndGameSequenceSpawnFrequency = 0.1f;
+    // Between a booster explosion and the next gravity pass during the end-game sequence.
+    static constexpr float EndGameSequenceExplosionFrequency = 0.0f;
+    // Duration of a fall during the end-game sequence.
+    static constexpr float EndGameSequenceExplosionSpeed = 0.2f;
+
+    // Stored keys of the player's progress.
+    static constexpr std::string_view LastSelectedLevelPrefKey = "last_selected_level";
+    static constexpr std::string_view NextLevelPrefKey = "next_level";
+    static constexpr std::string_view UnlockedNextLevelPrefKey = "unlocked_next_level";
+    // Prefix: the stars of level N are stored under "level_stars_N".
+    static constexpr std::string_view StarPrefKey = "level_stars_";
+
+    // Authored levels; a higher level number replays a randomly chosen authored one.
+    static constexpr int32_t TotalNumberOfLevel = 250;
+    // Upper cap the level map applies to the stored next-level number.
+    static constexpr int32_t AlertNumberOfLevel = 500;
+};
+
+}  // namespace tb

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "model/Enums.h"
+#include "model/ReadProblems.h"
+
+namespace tb {
+
+// Reads the fields of one JSON object into a record, checking that each is
+// present and of the right type. A field that cannot be read leaves the output
+// untouched and adds an error that names it by its path ("Tiles[3].SlotType"),
+// so one pass reports every fault of a record.
+class JsonFieldReader {
+  public:
+    // path is the object's own path ("" for the root, "Goals[1]" for an entry).
+    JsonFieldReader(const nlohmann::json& object, std::string path, ReadProblems& problems);
+
+    // False (with an error) when the value is not a JSON object; the other
+    // readers then do nothing.
+    bool IsObject() const { return isObject_; }
+
+    // Each returns true when the field was read into out.
+    bool Int(std::string_view name, int32_t& out);
+    bool Bool(std::string_view name, bool& out);
+    bool Float(std::string_view name, float& out);
+    bool String(std::string_view name, std::string& out);
+
+    template <typename E>
+    bool Enum(std::string_view name, E& out) {
+        int32_t number = 0;
+        return Int(name, number) && ReadEnumValue(FieldPath(name), number, out, problems_);
+    }
+
+    // The array under name, or nullptr (with an error) when it is missing or
+    // not an array.
+    const nlohmann::json* Array(std::string_view name);
+
+    std::string FieldPath(std::string_view name) const;
+    void Error(std::string text) { problems_.Errors.push_back(std::move(text)); }
+
+    // Checks an enumeration number already read; path names the value.
+    template <typename E>
+    static bool ReadEnumValue(const std::string& path, int64_t number, E& out,
+                              ReadProblems& problems) {
+        if (auto value = EnumFromInt<E>(number)) {
+            out = *value;
+            return true;
+        }
+        problems.Errors.push_back(fmt::format("\"{}\": {} is not a {} value (0..{})", path, number,
+                                              EnumInfo<E>::TypeName, EnumCount<E>() - 1));
+        return false;
+    }
+
+    // Reads an integer that must fit 32 bits; path names the value.
+    static bool ReadInt(const nlohmann::json& value, const std::string& path, int32_t& out,
+                        ReadProblems& problems);
+
+  private:
+    const nlohmann::json* Field(std::string_view name);
+
+    const nlohmann::json& object_;
+    std::string path_;
+    ReadProblems& problems_;
+    bool isObject_;
+};
+
+// A parser's error without the library's code prefix: "parse error at line 5,
+// column 1: syntax error …".
+std::string JsonParseErrorText(const nlohmann::json::parse_error& error);
+
+}  // namespace tb
