@@ -22,12 +22,14 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Drops leading blanks and the line ending; trailing spaces stay, since they
+// belong to a string value at the end of the line.
 std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
     while (begin < end && IsSpace(text[begin])) {
         ++begin;
     }
-    while (end > begin && IsSpace(text[end - 1])) {
+    while (end > begin && (text[end - 1] == '\r' || text[end - 1] == '\n')) {
         --end;
     }
     return text.substr(begin, end - begin);

@@ -12,7 +12,7 @@ namespace tb::test {
 // A headless engine at a fixed step with an empty scene 0 loaded, for tests
 // that run frames.
 class HeadlessEngine {
-public:
+  public:
     explicit HeadlessEngine(int fps = 60)
         : engine_(EngineOptions{1234, 0}, std::make_unique<HeadlessBackend>(fps)) {
         Scenes::ClearRegistry();
@@ -25,7 +25,7 @@ public:
     void Frames(int count) { engine_.RunFrames(count); }
     double Time() const { return GameTime::time(); }
 
-private:
+  private:
     Engine engine_;
 };
 

@@ -7,7 +7,8 @@
 namespace tb::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tumbleberry-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tumbleberry-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot create a temporary folder");
     }

@@ -16,7 +16,7 @@ std::vector<std::string>* journal = nullptr;
 
 // Writes each hook it receives into the journal, prefixed with its label.
 class Recorder : public Behaviour {
-public:
+  public:
     explicit Recorder(std::string label) : label_(std::move(label)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -25,7 +25,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* hook) {
         if (journal) {
             journal->push_back(label_ + "." + hook);
@@ -36,13 +36,13 @@ private:
 
 // Looks up a sibling component in Awake, as templates' behaviours do.
 class NeedsSibling : public Behaviour {
-public:
+  public:
     void Awake() override { foundSibling = gameObject().GetComponent<Recorder>() != nullptr; }
     bool foundSibling = false;
 };
 
 class ObjectsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal = &log; }
     void TearDown() override { journal = nullptr; }
     std::vector<std::string> log;
@@ -151,7 +151,8 @@ TEST_F(ObjectsTest, WorldPositionFollowsParents) {
 
 TEST_F(ObjectsTest, SceneLoadReplacesAllButPersistentObjects) {
     std::vector<std::pair<int, int>> changes;
-    Scenes::AddActiveSceneChangedListener([&](int from, int to) { changes.emplace_back(from, to); });
+    Scenes::AddActiveSceneChangedListener(
+        [&](int from, int to) { changes.emplace_back(from, to); });
     Scenes::Register(2, "Built", [] { GameObject::Create("FromScene"); });
     GameObject& keeper = GameObject::Create("Keeper");
     keeper.SetPersistent(true);

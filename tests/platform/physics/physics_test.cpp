@@ -10,7 +10,7 @@ namespace tb {
 namespace {
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     test::HeadlessEngine app;
     GameObject& MakeBox(const char* layer, Vec3 at, Vec2 size = {1, 1}) {
         GameObject& object = GameObject::Create(layer);
@@ -29,11 +29,9 @@ TEST_F(PhysicsTest, PointQueriesFilterByLayerAndCapTheHits) {
     EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0.1f, 0.1f}, one, Layers::GetMask({"Tile"})), 1);
     std::array<Collider2D*, 8> many{};
     EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0.1f, 0.1f}, many, Layers::GetMask({"Tile"})), 2);
-    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0.1f, 0.1f}, many,
-                                              Layers::GetMask({"Tile", "Slot"})),
-              3);
-    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0.1f, 0.1f}, many, Layers::GetMask({"Blocker"})),
-              0);
+    EXPECT_EQ(
+        Physics2D::OverlapPointNonAlloc({0.1f, 0.1f}, many, Layers::GetMask({"Tile", "Slot"})), 3);
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0.1f, 0.1f}, many, Layers::GetMask({"Blocker"})), 0);
     tile.SetActive(false);
     EXPECT_EQ(Physics2D::OverlapPointNonAlloc({-0.4f, 0}, many, Layers::GetMask({"Tile"})), 0)
         << "inactive colliders are not hit";

@@ -57,7 +57,7 @@ Routine Throws() {
 class Host : public Behaviour {};
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     test::HeadlessEngine app;
     GameObject& owner = GameObject::Create("Owner");
     Host& host = owner.AddComponent<Host>();

@@ -11,7 +11,7 @@ namespace tb {
 namespace {
 
 class TweensTest : public ::testing::Test {
-protected:
+  protected:
     test::HeadlessEngine app{50};  // 0.02 s a frame
     GameObject& object = GameObject::Create("Target");
 };
@@ -28,9 +28,9 @@ TEST(EasingTest, EveryCurveStartsAtZeroAndEndsAtOne) {
 
 TEST_F(TweensTest, MoveReachesItsTargetAtTheDurationAndCallsBackOnce) {
     int completed = 0;
-    Tweens::MoveLocal(object.transform(), {10, 0, 0}, 0.3f)
-        .SetEase(Ease::Linear)
-        .OnComplete([&] { ++completed; });
+    Tweens::MoveLocal(object.transform(), {10, 0, 0}, 0.3f).SetEase(Ease::Linear).OnComplete([&] {
+        ++completed;
+    });
     app.Frames(5);  // 0.1 s
     EXPECT_NEAR(object.transform().localPosition.x, 10.0 / 3, 1e-3);
     app.Frames(9);
@@ -77,9 +77,8 @@ TEST_F(TweensTest, ATweenDiesWithItsTarget) {
     for (const bool destroy : {false, true}) {
         GameObject& target = GameObject::Create("Doomed");
         int completed = 0;
-        Tween tween = Tweens::MoveLocal(target.transform(), {5, 0, 0}, 0.2f).OnComplete([&] {
-            ++completed;
-        });
+        Tween tween =
+            Tweens::MoveLocal(target.transform(), {5, 0, 0}, 0.2f).OnComplete([&] { ++completed; });
         app.Frames(2);
         if (destroy) {
             GameObject::Destroy(target);
