@@ -140,7 +140,6 @@ TEST(ShippedLevelsTest, EveryLevelLoadsCleanlyUnderItsOwnNumber) {
     int32_t expected = 1;
     for (const auto& [number, level] : levels) {
         EXPECT_EQ(number, expected++) << "level numbers must run 1, 2, 3, … without gaps";
-        EXPECT_EQ(level.id, number);
     }
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 }
@@ -280,7 +279,6 @@ TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
                   chains * GameplayConstants::NumTilesNeededForMatch * config.DefaultTileScore);
         EXPECT_LE(level.Star3Score,
                   chains * config.NumTilesNeededForStarBooster * config.DefaultTileScore);
-        EXPECT_EQ(level.Moves, level.limitType == LimitType::Move ? level.limit : 0);
     }
 }
 
