@@ -1,0 +1,286 @@
+#include "PrefsDatabase.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace tb {
+namespace {
+
+// Marks the file as ours in its header ("Tbpr"), so that a database of some
+// other program is never taken for our settings.
+constexpr int kApplicationId = 0x54627072;
+constexpr int kSchemaVersion = 1;
+
+struct QueryResult {
+    int code = SQLITE_OK;
+    std::string message;
+
+    bool Ok() const { return code == SQLITE_OK; }
+    // Damage or a file that is no database at all, as opposed to a file we
+    // merely cannot reach right now.
+    bool MeansUnusable() const {
+        const int primary = code & 0xff;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    }
+};
+
+// Runs a statement without parameters, handing each row to onRow.
+QueryResult Query(sqlite3* db, const char* sql,
+                  const std::function<void(sqlite3_stmt*)>& onRow = {}) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (onRow) {
+                onRow(statement);
+            }
+        }
+        if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+    }
+    QueryResult result{code, code == SQLITE_OK ? std::string() : sqlite3_errmsg(db)};
+    sqlite3_finalize(statement);
+    return result;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+// sqlite3_bind_text64 binds SQL NULL for a null pointer; an empty key or
+// value must stay an empty text.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(),
+                               SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// True when the file is there and does not start like a database. Such a
+// file is never handed to SQLite, which would delete or rewrite the -wal and
+// -shm files beside it that we want to keep with it.
+bool HasForeignHeader(const std::filesystem::path& file) {
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    if (!in) {
+        return false;  // missing (SQLite creates it) or unreadable (SQLite says why)
+    }
+    char header[16] = {};
+    const std::size_t read = SDL_RWread(in, header, 1, sizeof header);
+    SDL_RWclose(in);
+    // An empty file is a database with nothing in it yet.
+    return read > 0 && (read < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0);
+}
+
+PrefsDatabase::OpenResult Unusable(std::string reason) {
+    return {PrefsDatabase::OpenStatus::Unusable, std::move(reason), {}};
+}
+
+PrefsDatabase::OpenResult FailedWith(const QueryResult& query) {
+    return {query.MeansUnusable() ? PrefsDatabase::OpenStatus::Unusable
+                                  : PrefsDatabase::OpenStatus::Failed,
+            query.message,
+            {}};
+}
+
+}  // namespace
+
+PrefsDatabase::~PrefsDatabase() {
+    Close();
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file,
+                                              std::chrono::milliseconds busyTimeout) {
+    Close();
+    if (HasForeignHeader(file)) {
+        return Unusable("it is not a database file");
+    }
+    const int code =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        OpenResult result{OpenStatus::Failed, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), {}};
+        Close();
+        return result;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    OpenResult result = CheckAndLoad();
+    if (result.status != OpenStatus::Ready) {
+        // Closing the last connection would checkpoint the WAL into the main
+        // file and delete it; a file we reject stays as it was found.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Close();
+    }
+    return result;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad() {
+    // Read-only checks first: a damaged file is left exactly as it was found.
+    std::int64_t applicationId = 0;
+    if (auto query =
+            Query(db_, "PRAGMA application_id",
+                  [&](sqlite3_stmt* row) { applicationId = sqlite3_column_int64(row, 0); });
+        !query.Ok()) {
+        return FailedWith(query);
+    }
+    std::string integrity;
+    if (auto query = Query(db_, "PRAGMA integrity_check(1)",
+                           [&](sqlite3_stmt* row) { integrity = ColumnText(row, 0); });
+        !query.Ok()) {
+        return FailedWith(query);
+    }
+    if (integrity != "ok") {
+        return Unusable(fmt::format("integrity check failed: {}", integrity));
+    }
+    std::int64_t schemaObjects = 0;
+    if (auto query =
+            Query(db_, "SELECT count(*) FROM sqlite_schema",
+                  [&](sqlite3_stmt* row) { schemaObjects = sqlite3_column_int64(row, 0); });
+        !query.Ok()) {
+        return FailedWith(query);
+    }
+    const bool fresh = applicationId == 0 && schemaObjects == 0;
+    if (!fresh) {
+        if (applicationId != kApplicationId) {
+            return Unusable("it is a database of another program");
+        }
+        std::vector<std::string> columns;
+        if (auto query = Query(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
+                               [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+            !query.Ok()) {
+            return FailedWith(query);
+        }
+        if (columns != std::vector<std::string>{"key", "value"}) {
+            return Unusable("its settings table has an unexpected layout");
+        }
+    }
+
+    std::string journalMode;
+    const auto wal = Query(db_, "PRAGMA journal_mode = WAL",
+                           [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); });
+    if (!wal.Ok() || journalMode != "wal") {
+        // Still durable with synchronous=FULL, only slower; worth knowing.
+        Log::Warning(fmt::format("The settings file could not switch to WAL mode ({})",
+                                 wal.Ok() ? journalMode : wal.message));
+    }
+    if (auto query = Query(db_, "PRAGMA synchronous = FULL"); !query.Ok()) {
+        return FailedWith(query);
+    }
+    if (fresh) {
+        const std::string schema = fmt::format(
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+            "WITHOUT ROWID;"
+            "PRAGMA application_id = {};"
+            "PRAGMA user_version = {};"
+            "COMMIT;",
+            kApplicationId, kSchemaVersion);
+        char* error = nullptr;
+        if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            OpenResult result{OpenStatus::Failed, error ? error : sqlite3_errmsg(db_), {}};
+            sqlite3_free(error);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+    }
+
+    for (auto [sql, statement] :
+         {std::pair{"INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &upsert_},
+          std::pair{"DELETE FROM prefs WHERE key = ?1", &erase_}}) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            return {OpenStatus::Failed, sqlite3_errmsg(db_), {}};
+        }
+    }
+
+    OpenResult result{OpenStatus::Ready, {}, {}};
+    int ignored = 0;
+    const auto load = Query(db_, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
+        std::string key = ColumnText(row, 0);
+        switch (sqlite3_column_type(row, 1)) {
+            case SQLITE_INTEGER: {
+                const std::int64_t value = sqlite3_column_int64(row, 1);
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    result.values.emplace(std::move(key), static_cast<std::int32_t>(value));
+                    return;
+                }
+                break;
+            }
+            case SQLITE_TEXT:
+                result.values.emplace(std::move(key), ColumnText(row, 1));
+                return;
+            default:
+                break;
+        }
+        ++ignored;
+    });
+    if (!load.Ok()) {
+        return FailedWith(load);
+    }
+    if (ignored > 0) {
+        Log::Warning(fmt::format(
+            "Ignored {} stored settings that are neither 32-bit integers nor text", ignored));
+    }
+    return result;
+}
+
+void PrefsDatabase::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = nullptr;
+    erase_ = nullptr;
+    if (db_) {
+        // The last connection to close checkpoints the WAL into the file.
+        if (sqlite3_close(db_) != SQLITE_OK) {
+            Log::Error(fmt::format("Could not close the settings file: {}", sqlite3_errmsg(db_)));
+            sqlite3_close_v2(db_);
+        }
+        db_ = nullptr;
+    }
+}
+
+std::optional<std::string> PrefsDatabase::Write(std::string_view key, const PrefValue& value) {
+    if (!db_) {
+        return "the settings file is not open";
+    }
+    BindText(upsert_, 1, key);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 2, *number);
+    } else {
+        BindText(upsert_, 2, std::get<std::string>(value));
+    }
+    return Run(upsert_);
+}
+
+std::optional<std::string> PrefsDatabase::Erase(std::string_view key) {
+    if (!db_) {
+        return "the settings file is not open";
+    }
+    BindText(erase_, 1, key);
+    return Run(erase_);
+}
+
+std::optional<std::string> PrefsDatabase::Run(sqlite3_stmt* statement) {
+    // Outside a transaction each statement commits on its own.
+    std::optional<std::string> error;
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (!sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return error;
+}
+
+}  // namespace tb

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "PrefValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tb {
+
+// The settings file: one SQLite table of key/value rows. Every write is its
+// own committed transaction in WAL mode with synchronous=FULL, so a write
+// that has returned survives the process being killed (and a power cut).
+class PrefsDatabase {
+  public:
+    enum class OpenStatus {
+        Ready,     // open, and its rows are loaded
+        Unusable,  // the file is not a settings database we can trust
+        Failed,    // the file could not be opened (permissions, locks, I/O)
+    };
+
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Failed;
+        std::string reason;  // why it is not Ready
+        PrefsMap values;     // the stored rows when Ready
+    };
+
+    PrefsDatabase() = default;
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // Opens or creates the file, checks that it is whole and ours, and loads
+    // it. The busy timeout bounds how long a write waits for another
+    // connection's lock before it fails.
+    OpenResult Open(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // Each returns the error text when the write did not reach the file.
+    std::optional<std::string> Write(std::string_view key, const PrefValue& value);
+    std::optional<std::string> Erase(std::string_view key);
+
+  private:
+    OpenResult CheckAndLoad();
+    std::optional<std::string> Run(sqlite3_stmt* statement);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+};
+
+}  // namespace tb
