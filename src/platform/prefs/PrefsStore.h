@@ -16,7 +16,8 @@ namespace tb {
 
 // The persistent key/value settings. Values are cached in memory (reads never
 // touch the file) and written through at once, one committed transaction per
-// write. A key holds one value: an integer or a string.
+// write. A key holds one value: an integer or a string. Calls may come from
+// any thread.
 //
 // The store never lets a bad file stop the game: a file that is damaged or
 // not ours is moved aside (kept, never deleted) and a fresh one is started;

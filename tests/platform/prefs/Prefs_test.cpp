@@ -70,7 +70,11 @@ TEST(DataFolderTest, IsTheGamesFolderUnderTheUsersDataFolderAndExists) {
 
     const std::string folder = DefaultDataFolder();
 
-    previous ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    if (previous) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
     EXPECT_THAT(folder, StartsWith(dir.Path().string()));
     EXPECT_NE(folder.find("Tumbleberry"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
