@@ -11,6 +11,7 @@
 #include "JsonLines.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
+#include "SoundLines.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
@@ -87,6 +88,7 @@ int RunApp(int argc, const char* const* argv) {
         RegisterScenes();
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
+            SoundLines soundLines(out);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

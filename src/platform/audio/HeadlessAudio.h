@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+
+namespace tb {
+
+// An audio device that plays nothing and records what it was asked to do.
+// Clip lengths come from the WAV files of content/sounds (read, not played);
+// tests can add clips of their own.
+class HeadlessAudio : public Audio {
+  public:
+    struct Voice {
+        AudioClip clip;
+        bool loop = false;
+        float volume = 1;
+        bool paused = false;
+    };
+
+    std::optional<AudioClip> LoadClip(const std::string& name) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void PauseAll() override;
+    void ResumeAll() override;
+
+    // A clip that needs no file.
+    void AddClip(const std::string& name, float length);
+
+    // Every start and every stop, in order, by clip name.
+    const std::vector<std::string>& Started() const { return started_; }
+    const std::vector<std::string>& Stopped() const { return stopped_; }
+    const std::map<VoiceId, Voice>& Voices() const { return voices_; }
+    // The voices now sounding with that clip (not paused, volume above 0).
+    int Audible(const std::string& clip) const;
+    void ClearRecord();
+
+  protected:
+    VoiceId StartVoice(const AudioClip& clip, bool loop, float volume) override;
+    void StopVoice(VoiceId voice) override;
+    std::string ClipOf(VoiceId voice) const override;
+
+  private:
+    std::map<std::string, std::optional<AudioClip>> clips_;
+    std::map<VoiceId, Voice> voices_;
+    std::vector<std::string> started_;
+    std::vector<std::string> stopped_;
+    VoiceId nextVoice_ = 1;
+};
+
+}  // namespace tb

@@ -1,0 +1,43 @@
+#include "platform/audio/WavLength.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+namespace tb {
+
+std::string ClipPath(const std::string& name) {
+    std::string wav = Files::ContentPath("sounds/" + name + ".wav");
+    if (Files::Exists(wav)) {
+        return wav;
+    }
+    std::string ogg = Files::ContentPath("sounds/" + name + ".ogg");
+    return Files::Exists(ogg) ? ogg : wav;
+}
+
+std::optional<float> WavLength(const std::string& name) {
+    const std::string path = Files::ContentPath("sounds/" + name + ".wav");
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        Log::Warning(fmt::format("Sound \"{}\" not found at {}", name, path));
+        return std::nullopt;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV_RW(file, 1, &spec, &buffer, &bytes)) {
+        Log::Warning(
+            fmt::format("Sound \"{}\" is not a readable WAV file: {}", name, SDL_GetError()));
+        return std::nullopt;
+    }
+    SDL_FreeWAV(buffer);
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(bytes / frameBytes) / static_cast<float>(spec.freq);
+}
+
+}  // namespace tb

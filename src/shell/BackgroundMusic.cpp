@@ -1,0 +1,33 @@
+#include "shell/BackgroundMusic.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/prefs/Prefs.h"
+
+namespace tb {
+
+void BackgroundMusic::Awake() {
+    for (BackgroundMusic* other : SceneGraph::Current().FindObjectsOfType<BackgroundMusic>(true)) {
+        if (other != this && other->audioSource) {
+            duplicate_ = true;
+            GameObject::Destroy(gameObject());
+            return;
+        }
+    }
+    audioSource =
+        &gameObject().AddComponent<AudioSource>(Audio::Current().LoadClip(clipName_), true);
+    if (!gameObject().transform().parent()) {
+        gameObject().SetPersistent(true);
+    }
+    if (Prefs::HasKey("music_enabled") && Prefs::GetInt("music_enabled") == 0) {
+        audioSource->SetMute(true);
+    }
+}
+
+void BackgroundMusic::Start() {
+    if (!duplicate_ && audioSource && !audioSource->isPlaying()) {
+        audioSource->Play();
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,15 @@
+#include "shell/PlaySound.h"
+
+#include "shell/SoundPlayer.h"
+
+namespace tb {
+
+void PlaySound::Play(const std::string& name) {
+    SoundPlayer::PlaySoundFx(name);
+}
+
+void PlaySound::Stop(const std::string& name) {
+    SoundPlayer::StopSoundFx(name);
+}
+
+}  // namespace tb

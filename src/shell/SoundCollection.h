@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+
+namespace tb {
+
+// An authored list of clips; a clip's name is its effect name.
+struct SoundCollection {
+    std::vector<AudioClip> Sounds;
+
+    // The clips of these names that can be loaded; missing ones are left out.
+    static SoundCollection Load(const std::vector<std::string>& names);
+    // The effects the game plays by name.
+    static SoundCollection GameEffects();
+};
+
+}  // namespace tb

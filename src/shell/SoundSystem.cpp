@@ -1,0 +1,101 @@
+#include "shell/SoundSystem.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "shell/BackgroundMusic.h"
+#include "shell/SoundFx.h"
+#include "shell/SoundPlayer.h"
+
+namespace tb {
+
+void SoundSystem::Awake() {
+    if (!Prefs::HasKey("sound_enabled")) {
+        Prefs::SetInt("sound_enabled", 1);
+    }
+    if (!Prefs::HasKey("music_enabled")) {
+        Prefs::SetInt("music_enabled", 1);
+    }
+    for (const SoundCollection& collection : Collections) {
+        for (const AudioClip& clip : collection.Sounds) {
+            if (!nameToSound.emplace(clip.name, clip).second) {
+                Log::Warning(fmt::format(
+                    "Sound \"{}\" is in more than one collection; the first is used", clip.name));
+            }
+        }
+    }
+}
+
+void SoundSystem::Start() {
+    while (PoolSize() < kInitialVoices) {
+        AddVoice();
+    }
+}
+
+void SoundSystem::OnDestroy() {
+    SoundPlayer::Forget(this);
+}
+
+void SoundSystem::PlaySoundFx(const std::string& name) {
+    auto found = nameToSound.find(name);
+    if (found != nameToSound.end()) {
+        PlaySoundFx(found->second);
+    }
+}
+
+void SoundSystem::PlaySoundFx(const std::optional<AudioClip>& clip) {
+    if (Prefs::GetInt("sound_enabled") != 1 || !clip) {
+        return;
+    }
+    TakeVoice().Play(*clip);
+}
+
+void SoundSystem::StopSoundFx(const std::string& name) {
+    for (SoundFx* voice : soundFxPool) {
+        if (voice->InUse() && voice->audioSource->clip && voice->audioSource->clip->name == name) {
+            voice->audioSource->Stop(true);
+            voice->KillSoundFx();
+        }
+    }
+}
+
+void SoundSystem::SetSoundEnabled(bool enabled) {
+    Prefs::SetInt("sound_enabled", enabled ? 1 : 0);
+}
+
+void SoundSystem::SetMusicEnabled(bool enabled) {
+    SoundPlayer::StoreMusicEnabled(enabled);
+}
+
+int SoundSystem::VoicesInUse() const {
+    int count = 0;
+    for (const SoundFx* voice : soundFxPool) {
+        count += voice->InUse();
+    }
+    return count;
+}
+
+SoundFx& SoundSystem::TakeVoice() {
+    for (SoundFx* voice : soundFxPool) {
+        if (!voice->InUse()) {
+            voice->gameObject().SetActive(true);
+            return *voice;
+        }
+    }
+    SoundFx& voice = AddVoice();
+    voice.gameObject().SetActive(true);
+    return voice;
+}
+
+SoundFx& SoundSystem::AddVoice() {
+    GameObject& object = GameObject::Create("SoundFx", &transform());
+    object.AddComponent<AudioSource>();
+    SoundFx& voice = object.AddComponent<SoundFx>();
+    object.SetActive(false);
+    soundFxPool.push_back(&voice);
+    return voice;
+}
+
+}  // namespace tb

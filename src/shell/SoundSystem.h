@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "shell/SoundCollection.h"
+
+namespace tb {
+
+class SoundFx;
+
+// The named sound effects of a scene: every clip of its collections by
+// name, each play on a pooled voice of its own so effects overlap. Plays
+// only while "sound_enabled" is 1.
+class SoundSystem : public Behaviour {
+  public:
+    static constexpr int kInitialVoices = 8;
+
+    explicit SoundSystem(
+        std::vector<SoundCollection> collections = {SoundCollection::GameEffects()})
+        : Collections(std::move(collections)) {}
+
+    std::vector<SoundCollection> Collections;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void PlaySoundFx(const std::string& name);
+    void PlaySoundFx(const std::optional<AudioClip>& clip);
+    // Stops every voice now playing the named clip.
+    void StopSoundFx(const std::string& name);
+    void SetSoundEnabled(bool enabled);
+    void SetMusicEnabled(bool enabled);
+
+    // Voices taken from the pool and not yet returned.
+    int VoicesInUse() const;
+    int PoolSize() const { return static_cast<int>(soundFxPool.size()); }
+
+  private:
+    SoundFx& TakeVoice();
+    SoundFx& AddVoice();
+
+    std::vector<SoundFx*> soundFxPool;
+    std::map<std::string, AudioClip> nameToSound;
+};
+
+}  // namespace tb

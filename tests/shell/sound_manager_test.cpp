@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "SoundTestSupport.h"
+#include "platform/core/Scenes.h"
+#include "shell/BackgroundMusic.h"
+#include "shell/SoundManager.h"
+#include "shell/SoundPlayer.h"
+#include "shell/SoundSwitches.h"
+#include "shell/SoundSystem.h"
+
+namespace tb {
+namespace {
+
+class MusicTest : public test::SoundFixture {
+  protected:
+    // The menu scene: effects, the app-wide manager and the game's music.
+    void OpenMenu() {
+        GameObject::Create("SoundSystem")
+            .AddComponent<SoundSystem>(
+                std::vector<SoundCollection>{SoundCollection::Load({"Connect"})});
+        manager = &GameObject::Create("SoundManager").AddComponent<SoundManager>();
+        music = &GameObject::Create("BackgroundMusic").AddComponent<BackgroundMusic>();
+        engine.Frames(1);
+        SoundPlayer::Initialize();
+    }
+
+    SoundManager* manager = nullptr;
+    BackgroundMusic* music = nullptr;
+};
+
+TEST_F(MusicTest, MusicPlaysOnStartWhenOn) {
+    OpenMenu();
+    EXPECT_TRUE(manager->audioForMusic->isPlaying());
+    EXPECT_TRUE(music->audioSource->isPlaying());
+    EXPECT_FALSE(music->audioSource->mute());
+}
+
+TEST_F(MusicTest, StoredOffKeepsBothMusicSourcesSilentFromTheStart) {
+    Prefs::SetInt("music_enabled", 0);
+    OpenMenu();
+    EXPECT_FALSE(manager->audioForMusic->isPlaying());
+    EXPECT_TRUE(music->audioSource->mute());
+    EXPECT_EQ(audio.Audible("Music"), 0);
+}
+
+TEST_F(MusicTest, MusicSwitchMutesAndStopsThenUnmutesAndRestarts) {
+    OpenMenu();
+    EXPECT_FALSE(SoundSwitches::ToggleMusic());
+    EXPECT_EQ(Prefs::GetInt("music_enabled", -1), 0);
+    EXPECT_TRUE(music->audioSource->mute());
+    EXPECT_FALSE(manager->audioForMusic->isPlaying());
+    EXPECT_EQ(audio.Audible("Music"), 0);
+
+    EXPECT_TRUE(SoundSwitches::ToggleMusic());
+    EXPECT_EQ(Prefs::GetInt("music_enabled", -1), 1);
+    EXPECT_FALSE(music->audioSource->mute());
+    EXPECT_TRUE(manager->audioForMusic->isPlaying());
+    EXPECT_EQ(audio.Audible("Music"), 2);
+}
+
+TEST_F(MusicTest, SoundSwitchStoresAndTouchesNoSource) {
+    OpenMenu();
+    EXPECT_FALSE(SoundSwitches::ToggleSound());
+    EXPECT_EQ(Prefs::GetInt("sound_enabled", -1), 0);
+    EXPECT_TRUE(manager->audioForMusic->isPlaying());
+    SoundPlayer::PlaySoundFx("Connect");
+    manager->OnButtonClickSound();
+    EXPECT_EQ(audio.Audible("Connect") + audio.Audible("ButtonClick"), 0);
+    EXPECT_TRUE(SoundSwitches::ToggleSound());
+    manager->OnButtonClickSound();
+    EXPECT_EQ(audio.Audible("ButtonClick"), 1);
+}
+
+TEST_F(MusicTest, ANewEffectOnTheSameSourceCutsOffThePreviousOne) {
+    OpenMenu();
+    manager->OnClickPlayResultShowSound();
+    manager->OnClickhammerSoundShowSound();
+    manager->OnButtonClickSound();
+    EXPECT_EQ(audio.Audible("ResultPanel"), 0);
+    EXPECT_EQ(audio.Audible("HammerSound"), 1);
+    EXPECT_EQ(audio.Audible("ButtonClick"), 1);
+}
+
+TEST_F(MusicTest, ResumeOnlyWhenTheSoundTextSettingIsTrue) {
+    struct Case {
+        const char* stored;
+        bool resumes;
+    };
+    Prefs::SetInt("sound_enabled", 1);
+    for (Case c : {Case{"true", true}, Case{"false", false}, Case{"yes", false}}) {
+        SCOPED_TRACE(c.stored);
+        Prefs::SetString("Sound", c.stored);
+        manager = &GameObject::Create("SoundManager").AddComponent<SoundManager>();
+        engine.Frames(1);
+        manager->OnClickhammerSoundShowSound();
+        EXPECT_EQ(audio.Audible("HammerSound"), 1);
+        manager->PauseSound(std::nullopt);
+        EXPECT_EQ(audio.Audible("HammerSound"), 0);
+        manager->ResumeSound();
+        EXPECT_EQ(audio.Audible("HammerSound"), c.resumes ? 1 : 0);
+        manager->StopSound();
+        GameObject::Destroy(manager->gameObject());
+        engine.Frames(1);
+    }
+}
+
+TEST_F(MusicTest, OneManagerAndOneMusicLiveAcrossScenes) {
+    OpenMenu();
+    Scenes::Load(1);
+    engine.Frames(2);
+    ASSERT_EQ(SoundManager::Instance, manager);
+    GameObject::Create("SoundManager").AddComponent<SoundManager>();
+    GameObject::Create("BackgroundMusic").AddComponent<BackgroundMusic>();
+    engine.Frames(2);
+    auto& graph = SceneGraph::Current();
+    EXPECT_EQ(graph.FindObjectsOfType<SoundManager>().size(), 1u);
+    EXPECT_EQ(graph.FindObjectsOfType<BackgroundMusic>().size(), 1u);
+    EXPECT_EQ(SoundManager::Instance, manager);
+    EXPECT_EQ(audio.Audible("Music"), 2);
+}
+
+}  // namespace
+}  // namespace tb
