@@ -44,11 +44,15 @@ std::vector<fs::path> CollectSvgFiles(const std::vector<std::string>& inputs) {
     return files;
 }
 
-std::string ReadText(const fs::path& file) {
+bool ReadText(const fs::path& file, std::string& text) {
     std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    if (!stream) {
+        return false;
+    }
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    text = contents.str();
+    return true;
 }
 
 }  // namespace
@@ -93,7 +97,11 @@ int main(int argc, char** argv) {
 
     int problems = 0;
     for (const fs::path& file : files) {
-        for (const std::string& problem : tb::tools::LintSvg(ReadText(file))) {
+        std::string text;
+        if (!ReadText(file, text)) {
+            continue;  // reported below, when it fails to load
+        }
+        for (const std::string& problem : tb::tools::LintSvg(text)) {
             fmt::print("{}: {}\n", file.filename().string(), problem);
             ++problems;
         }
