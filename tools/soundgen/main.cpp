@@ -31,11 +31,11 @@ generator and run it again.
     cmake --build <build dir> --target generate_sounds     # the same as the first line
 
 Effects are played by name (the file name without ".wav"). The menu clips of
-the app-wide sound manager carry the names of its clip fields; its music clip
-`backGroundMusic` is `music_loop.wav`. Short effects last at most 0.6 s; the
-small fanfares of results, unlocks, lives and the daily reward up to 1 s; the
-win and lose jingles about 2 s; "Rain" 2.5 s, as it plays under a popup until
-it is stopped.
+the app-wide sound manager are named after its clip fields, capitalised
+(`buttonClick` is `ButtonClick.wav`); its music clip `backGroundMusic` is
+`music_loop.wav`. Short effects last at most 0.6 s; the small fanfares of
+results, unlocks, lives and the daily reward up to 1 s; the win and lose
+jingles about 2 s; "Rain" 2.5 s, as it plays under a popup until it is stopped.
 
 | File | Length | Played for |
 |---|---|---|
