@@ -8,10 +8,12 @@
 
 #include "AppOptions.h"
 #include "Backends.h"
+#include "BoardCommands.h"
 #include "JsonLines.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "SoundLines.h"
+#include "UiCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
@@ -86,9 +88,12 @@ int RunApp(int argc, const char* const* argv) {
     {
         Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
         RegisterScenes();
+        ApplyBoardOptions(options);
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
+            AddBoardCommands(driver);
             SoundLines soundLines(out);
+            AddUiCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

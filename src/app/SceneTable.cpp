@@ -1,6 +1,7 @@
 #include "SceneTable.h"
 
 #include "platform/core/Scenes.h"
+#include "play/GameScene.h"
 
 namespace tb {
 
@@ -8,7 +9,7 @@ void RegisterScenes() {
     Scenes::Register(0, "Start", [] {});
     Scenes::Register(1, "MainMenu", [] {});
     Scenes::Register(2, "LevelMap", [] {});
-    Scenes::Register(3, "Game", [] {});
+    Scenes::Register(3, "Game", [] { BuildGameScene(); });
 }
 
 }  // namespace tb

@@ -1,0 +1,217 @@
+#include "BoardCommands.h"
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "AppOptions.h"
+#include "ScriptDriver.h"
+#include "board/BoardSystems.h"
+#include "board/GameProgressionSystem.h"
+#include "board/LevelCreationSystem.h"
+#include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
+#include "board/TilePools.h"
+#include "model/BoardComponents.h"
+#include "model/FileUtils.h"
+#include "model/GameConfigurationFile.h"
+#include "model/GameplayConstants.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "play/GameScene.h"
+#include "play/GameScreen.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int kGameSceneIndex = 3;
+
+LevelCreationSystem* Board() {
+    return Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
+}
+
+bool InGameScene() {
+    return Scenes::ActiveIndex() == kGameSceneIndex && GameScreen::Instance != nullptr;
+}
+
+Vec2 CellOnScreen(const std::string& command, int column, int row) {
+    LevelCreationSystem* board = Board();
+    if (!InGameScene() || !board || !board->HasBoard()) {
+        throw CommandError(fmt::format("{}: there is no board", command));
+    }
+    if (column < 0 || column >= board->Width || row < 0 || row >= board->Height) {
+        throw CommandError(fmt::format("{}: cell ({}, {}) is outside the {} x {} board", command,
+                                       column, row, board->Width, board->Height));
+    }
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        throw CommandError(fmt::format("{}: the game scene has no camera", command));
+    }
+    return camera->WorldToScreen(
+        board->TilePositions[static_cast<size_t>(row * board->Width + column)]);
+}
+
+std::string CellToken(size_t i, const LevelCreationSystem& board) {
+    const ecs::World& world = ecs::World::App();
+    const ecs::Entity entity = board.TileEntities[i];
+    std::string token;
+    if (entity.IsNull() || !world.IsAlive(entity)) {
+        token = "E";
+    } else if (world.Has<HoleSlotData>(entity)) {
+        token = "H";
+    } else if (const TileData* tile = world.TryGet<TileData>(entity)) {
+        token = fmt::format("C{}", ToInt(tile->Type));
+        if (const BoosterData* booster = world.TryGet<BoosterData>(entity)) {
+            token += fmt::format("*{}", ToInt(booster->Type));
+        }
+    } else if (const BlockerData* blocker = world.TryGet<BlockerData>(entity)) {
+        token = fmt::format("B{}", ToInt(blocker->Type));
+    } else if (const CollectibleData* collectible = world.TryGet<CollectibleData>(entity)) {
+        token = fmt::format("K{}", ToInt(collectible->Type));
+    } else {
+        token = "E";
+    }
+    if (world.Has<PendingBoosterData>(entity)) {
+        token += "!";
+    }
+    if (i < board.Slots.size() && board.Slots[i]) {
+        if (const Slot* slot = board.Slots[i]->GetComponent<Slot>()) {
+            token += fmt::format("/{}", ToInt(slot->Type));
+        }
+    }
+    return token;
+}
+
+}  // namespace
+
+void ApplyBoardOptions(const AppOptions& options) {
+    if (!options.levelsDir.empty()) {
+        FileUtils::SetLevelsDirectory(options.levelsDir);
+    }
+    SetGameConfiguration(LoadGameConfigurationOrFallback(options.gameConfig));
+    if (options.level) {
+        // The first scene becomes active before the level is asked for, so
+        // the level is not queued behind the start scene's load.
+        const int level = *options.level;
+        auto id = std::make_shared<int>(0);
+        *id = Scenes::AddActiveSceneChangedListener([level, id](int, int) {
+            Scenes::RemoveActiveSceneChangedListener(*id);
+            StartLevel(level);
+        });
+    }
+}
+
+void StartLevel(int number) {
+    AddBoardSystems(Engine::Instance().Systems());
+    Prefs::SetInt(GameplayConstants::LastSelectedLevelPrefKey, number);
+    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
+        progression->IsPlayerComingFromLevelScreen = true;
+    }
+    Scenes::Load(kGameSceneIndex);
+}
+
+nlohmann::ordered_json DumpBoard() {
+    LevelCreationSystem* board = Board();
+    if (!InGameScene() || !board || !board->HasBoard()) {
+        return nullptr;
+    }
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (int row = 0; row < board->Height; ++row) {
+        nlohmann::ordered_json line = nlohmann::ordered_json::array();
+        for (int column = 0; column < board->Width; ++column) {
+            line.push_back(CellToken(static_cast<size_t>(row * board->Width + column), *board));
+        }
+        cells.push_back(std::move(line));
+    }
+    return {{"width", board->Width}, {"height", board->Height}, {"cells", std::move(cells)}};
+}
+
+nlohmann::ordered_json DumpGame() {
+    if (!InGameScene()) {
+        return nullptr;
+    }
+    const GameScreen& screen = *GameScreen::Instance;
+    nlohmann::ordered_json game;
+    game["level"] = screen.ShownLevelNumber();
+    game["levelText"] = fmt::format("LEVEL {}", screen.ShownLevelNumber());
+    game["limitType"] = screen.LevelData() ? ToInt(screen.LevelData()->limitType) : 0;
+    nlohmann::ordered_json order = nlohmann::ordered_json::array();
+    if (const TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
+        for (const ColorTileType colour : pools->ColorOrder()) {
+            order.push_back(ToInt(colour));
+        }
+    }
+    game["colorOrder"] = std::move(order);
+    const PlayerInputSystem* input = Engine::Instance().Systems().Get<PlayerInputSystem>();
+    game["inputLocked"] = input ? input->inputLocked : false;
+    game["won"] = screen.playerWon;
+    game["lost"] = screen.playerLost;
+    game["endGameSequence"] = screen.IsPlayingEndGameSequence();
+    game["outOfTime"] = screen.isOutOfTime;
+    game["powerupSelected"] = screen.isPowerSelected;
+    return game;
+}
+
+void AddBoardCommands(ScriptDriver& driver) {
+    driver.AddCommand("start-level", [&driver](CommandArgs& args) {
+        const int number = args.Int("level number");
+        args.End();
+        if (number < 1) {
+            throw CommandError("start-level: the level number must be 1 or more");
+        }
+        StartLevel(number);
+        driver.RunFrames(1);
+    });
+    driver.AddCommand("cell", [&driver](CommandArgs& args) {
+        const std::string kind = args.Word("down, move or up");
+        const int column = args.Int("column");
+        const int row = args.Int("row");
+        args.End();
+        const Vec2 at = CellOnScreen("cell", column, row);
+        driver.QueuePointer(kind, at);
+        driver.RunFrames(1);
+    });
+    driver.AddCommand("chain", [&driver](CommandArgs& args) {
+        std::vector<std::pair<int, int>> cells;
+        while (!args.Empty()) {
+            const int column = args.Int("column");
+            const int row = args.Int("row");
+            cells.emplace_back(column, row);
+        }
+        if (cells.empty()) {
+            throw CommandError("chain: missing cells (column row ...)");
+        }
+        std::vector<Vec2> points;
+        for (const auto& [column, row] : cells) {
+            points.push_back(CellOnScreen("chain", column, row));
+        }
+        driver.QueuePointer("down", points.front());
+        driver.RunFrames(1);
+        for (size_t i = 1; i < points.size(); ++i) {
+            driver.QueuePointer("move", points[i]);
+            driver.RunFrames(1);
+        }
+        driver.QueuePointer("up", points.back());
+        driver.RunFrames(1);
+    });
+    driver.AddCommand("tap", [&driver](CommandArgs& args) {
+        const int column = args.Int("column");
+        const int row = args.Int("row");
+        args.End();
+        const Vec2 at = CellOnScreen("tap", column, row);
+        driver.QueuePointer("down", at);
+        driver.RunFrames(1);
+        driver.QueuePointer("up", at);
+        driver.RunFrames(1);
+    });
+    driver.SetDumpPart("board", [] { return DumpBoard(); });
+    driver.SetDumpPart("game", [] { return DumpGame(); });
+}
+
+}  // namespace tb

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ecs/Archetype.h"
+#include "platform/ecs/System.h"
+
+namespace tb {
+
+// Moves every piece that changed cell to its new place in one fall cycle;
+// at the cycle's end sets off the next pending booster or declares the board
+// settled (GravityFinishedEvent) and unlocks the input.
+class AnimateGravitySystem : public ecs::System {
+  public:
+    static constexpr const char* Falling = "Falling";
+
+    AnimateGravitySystem();
+
+    void OnCreate(ecs::World& world) override;
+    void OnUpdate(ecs::SystemContext& context) override;
+    void CheckForShuffle();
+
+  private:
+    void OnLanded();
+    void OnCycleEnd();
+
+    ecs::Archetype boosterResolutionArchetype;
+    int checkMoveCount = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,103 @@
+#include "board/GravitySystem.h"
+
+#include "board/LevelCreationSystem.h"
+#include "board/PlayerInputSystem.h"
+#include "model/BoardComponents.h"
+#include "model/TransformComponents.h"
+#include "platform/engine/Engine.h"
+
+namespace tb {
+
+bool ApplyGravityJob::Execute() {
+    bool moved = false;
+    std::vector<ecs::Entity>& tiles = *Tiles;
+    for (int column = 0; column < Width; ++column) {
+        for (int row = Height - 1; row >= 0; --row) {
+            const size_t from = static_cast<size_t>(row * Width + column);
+            const ecs::Entity piece = tiles[from];
+            if (piece.IsNull() || World->Has<BlockerData>(piece) ||
+                World->Has<HoleSlotData>(piece)) {
+                continue;
+            }
+            int landing = -1;
+            for (int below = row + 1; below < Height; ++below) {
+                const ecs::Entity other = tiles[static_cast<size_t>(below * Width + column)];
+                if (other.IsNull()) {
+                    landing = below;
+                } else if (World->Has<BlockerData>(other)) {
+                    break;
+                }
+            }
+            if (landing < 0) {
+                continue;
+            }
+            tiles[static_cast<size_t>(landing * Width + column)] = piece;
+            tiles[from] = ecs::NullEntity;
+            moved = true;
+            TilePosition cell = World->TryGet<TilePosition>(piece) ? World->Get<TilePosition>(piece)
+                                                                   : TilePosition{column, row};
+            cell.Y = landing;
+            Ecb->Add(piece, cell);
+            Translation place =
+                World->TryGet<Translation>(piece) ? World->Get<Translation>(piece) : Translation{};
+            place.y -= SpriteHeight * static_cast<float>(landing - row);
+            Ecb->Add(piece, place);
+            Ecb->Add(piece, GravityTag{});
+        }
+    }
+    return moved;
+}
+
+GravitySystem::GravitySystem() : ecs::System("GravitySystem") {
+    Enabled = false;
+}
+
+void GravitySystem::OnCreate(ecs::World&) {
+    RequireForUpdate<ApplyGravityData>();
+    fillEmptySlotsArchetype = ecs::Archetype::Of<FillEmptySlotsData>();
+}
+
+bool GravitySystem::ApplyGravity(ecs::SystemContext& context, int, int, MoveDirection) {
+    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    if (!board || !board->HasBoard()) {
+        return false;
+    }
+    ApplyGravityJob job;
+    job.Ecb = &context.EndSimulation;
+    job.Tiles = &board->TileEntities;
+    job.World = &context.World;
+    job.Width = board->Width;
+    job.Height = board->Height;
+    job.SpriteHeight = board->GetSpriteHeight();
+    return job.Execute();
+}
+
+void GravitySystem::OnUpdate(ecs::SystemContext& context) {
+    ecs::World& world = context.World;
+    const std::vector<ecs::Entity> requests = world.Collect<ApplyGravityData>();
+    if (requests.empty()) {
+        return;
+    }
+    const ApplyGravityData match = world.Get<ApplyGravityData>(requests.front());
+    PlayerInputSystem* input = Engine::Instance().Systems().Get<PlayerInputSystem>();
+    const bool moved =
+        ApplyGravity(context, match.MatchSize, match.MatchIndex, match.MatchDirection);
+    if (!moved && input) {
+        input->inputLocked = false;
+    }
+    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    if (board && board->HasBoard() && !(input && input->IsBoosterExploding()) &&
+        match.MatchIndex >= 0 && match.MatchIndex < static_cast<int>(board->TileEntities.size())) {
+        const ecs::Entity carrier = board->TileEntities[static_cast<size_t>(match.MatchIndex)];
+        if (world.IsAlive(carrier) && !world.Has<AddBoosterData>(carrier)) {
+            world.Add(carrier, AddBoosterData{match.MatchSize, match.MatchDirection});
+        }
+    }
+    const ecs::Entity fill = world.Create(fillEmptySlotsArchetype);
+    world.Set(fill, ToFillEmptySlotsData(match));
+    for (const ecs::Entity request : requests) {
+        world.Destroy(request);
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,265 @@
+#include "board/LevelCreationSystem.h"
+
+#include <fmt/format.h>
+
+#include "board/ObjectPool.h"
+#include "board/PieceBehaviours.h"
+#include "board/TilePools.h"
+#include "model/BoardComponents.h"
+#include "model/BoardRequests.h"
+#include "model/FileUtils.h"
+#include "model/TransformComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EntityBinding.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "play/GameScreen.h"
+
+namespace tb {
+
+namespace {
+
+ecs::Entity EntityOf(GameObject& visual) {
+    EntityBinding* binding = visual.GetComponent<EntityBinding>();
+    return binding ? binding->entity() : ecs::NullEntity;
+}
+
+}  // namespace
+
+LevelCreationSystem::LevelCreationSystem() : ecs::System("LevelCreationSystem") {
+    Enabled = false;
+}
+
+void LevelCreationSystem::OnCreate(ecs::World&) {
+    RequireForUpdate<CreateLevelEvent>();
+}
+
+void LevelCreationSystem::Initialize() {
+    tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
+    if (!tilePools) {
+        Log::Error("LevelCreationSystem: the scene has no TilePools");
+        return;
+    }
+    GameObject* probe = tilePools->GetColorTile(ColorTileType::Color1);
+    if (!probe) {
+        return;
+    }
+    if (auto* sprite = probe->GetComponent<SpriteRenderer>()) {
+        const Vec3 scale = probe->transform().lossyScale();
+        spriteWidth = sprite->size.x * scale.x;
+        spriteHeight = sprite->size.y * scale.y;
+    }
+    ReturnToPool(*probe);
+}
+
+void LevelCreationSystem::OnUpdate(ecs::SystemContext& context) {
+    mainCamera = Camera::Main();
+    std::optional<int> number;
+    context.World.Each<CreateLevelEvent>([&](ecs::Entity entity, CreateLevelEvent& event) {
+        context.Commands.Destroy(entity);
+        number = event.Number;
+    });
+    if (!number) {
+        return;
+    }
+    std::optional<tb::LevelData> loaded = FileUtils::LoadLevel(*number);
+    if (!loaded) {
+        Log::Error(fmt::format("Level {} cannot be built: no valid record is stored as \"{}\"",
+                               *number, FileUtils::LevelResourcePath(*number)));
+        return;
+    }
+    CreateLevel(*loaded);
+}
+
+void LevelCreationSystem::OnGameRestarted() {
+    if (tilePools) {
+        for (ObjectPool* pool : tilePools->gameObject().GetComponentsInChildren<ObjectPool>(true)) {
+            pool->Reset();
+        }
+    }
+    if (levelData) {
+        const tb::LevelData level = *levelData;
+        CreateLevel(level);
+    }
+}
+
+void LevelCreationSystem::ReleaseHoles() {
+    ecs::World& world = ecs::World::App();
+    for (const ecs::Entity entity : TileEntities) {
+        if (world.Has<HoleSlotData>(entity)) {
+            world.Destroy(entity);
+        }
+    }
+}
+
+void LevelCreationSystem::ClearBoard() {
+    ReleaseHoles();
+    Width = Height = 0;
+    TileEntities.clear();
+    TileGos.clear();
+    Slots.clear();
+    TilePositions.clear();
+    levelData.reset();
+    tilePools = nullptr;
+}
+
+bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
+    if (!tilePools) {
+        tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
+    }
+    if (!tilePools) {
+        Log::Error(
+            fmt::format("Level {} cannot be built: the scene has no tile pools", level.Number));
+        return false;
+    }
+    if (level.Width <= 0 || level.Height <= 0 ||
+        level.Tiles.size() !=
+            static_cast<size_t>(level.Width) * static_cast<size_t>(level.Height)) {
+        Log::Error(fmt::format("Level {} cannot be built: {} cells for a {} x {} board",
+                               level.Number, level.Tiles.size(), level.Width, level.Height));
+        return false;
+    }
+    ReleaseHoles();
+    levelData = level;
+    ecs::World& world = ecs::World::App();
+    Width = level.Width;
+    Height = level.Height;
+    const size_t cells = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+    TileEntities.assign(cells, ecs::NullEntity);
+    TileGos.clear();
+    TileGos.reserve(cells);
+    Slots.clear();
+    Slots.reserve(cells);
+    TilePositions.clear();
+    TilePositions.reserve(cells);
+
+    CreateTiles(world);
+    CenterTilesOnScreen(world);
+    CreateBackground();
+    CreateSlots();
+    ZoomMainCamera();
+    return true;
+}
+
+GameObject* LevelCreationSystem::CreateTile(const LevelTileData& cell) {
+    switch (cell.TileType) {
+        case TileType::Color:
+            return tilePools->GetColorTile(cell.ColorTileType);
+        case TileType::RandomColor:
+            return tilePools->GetRandomColorTile(cell.RandomColorTileType);
+        case TileType::Blocker:
+            return tilePools->GetBlocker(cell.BlockerType);
+        case TileType::Collectible:
+            return tilePools->GetCollectible(cell.CollectibleType);
+        case TileType::Hole:
+        case TileType::Empty:
+            break;
+    }
+    return nullptr;
+}
+
+void LevelCreationSystem::CreateTiles(ecs::World& world) {
+    const float stepX = spriteWidth + HorizontalSpacing;
+    const float stepY = spriteHeight + VerticalSpacing;
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            const size_t i = static_cast<size_t>(row * Width + column);
+            const LevelTileData& cell = levelData->Tiles[i];
+            GameObject* visual = CreateTile(cell);
+            TileGos.push_back(visual);
+            TilePositions.push_back({stepX * static_cast<float>(column),
+                                     stepY * static_cast<float>(-row) + 1.0f, 0.0f});
+            if (visual) {
+                const ecs::Entity entity = EntityOf(*visual);
+                if (cell.TileType == TileType::Color || cell.TileType == TileType::RandomColor) {
+                    const auto* proxy = visual->GetComponent<TileDataProxy>();
+                    world.Add(entity, TileData{proxy ? proxy->Type : cell.ColorTileType});
+                } else if (cell.TileType == TileType::Blocker) {
+                    const auto* proxy = visual->GetComponent<BlockerDataProxy>();
+                    world.Add(entity, BlockerData{proxy ? proxy->Type : cell.BlockerType});
+                } else {
+                    const auto* proxy = visual->GetComponent<CollectibleDataProxy>();
+                    world.Add(entity, CollectibleData{proxy ? proxy->Type : cell.CollectibleType});
+                }
+                world.Add(entity, TilePosition{column, row});
+                TileEntities[i] = entity;
+                world.Add(entity, Translation{stepX * static_cast<float>(column),
+                                              stepY * static_cast<float>(-row), 0.0f});
+                world.Add(entity, LocalToWorld{});
+            } else if (cell.TileType == TileType::Hole) {
+                TileEntities[i] = world.Create(HoleSlotData{});
+            }
+        }
+    }
+    totalWidth = stepX * static_cast<float>(Width - 1);
+    totalHeight = stepY * static_cast<float>(Height - 1);
+}
+
+void LevelCreationSystem::CenterTilesOnScreen(ecs::World& world) {
+    const float offsetY = -0.13f * static_cast<float>(levelData->Width) + 0.5f * totalHeight;
+    for (size_t i = 0; i < TileGos.size(); ++i) {
+        Vec3& position = TilePositions[i];
+        position = {position.x - 0.5f * totalWidth, position.y + offsetY, position.z};
+        if (GameObject* visual = TileGos[i]) {
+            visual->transform().SetPosition(position);
+            if (Translation* translation = world.TryGet<Translation>(TileEntities[i])) {
+                *translation = {position.x, position.y, position.z};
+            }
+        }
+    }
+}
+
+void LevelCreationSystem::CreateBackground() {
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            const size_t i = static_cast<size_t>(row * Width + column);
+            if (levelData->Tiles[i].TileType == TileType::Hole) {
+                continue;
+            }
+            GameObject* background = (row + column) % 2 == 0 ? tilePools->GetDarkBackgroundTile()
+                                                             : tilePools->GetLightBackgroundTile();
+            if (background) {
+                background->transform().SetPosition(TilePositions[i]);
+            }
+        }
+    }
+}
+
+void LevelCreationSystem::CreateSlots() {
+    for (size_t i = 0; i < levelData->Tiles.size(); ++i) {
+        const SlotType type = levelData->Tiles[i].SlotType;
+        GameObject* slot = type == SlotType::Normal ? nullptr : tilePools->GetSlot(type);
+        Slots.push_back(slot);
+        if (slot) {
+            slot->transform().SetPosition(TilePositions[i]);
+        }
+    }
+}
+
+void LevelCreationSystem::ZoomMainCamera() {
+    if (!mainCamera) {
+        mainCamera = Camera::Main();
+    }
+    if (!mainCamera) {
+        return;
+    }
+    const ScreenSize screen = Engine::Exists() ? Engine::Instance().Screen() : ScreenSize{};
+    const GameConfiguration config =
+        GameScreen::Instance ? GameScreen::Instance->GameConfig : GameConfiguration{};
+    float zoom = config.GetZoomLevel(screen.width, screen.height);
+    if (levelData->Width == 6) {
+        zoom *= 1.2f;
+    } else if (levelData->Width == 5) {
+        zoom *= 1.3f;
+    }
+    // A one-column board has no width between outer centres; keep one cell visible.
+    const float visibleWidth = totalWidth > 0.0f ? totalWidth : spriteWidth;
+    mainCamera->orthographicSize =
+        zoom * visibleWidth *
+        (static_cast<float>(screen.height) / static_cast<float>(screen.width)) * 0.5f;
+}
+
+}  // namespace tb

@@ -1,0 +1,85 @@
+#include "board/PieceBehaviours.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/tweens/Tween.h"
+
+namespace tb {
+
+namespace {
+
+void Show(GameObject* object, bool visible) {
+    if (object) {
+        object->SetActive(visible);
+    }
+}
+
+}  // namespace
+
+void PieceAnimator::SetTrigger(std::string_view trigger) {
+    Transform& t = transform();
+    if (!gameObject().activeInHierarchy()) {
+        return;
+    }
+    scaleTween.Kill();
+    if (trigger == "Pressed") {
+        scaleTween = Tweens::Scale(t, 1.15f, 0.1f).SetEase(Ease::OutQuad);
+    } else if (trigger == "Idle") {
+        scaleTween = Tweens::Scale(t, 1.0f, 0.1f).SetEase(Ease::OutQuad);
+    } else if (trigger == "Falling") {
+        // A small squash on landing.
+        t.localScale = {1.08f, 0.9f, 1.0f};
+        scaleTween = Tweens::Scale(t, 1.0f, 0.15f).SetEase(Ease::OutQuad);
+    }
+}
+
+void PieceAnimator::OnDisable() {
+    scaleTween.Kill();
+    transform().localScale = {1, 1, 1};
+}
+
+void Tile::OnEnable() {
+    transform().localScale = {1, 1, 1};
+    Show(boosterMarker, false);
+    Show(horizontalArrows, false);
+    Show(verticalArrows, false);
+    Show(diagonalLeftArrows, false);
+    Show(diagonalRightArrows, false);
+}
+
+void Tile::OnDisable() {
+    transform().localScale = {1, 1, 1};
+}
+
+void Tile::AddBooster(BoosterType type) {
+    Show(boosterMarker, true);
+    Show(horizontalArrows, false);
+    Show(verticalArrows, false);
+    Show(diagonalLeftArrows, false);
+    Show(diagonalRightArrows, false);
+    switch (type) {
+        case BoosterType::Horizontal:
+            Show(horizontalArrows, true);
+            break;
+        case BoosterType::Vertical:
+            Show(verticalArrows, true);
+            break;
+        case BoosterType::DiagonalLeft:
+            Show(diagonalLeftArrows, true);
+            break;
+        case BoosterType::DiagonalRight:
+            Show(diagonalRightArrows, true);
+            break;
+        case BoosterType::Cross:
+            Show(horizontalArrows, true);
+            Show(verticalArrows, true);
+            break;
+        case BoosterType::Star:
+            Show(horizontalArrows, true);
+            Show(verticalArrows, true);
+            Show(diagonalLeftArrows, true);
+            Show(diagonalRightArrows, true);
+            break;
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,206 @@
+#include "board/PieceTemplates.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "board/Collectible.h"
+#include "board/ObjectPool.h"
+#include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/engine/EntityBinding.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tweens/Tween.h"
+
+namespace tb {
+
+namespace {
+
+// Sorting orders of the board's layers.
+constexpr int kCellOrder = 0;
+constexpr int kSlotOrder = 1;
+constexpr int kPieceOrder = 2;
+constexpr int kMarkOrder = 3;
+constexpr int kLineOrder = 5;
+constexpr int kEffectOrder = 6;
+
+constexpr std::array<Color, 6> kTileColours = {{{0.93f, 0.26f, 0.33f, 1},
+                                                {0.99f, 0.8f, 0.2f, 1},
+                                                {0.36f, 0.8f, 0.33f, 1},
+                                                {0.25f, 0.55f, 0.95f, 1},
+                                                {0.65f, 0.36f, 0.9f, 1},
+                                                {0.97f, 0.45f, 0.7f, 1}}};
+
+std::string Lower(std::string_view name) {
+    std::string result(name);
+    for (char& c : result) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+GameObject* Child(GameObject& root, const char* name, const char* sprite, int order) {
+    GameObject& child = GameObject::Create(name, &root.transform());
+    child.AddComponent<SpriteRenderer>(sprite, Vec2{1, 1}, order);
+    return &child;
+}
+
+// A burst that grows and then vanishes; it returns itself through AutoKillPooled.
+class BurstEffect : public Behaviour {
+  public:
+    void OnEnable() override {
+        transform().localScale = {0.4f, 0.4f, 1};
+        Tweens::Scale(transform(), 1.3f, 0.35f).SetEase(Ease::OutQuad);
+    }
+};
+
+void Effect(GameObject& root, const char* sprite, Color colour) {
+    auto& renderer = root.AddComponent<SpriteRenderer>(sprite, Vec2{1, 1}, kEffectOrder);
+    renderer.color = colour;
+    root.AddComponent<BurstEffect>();
+    root.AddComponent<AutoKillPooled>().Delay = 0.4f;
+}
+
+void RegisterOnce(const std::string& path, Resources::Template build) {
+    if (!Resources::Exists(path)) {
+        Resources::Register(path, std::move(build));
+    }
+}
+
+}  // namespace
+
+std::string PieceTemplates::ColorTile(ColorTileType type) {
+    return fmt::format("Board/{}", EnumName(type));
+}
+std::string PieceTemplates::Slot(SlotType type) {
+    return fmt::format("Board/Slot{}", EnumName(type));
+}
+std::string PieceTemplates::Blocker(BlockerType type) {
+    return fmt::format("Board/{}", EnumName(type));
+}
+std::string PieceTemplates::Collectible(CollectibleType type) {
+    return fmt::format("Board/{}", EnumName(type));
+}
+std::string PieceTemplates::ColorParticles(ColorTileType type) {
+    return fmt::format("Board/Particles/{}", EnumName(type));
+}
+std::string PieceTemplates::SlotParticles(SlotType type) {
+    return fmt::format("Board/Particles/Slot{}", EnumName(type));
+}
+std::string PieceTemplates::BlockerParticles(BlockerType type) {
+    return fmt::format("Board/Particles/{}", EnumName(type));
+}
+std::string PieceTemplates::CollectibleParticles(CollectibleType type) {
+    return fmt::format("Board/Particles/{}", EnumName(type));
+}
+
+void PieceTemplates::Register() {
+    const int tileLayer = Layers::NameToLayer("Tile");
+    const int slotLayer = Layers::NameToLayer("Slot");
+    const int blockerLayer = Layers::NameToLayer("Blocker");
+    for (int c = 0; c < EnumCount<ColorTileType>(); ++c) {
+        const auto type = static_cast<ColorTileType>(c);
+        RegisterOnce(ColorTile(type), [type, c, tileLayer](GameObject& root) {
+            root.SetLayer(tileLayer);
+            root.AddComponent<SpriteRenderer>(fmt::format("tile_color{}", c + 1), Vec2{1, 1},
+                                              kPieceOrder);
+            root.AddComponent<BoxCollider2D>(Vec2{0.9f, 0.9f});
+            root.AddComponent<EntityBinding>();
+            root.AddComponent<TileDataProxy>().Type = type;
+            root.AddComponent<PieceAnimator>();
+            Tile& tile = root.AddComponent<Tile>();
+            tile.boosterMarker = Child(root, "BoosterMarker", "booster_marker", kMarkOrder);
+            tile.horizontalArrows =
+                Child(root, "HorizontalArrows", "arrows_horizontal", kMarkOrder);
+            tile.verticalArrows = Child(root, "VerticalArrows", "arrows_vertical", kMarkOrder);
+            tile.diagonalLeftArrows =
+                Child(root, "DiagonalLeftArrows", "arrows_diagonal_left", kMarkOrder);
+            tile.diagonalRightArrows =
+                Child(root, "DiagonalRightArrows", "arrows_diagonal_right", kMarkOrder);
+            for (GameObject* mark : {tile.boosterMarker, tile.horizontalArrows, tile.verticalArrows,
+                                     tile.diagonalLeftArrows, tile.diagonalRightArrows}) {
+                mark->SetActive(false);
+            }
+        });
+        RegisterOnce(ColorParticles(type), [c](GameObject& root) {
+            Effect(root, "particle_star", kTileColours[static_cast<size_t>(c)]);
+        });
+    }
+    RegisterOnce(Slot(SlotType::Ice), [slotLayer](GameObject& root) {
+        root.SetLayer(slotLayer);
+        root.AddComponent<SpriteRenderer>("slot_ice", Vec2{1, 1}, kSlotOrder);
+        root.AddComponent<BoxCollider2D>(Vec2{1, 1});
+        root.AddComponent<Ice>().Type = SlotType::Ice;
+    });
+    RegisterOnce(Slot(SlotType::Jelly), [slotLayer](GameObject& root) {
+        root.SetLayer(slotLayer);
+        root.AddComponent<SpriteRenderer>("slot_jelly", Vec2{1, 1}, kSlotOrder);
+        root.AddComponent<BoxCollider2D>(Vec2{1, 1});
+        root.AddComponent<Jelly>().Type = SlotType::Jelly;
+    });
+    for (const SlotType type : {SlotType::Ice, SlotType::Jelly}) {
+        RegisterOnce(SlotParticles(type), [](GameObject& root) {
+            Effect(root, "particle_shard", {0.8f, 0.95f, 1.0f, 1});
+        });
+    }
+    for (int b = 0; b < EnumCount<BlockerType>(); ++b) {
+        const auto type = static_cast<BlockerType>(b);
+        RegisterOnce(Blocker(type), [type, blockerLayer](GameObject& root) {
+            root.SetLayer(blockerLayer);
+            root.AddComponent<SpriteRenderer>(fmt::format("blocker_{}", Lower(EnumName(type))),
+                                              Vec2{1, 1}, kPieceOrder);
+            root.AddComponent<BoxCollider2D>(Vec2{1, 1});
+            root.AddComponent<EntityBinding>();
+            root.AddComponent<BlockerDataProxy>().Type = type;
+            tb::Blocker* blocker = nullptr;
+            switch (type) {
+                case BlockerType::Grass:
+                    blocker = &root.AddComponent<Grass>();
+                    break;
+                case BlockerType::Stone:
+                    blocker = &root.AddComponent<Stone>();
+                    break;
+                case BlockerType::Wood:
+                    blocker = &root.AddComponent<Wood>();
+                    break;
+            }
+            blocker->Type = type;
+        });
+        RegisterOnce(BlockerParticles(type), [](GameObject& root) {
+            Effect(root, "particle_shard", {0.75f, 0.7f, 0.6f, 1});
+        });
+    }
+    for (int k = 0; k < EnumCount<CollectibleType>(); ++k) {
+        const auto type = static_cast<CollectibleType>(k);
+        RegisterOnce(Collectible(type), [type](GameObject& root) {
+            root.AddComponent<SpriteRenderer>(fmt::format("collectible_{}", Lower(EnumName(type))),
+                                              Vec2{1, 1}, kPieceOrder);
+            root.AddComponent<EntityBinding>();
+            root.AddComponent<CollectibleDataProxy>().Type = type;
+            root.AddComponent<PieceAnimator>();
+            root.AddComponent<tb::Collectible>();
+        });
+        RegisterOnce(CollectibleParticles(type), [](GameObject& root) {
+            Effect(root, "particle_confetti", {1, 0.85f, 0.4f, 1});
+        });
+    }
+    RegisterOnce(LightCell, [](GameObject& root) {
+        root.AddComponent<SpriteRenderer>("cell_light", Vec2{1, 1}, kCellOrder);
+    });
+    RegisterOnce(DarkCell, [](GameObject& root) {
+        root.AddComponent<SpriteRenderer>("cell_dark", Vec2{1, 1}, kCellOrder);
+    });
+    // One link of the selection line: its length runs along the local up
+    // axis from the object's origin, half a unit before scaling (the chain
+    // input scales it by twice the link's length).
+    RegisterOnce(PlayerInputSystem::LinePrefabPath, [](GameObject& root) {
+        GameObject& piece = GameObject::Create("Segment", &root.transform());
+        piece.transform().localPosition = {0, 0.25f, 0};
+        piece.AddComponent<SpriteRenderer>("selection_segment", Vec2{0.08f, 0.5f}, kLineOrder);
+    });
+}
+
+}  // namespace tb

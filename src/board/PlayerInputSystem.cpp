@@ -1,0 +1,245 @@
+#include "board/PlayerInputSystem.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "board/BoardSounds.h"
+#include "board/LevelCreationSystem.h"
+#include "board/ParticlePools.h"
+#include "board/PieceBehaviours.h"
+#include "board/TileUtils.h"
+#include "model/BoardComponents.h"
+#include "model/BoardEvents.h"
+#include "model/BoardRequests.h"
+#include "model/GameplayConstants.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "play/GameScreen.h"
+
+namespace tb {
+
+namespace {
+
+void Trigger(GameObject* visual, const char* trigger) {
+    if (!visual) {
+        return;
+    }
+    if (auto* animator = visual->GetComponent<PieceAnimator>()) {
+        animator->SetTrigger(trigger);
+    }
+}
+
+const TilePosition* CellOf(const ecs::World& world, const GameObject* visual) {
+    return world.TryGet<TilePosition>(TileUtils::EntityOf(visual));
+}
+
+}  // namespace
+
+PlayerInputSystem::PlayerInputSystem() : ecs::System("PlayerInputSystem") {
+    Enabled = false;
+    RunEveryFrame = true;
+    PendingBoosterTiles.reserve(8);
+    selectedTiles.reserve(8);
+    lineSegments.reserve(8);
+}
+
+void PlayerInputSystem::OnCreate(ecs::World&) {
+    applyGravityArchetype = ecs::Archetype::Of<ApplyGravityData>();
+    matchHappenedArchetype = ecs::Archetype::Of<MatchHappenedEvent>();
+    tileLayer = Layers::GetMask({"Tile"});
+}
+
+void PlayerInputSystem::Initialize() {
+    mainCamera = Camera::Main();
+    particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>();
+    inputLocked = false;
+    isDraggingInput = false;
+    isBoosterExploding = false;
+    isBoosterChainResolving = false;
+    selectedTiles.clear();
+    lineSegments.clear();
+    PendingBoosterTiles.clear();
+}
+
+void PlayerInputSystem::OnUpdate(ecs::SystemContext&) {
+    if (inputLocked) {
+        return;
+    }
+    const GameScreen* screen = GameScreen::Instance;
+    if (screen && (screen->OpenPopupCount() > 0 || screen->IsPlayingEndGameSequence())) {
+        return;
+    }
+    if (isDraggingInput) {
+        OnMouseDrag();
+    }
+    if (Pointer::WentDown()) {
+        OnMouseDown();
+    } else if (Pointer::WentUp()) {
+        OnMouseUp();
+    }
+}
+
+Tile* PlayerInputSystem::HitTest() const {
+    Camera* camera = mainCamera ? mainCamera : Camera::Main();
+    if (!camera) {
+        return nullptr;
+    }
+    const Vec3 world = camera->ScreenToWorld(Pointer::Position());
+    const int hits = Physics2D::OverlapPointNonAlloc(world.XY(), raycastResults, tileLayer);
+    if (hits <= 0) {
+        return nullptr;
+    }
+    return raycastResults[0]->gameObject().GetComponent<Tile>();
+}
+
+void PlayerInputSystem::OnMouseDown() {
+    Tile* tile = HitTest();
+    if (!tile || !selectedTiles.empty()) {
+        return;
+    }
+    const TileData* data =
+        ecs::World::App().TryGet<TileData>(TileUtils::EntityOf(&tile->gameObject()));
+    if (!data) {
+        return;
+    }
+    selectedType = data->Type;
+    selectedTiles.push_back(&tile->gameObject());
+    isDraggingInput = true;
+    lastSegmentPos = tile->transform().localPosition;
+    Trigger(&tile->gameObject(), Pressed);
+    BoardSounds::Play("Connect");
+}
+
+void PlayerInputSystem::OnMouseDrag() {
+    Tile* tile = HitTest();
+    if (!tile || selectedTiles.empty()) {
+        return;
+    }
+    const ecs::World& world = ecs::World::App();
+    GameObject* visual = &tile->gameObject();
+    const TileData* data = world.TryGet<TileData>(TileUtils::EntityOf(visual));
+    const TilePosition* cell = CellOf(world, visual);
+    const TilePosition* lastCell = CellOf(world, selectedTiles.back());
+    if (!data || !cell || !lastCell || data->Type != selectedType ||
+        std::abs(cell->X - lastCell->X) >= 2 || std::abs(cell->Y - lastCell->Y) >= 2) {
+        return;
+    }
+    const auto found = std::find(selectedTiles.begin(), selectedTiles.end(), visual);
+    if (found != selectedTiles.end()) {
+        // Step back: only onto the second-to-last tile.
+        if (selectedTiles.size() < 2 || visual != selectedTiles[selectedTiles.size() - 2]) {
+            return;
+        }
+        Trigger(selectedTiles.back(), Idle);
+        selectedTiles.pop_back();
+        if (!lineSegments.empty()) {
+            GameObject::Destroy(*lineSegments.back());
+            lineSegments.pop_back();
+        }
+        lastSegmentPos = selectedTiles.back()->transform().localPosition;
+        return;
+    }
+    GameObject* previous = selectedTiles.back();
+    selectedTiles.push_back(visual);
+    Trigger(visual, Pressed);
+    const Vec3 end = visual->transform().localPosition;
+    CreateLineSegment(lastSegmentPos, end);
+    lastSegmentPos = end;
+    if (selectedTiles.size() > 1) {
+        const TilePosition* previousCell = CellOf(world, previous);
+        if (previousCell) {
+            lastMoveDirection = previousCell->X >= cell->X ? MoveDirection::DiagonalRight
+                                                           : MoveDirection::DiagonalLeft;
+        }
+    }
+    BoardSounds::Play("Connect");
+}
+
+void PlayerInputSystem::CreateLineSegment(Vec3 start, Vec3 end) {
+    GameObject* segment = Resources::Instantiate(LinePrefabPath);
+    if (!segment) {
+        return;
+    }
+    Transform& t = segment->transform();
+    t.SetPosition({start.x, start.y + 1.0f, start.z});
+    const Vec3 delta = end - start;
+    // Turn the local up axis onto the link.
+    t.localRotation =
+        static_cast<float>(std::atan2(delta.y, delta.x) * 180.0 / std::numbers::pi) - 90.0f;
+    t.localScale = {2.0f, 2.0f * delta.Length(), 1.0f};
+    lineSegments.push_back(segment);
+}
+
+void PlayerInputSystem::DestroySelectionLine() {
+    for (GameObject* segment : lineSegments) {
+        if (segment && !segment->IsDestroyed()) {
+            GameObject::Destroy(*segment);
+        }
+    }
+    lineSegments.clear();
+}
+
+void PlayerInputSystem::OnMouseUp() {
+    isDraggingInput = false;
+    ecs::World& world = ecs::World::App();
+    LevelCreationSystem* board =
+        Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
+    if (static_cast<int>(selectedTiles.size()) >= GameplayConstants::NumTilesNeededForMatch &&
+        board && board->HasBoard()) {
+        inputLocked = true;
+        const int width = board->Width;
+        std::vector<int> indices;
+        indices.reserve(8);
+        bool firstBoosterFound = false;
+        int matchIndex = 0;
+        for (GameObject* visual : selectedTiles) {
+            const ecs::Entity entity = TileUtils::EntityOf(visual);
+            const TilePosition* cell = world.TryGet<TilePosition>(entity);
+            if (!cell) {
+                continue;
+            }
+            const int i = cell->Y * width + cell->X;
+            if (!world.Has<BoosterData>(entity)) {
+                indices.push_back(i);
+                matchIndex = i;
+            } else if (!firstBoosterFound) {
+                firstBoosterFound = true;
+                world.Add(entity, PendingBoosterData{});
+            } else {
+                indices.push_back(i);
+                PendingBoosterTiles.push_back(entity);
+            }
+        }
+        if (GameScreen::Instance) {
+            GameScreen::Instance->oldTrans = &selectedTiles.back()->transform();
+        }
+        const auto& level = GameScreen::Instance ? GameScreen::Instance->LevelData() : std::nullopt;
+        const int height = level ? level->Height : board->Height;
+        TileUtils::DestroyTiles(indices, board->TileEntities, board->TileGos, board->Slots,
+                                particlePools, level ? level->Width : width, height);
+        bool containedBooster = false;
+        for (GameObject* visual : selectedTiles) {
+            containedBooster =
+                containedBooster || world.Has<BoosterData>(TileUtils::EntityOf(visual));
+        }
+        isBoosterExploding = containedBooster || firstBoosterFound;
+        const ecs::Entity request = world.Create(applyGravityArchetype);
+        world.Set(request, ApplyGravityData{static_cast<int32_t>(selectedTiles.size()), matchIndex,
+                                            lastMoveDirection});
+        world.Create(matchHappenedArchetype);
+    }
+    for (GameObject* visual : selectedTiles) {
+        if (visual->activeInHierarchy()) {
+            Trigger(visual, Idle);
+        }
+    }
+    selectedTiles.clear();
+    DestroySelectionLine();
+}
+
+}  // namespace tb

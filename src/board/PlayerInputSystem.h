@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "model/Enums.h"
+#include "platform/core/Math.h"
+#include "platform/ecs/Archetype.h"
+#include "platform/ecs/System.h"
+
+namespace tb {
+
+class Camera;
+class Collider2D;
+class GameObject;
+class GameScreen;
+class ParticlePools;
+class Tile;
+
+// The player's hand on the board: press a colour tile, drag across
+// neighbouring tiles of its colour, lift to destroy a chain of three or more.
+class PlayerInputSystem : public ecs::System {
+  public:
+    static constexpr const char* Pressed = "Pressed";
+    static constexpr const char* Idle = "Idle";
+    static constexpr const char* LinePrefabPath = "SelectionLine/SelectionLine";
+
+    PlayerInputSystem();
+
+    // Boosters of released chains after each chain's first, oldest first.
+    std::vector<ecs::Entity> PendingBoosterTiles;
+    std::vector<GameObject*> selectedTiles;
+    bool inputLocked = false;
+
+    void OnCreate(ecs::World& world) override;
+    void OnUpdate(ecs::SystemContext& context) override;
+    void Initialize();
+
+    void LockInput() { inputLocked = true; }
+    void UnlockInput() { inputLocked = false; }
+    // Resolves or drops the chain held now.
+    void OnMouseUp();
+    void _OnMouseUp() { OnMouseUp(); }
+    void DestroySelectionLine();
+
+    bool IsBoosterExploding() const { return isBoosterExploding; }
+    void SetBoosterExploding(bool exploding) { isBoosterExploding = exploding; }
+    bool IsBoosterChainResolving() const { return isBoosterChainResolving; }
+    void SetBoosterChainResolving(bool resolving) { isBoosterChainResolving = resolving; }
+
+    MoveDirection LastMoveDirection() const { return lastMoveDirection; }
+    size_t LineSegmentCount() const { return lineSegments.size(); }
+    bool IsDragging() const { return isDraggingInput; }
+
+  private:
+    Tile* HitTest() const;
+    void OnMouseDown();
+    void OnMouseDrag();
+    void CreateLineSegment(Vec3 start, Vec3 end);
+
+    Camera* mainCamera = nullptr;
+    ParticlePools* particlePools = nullptr;
+    int tileLayer = 0;
+    mutable std::array<Collider2D*, 8> raycastResults{};
+    bool isDraggingInput = false;
+    ColorTileType selectedType = ColorTileType::Color1;
+    std::vector<GameObject*> lineSegments;
+    Vec3 lastSegmentPos;
+    MoveDirection lastMoveDirection = MoveDirection::Horizontal;
+    ecs::Archetype applyGravityArchetype;
+    ecs::Archetype matchHappenedArchetype;
+    bool isBoosterExploding = false;
+    bool isBoosterChainResolving = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/ObjectPool.h"
+#include "model/Enums.h"
+#include "model/LevelData.h"
+
+namespace tb {
+
+// Settings-store keys that hand the level's colour order from the level's
+// start popup to the game screen.
+struct ColorOrderKeys {
+    static constexpr std::string_view Count = "num_available_colors";
+    // "available_colors_{i}"
+    static std::string Entry(int index);
+};
+
+// The pools of board pieces, each indexed by its enumeration; a null entry is
+// a type no level may use. Also holds the level's colour order: the colour
+// pools in the order random tiles and refills draw from.
+class TilePools : public Behaviour {
+  public:
+    std::vector<ObjectPool*> colorTilePools;    // by ColorTileType
+    std::vector<ObjectPool*> slotPools;         // by SlotType (Normal unused)
+    std::vector<ObjectPool*> blockerPools;      // by BlockerType
+    std::vector<ObjectPool*> collectiblePools;  // by CollectibleType
+    ObjectPool* lightBackgroundTilePool = nullptr;
+    ObjectPool* darkBackgroundTilePool = nullptr;
+
+    // Fills every pool and takes over the stored colour order, or makes and
+    // stores one by shuffling the level's own AvailableColors in place.
+    void Initialize(LevelData& levelData);
+
+    // Each returns an activated visual, or null (with an error in the log)
+    // when the type has no pool.
+    GameObject* GetColorTile(ColorTileType type);
+    GameObject* GetRandomColorTile();
+    GameObject* GetRandomColorTile(RandomColorTileType type);
+    GameObject* GetSlot(SlotType type);
+    GameObject* GetBlocker(BlockerType type);
+    GameObject* GetCollectible(CollectibleType type);
+    GameObject* GetLightBackgroundTile();
+    GameObject* GetDarkBackgroundTile();
+
+    const std::vector<ObjectPool*>& RandomizedColorTilePools() const {
+        return randomizedColorTilePools;
+    }
+    // The colour of each entry of the order.
+    std::vector<ColorTileType> ColorOrder() const;
+
+  private:
+    std::vector<ObjectPool*> randomizedColorTilePools;
+    std::vector<ColorTileType> colorOrder;
+};
+
+// Takes a visual from entry `index` of the pools, or logs what is missing.
+GameObject* TakeFromPool(const std::vector<ObjectPool*>& pools, int index, std::string_view what);
+
+}  // namespace tb

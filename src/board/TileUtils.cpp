@@ -1,0 +1,403 @@
+#include "board/TileUtils.h"
+
+#include <algorithm>
+
+#include "board/BoardSounds.h"
+#include "board/LevelCreationSystem.h"
+#include "board/ListShuffle.h"
+#include "board/ObjectPool.h"
+#include "board/ParticlePools.h"
+#include "board/PieceBehaviours.h"
+#include "board/TilePools.h"
+#include "model/BoardComponents.h"
+#include "model/BoardEvents.h"
+#include "model/TransformComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EntityBinding.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/routines/Scheduler.h"
+#include "platform/tweens/Tween.h"
+
+namespace tb {
+
+namespace {
+
+constexpr float kShuffleMoveSeconds = 0.3f;
+constexpr float kRecheckSeconds = 0.5f;
+
+bool InBoard(int idx, const TileUtils::Tiles& tiles) {
+    return idx >= 0 && idx < static_cast<int>(tiles.size());
+}
+
+GameObject* At(const TileUtils::Visuals& visuals, int idx) {
+    return idx >= 0 && idx < static_cast<int>(visuals.size()) ? visuals[static_cast<size_t>(idx)]
+                                                              : nullptr;
+}
+
+void AddNeighbour(int row, int column, const TileUtils::Tiles& tiles, int width, int height,
+                  std::vector<int>& result) {
+    if (row < 0 || row >= height || column < 0 || column >= width) {
+        return;
+    }
+    const int idx = row * width + column;
+    if (InBoard(idx, tiles) && !tiles[static_cast<size_t>(idx)].IsNull()) {
+        result.push_back(idx);
+    }
+}
+
+void PlaceEffect(GameObject* effect, Vec3 position) {
+    if (effect) {
+        effect->transform().SetPosition(position);
+    }
+}
+
+}  // namespace
+
+ecs::Entity TileUtils::EntityOf(const GameObject* go) {
+    if (!go) {
+        return ecs::NullEntity;
+    }
+    const EntityBinding* binding = go->GetComponent<EntityBinding>();
+    return binding ? binding->entity() : ecs::NullEntity;
+}
+
+std::vector<int> TileUtils::GetNeighbours(int idx, const Tiles& tiles, int width, int height) {
+    std::vector<int> result;
+    result.reserve(4);
+    if (width <= 0) {
+        return result;
+    }
+    const int row = idx / width;
+    const int column = idx % width;
+    AddNeighbour(row - 1, column, tiles, width, height, result);
+    AddNeighbour(row + 1, column, tiles, width, height, result);
+    AddNeighbour(row, column - 1, tiles, width, height, result);
+    AddNeighbour(row, column + 1, tiles, width, height, result);
+    return result;
+}
+
+std::vector<int> TileUtils::GetAllNeighbours(int idx, const Tiles& tiles, int width, int height) {
+    std::vector<int> result;
+    result.reserve(8);
+    if (width <= 0) {
+        return result;
+    }
+    const int row = idx / width;
+    const int column = idx % width;
+    AddNeighbour(row - 1, column, tiles, width, height, result);
+    AddNeighbour(row + 1, column, tiles, width, height, result);
+    AddNeighbour(row, column - 1, tiles, width, height, result);
+    AddNeighbour(row, column + 1, tiles, width, height, result);
+    AddNeighbour(row - 1, column - 1, tiles, width, height, result);
+    AddNeighbour(row - 1, column + 1, tiles, width, height, result);
+    AddNeighbour(row + 1, column - 1, tiles, width, height, result);
+    AddNeighbour(row + 1, column + 1, tiles, width, height, result);
+    return result;
+}
+
+void TileUtils::DestroyTiles(const std::vector<int>& indices, Tiles& tiles, Visuals& gos,
+                             Visuals& slots, ParticlePools* particlePools, int width, int height) {
+    ecs::World& world = ecs::World::App();
+    size_t n = indices.size();
+    if (n > 4) {
+        --n;  // the kept last tile
+    }
+    std::vector<int> blockers;
+    blockers.reserve(8);
+    for (size_t k = 0; k < n; ++k) {
+        const int idx = indices[k];
+        if (!InBoard(idx, tiles)) {
+            continue;
+        }
+        for (const int neighbour : GetNeighbours(idx, tiles, width, height)) {
+            const BlockerData* blocker =
+                world.TryGet<BlockerData>(tiles[static_cast<size_t>(neighbour)]);
+            if (!blocker) {
+                continue;
+            }
+            if (blocker->Type == BlockerType::Stone) {
+                blockers.push_back(neighbour);
+            } else if (blocker->Type == BlockerType::Wood &&
+                       std::find(blockers.begin(), blockers.end(), neighbour) == blockers.end()) {
+                blockers.push_back(neighbour);
+            }
+        }
+        const ecs::Entity entity = tiles[static_cast<size_t>(idx)];
+        if (world.Has<TileData>(entity) || world.Has<CollectibleData>(entity)) {
+            DestroyTile(idx, tiles, gos, slots, particlePools, false);
+        }
+    }
+    for (const int blocker : blockers) {
+        DestroyBlocker(blocker, tiles, gos, particlePools);
+    }
+    BoardSounds::Play("TileMatch");
+}
+
+void TileUtils::DestroyTile(int idx, Tiles& tiles, Visuals& gos, Visuals& slots,
+                            ParticlePools* particlePools, bool destroyCollectibles) {
+    GameObject* visual = At(gos, idx);
+    if (!visual || !InBoard(idx, tiles)) {
+        return;
+    }
+    ecs::World& world = ecs::World::App();
+    const Vec3 position = visual->transform().position();
+    const ecs::Entity entity = tiles[static_cast<size_t>(idx)];
+    GameObject* effect = nullptr;
+    bool destroyed = false;
+    if (const TileData* tile = world.TryGet<TileData>(entity)) {
+        const ColorTileType colour = tile->Type;
+        world.Create(TileDestroyedEvent{colour});
+        effect = particlePools ? particlePools->GetColorTileParticles(colour) : nullptr;
+        destroyed = true;
+    } else if (const CollectibleData* collectible = world.TryGet<CollectibleData>(entity);
+               collectible && destroyCollectibles) {
+        const CollectibleType type = collectible->Type;
+        world.Create(CollectibleCollectedEvent{type});
+        effect = particlePools ? particlePools->GetCollectibleParticles(type) : nullptr;
+        destroyed = true;
+    }
+    if (destroyed) {
+        PlaceEffect(effect, position);
+        ReturnToPool(*visual);
+        tiles[static_cast<size_t>(idx)] = ecs::NullEntity;
+        gos[static_cast<size_t>(idx)] = nullptr;
+    }
+    GameObject* slotGo = At(slots, idx);
+    if (!slotGo) {
+        return;
+    }
+    const Slot* slot = slotGo->GetComponent<Slot>();
+    if (!slot) {
+        return;
+    }
+    const SlotType type = slot->Type;
+    ReturnToPool(*slotGo);
+    slots[static_cast<size_t>(idx)] = nullptr;
+    world.Create(SlotDestroyedEvent{type});
+    PlaceEffect(particlePools ? particlePools->GetSlotParticles(type) : nullptr, position);
+    PlaySlotSoundFx(type);
+}
+
+void TileUtils::DestroySlot(GameObject* slotGo, Visuals& slots, const std::vector<Vec3>& positions,
+                            ParticlePools* particlePools) {
+    if (!slotGo) {
+        return;
+    }
+    const auto found = std::find(slots.begin(), slots.end(), slotGo);
+    if (found == slots.end()) {
+        return;
+    }
+    const size_t index = static_cast<size_t>(found - slots.begin());
+    const Slot* slot = slotGo->GetComponent<Slot>();
+    if (!slot) {
+        return;
+    }
+    const SlotType type = slot->Type;
+    ecs::World::App().Create(SlotDestroyedEvent{type});
+    if (index < positions.size()) {
+        PlaceEffect(particlePools ? particlePools->GetSlotParticles(type) : nullptr,
+                    positions[index]);
+    }
+    ReturnToPool(*slotGo);
+    slots[index] = nullptr;
+    PlaySlotSoundFx(type);
+}
+
+void TileUtils::DestroyBlocker(int idx, Tiles& tiles, Visuals& gos, ParticlePools* particlePools) {
+    GameObject* visual = At(gos, idx);
+    if (!visual || !InBoard(idx, tiles)) {
+        return;
+    }
+    ecs::World& world = ecs::World::App();
+    const BlockerData* blocker = world.TryGet<BlockerData>(tiles[static_cast<size_t>(idx)]);
+    if (!blocker) {
+        return;  // not a blocker: nothing of it to destroy here
+    }
+    const BlockerType type = blocker->Type;
+    world.Create(BlockerDestroyedEvent{type});
+    PlaceEffect(particlePools ? particlePools->GetBlockerParticles(type) : nullptr,
+                visual->transform().position());
+    ReturnToPool(*visual);
+    tiles[static_cast<size_t>(idx)] = ecs::NullEntity;
+    gos[static_cast<size_t>(idx)] = nullptr;
+    PlayBlockerSoundFx(type);
+}
+
+void TileUtils::PlaySlotSoundFx(SlotType type) {
+    if (type == SlotType::Ice) {
+        BoardSounds::Play("Ice");
+    } else if (type == SlotType::Jelly) {
+        BoardSounds::Play("Jelly");
+    }
+}
+
+void TileUtils::PlayBlockerSoundFx(BlockerType type) {
+    if (type == BlockerType::Stone) {
+        BoardSounds::Play("Stone");
+    } else if (type == BlockerType::Wood) {
+        BoardSounds::Play("Wood");
+    }
+}
+
+bool TileUtils::HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int count, int width,
+                                int height) {
+    // Returns true when a move exists or no colour tile was examined (then
+    // there is nothing to shuffle either).
+    const ecs::World& world = ecs::World::App();
+    std::vector<int> excluded;
+    bool examined = false;
+    const int cells = std::min(count, static_cast<int>(tiles.size()));
+    for (int i = 0; i < cells; ++i) {
+        const ecs::Entity entity = tiles[static_cast<size_t>(i)];
+        if (entity.IsNull() || world.Has<HoleSlotData>(entity) ||
+            world.Has<CollectibleData>(entity) || world.Has<BlockerData>(entity)) {
+            continue;
+        }
+        std::vector<int> neighbours = GetAllNeighbours(i, tiles, width, height);
+        for (const int neighbour : neighbours) {
+            const ecs::Entity other = tiles[static_cast<size_t>(neighbour)];
+            const BlockerData* blocker = world.TryGet<BlockerData>(other);
+            const bool exclude = (blocker && blocker->Type != BlockerType::Grass) ||
+                                 world.Has<CollectibleData>(other) ||
+                                 world.Has<HoleSlotData>(other);
+            if (exclude &&
+                std::find(excluded.begin(), excluded.end(), neighbour) == excluded.end()) {
+                excluded.push_back(neighbour);
+            }
+        }
+        std::erase_if(neighbours, [&](int neighbour) {
+            return std::find(excluded.begin(), excluded.end(), neighbour) != excluded.end();
+        });
+        const TileData* tile = world.TryGet<TileData>(entity);
+        if (!tile) {
+            continue;
+        }
+        int same = 0;
+        for (const int neighbour : neighbours) {
+            const GameObject* visual = At(tileGos, neighbour);
+            const TileDataProxy* proxy = visual ? visual->GetComponent<TileDataProxy>() : nullptr;
+            if (proxy && proxy->Type == tile->Type) {
+                ++same;
+            }
+        }
+        if (same >= 2) {
+            return true;
+        }
+        examined = true;
+    }
+    return !examined;
+}
+
+void TileUtils::CheckPossibleMoves(const std::vector<int>& tileIndices, Tiles& tiles,
+                                   Visuals& tileGos, int width, int height) {
+    const int count = static_cast<int>(tileIndices.size());
+    if (HasPossibleMove(tiles, tileGos, count, width, height)) {
+        return;
+    }
+    const ecs::World& world = ecs::World::App();
+    std::vector<int> colourTiles;
+    for (int i = 0; i < std::min(count, static_cast<int>(tiles.size())); ++i) {
+        const ecs::Entity entity = tiles[static_cast<size_t>(i)];
+        if (!entity.IsNull() && world.Has<TileData>(entity)) {
+            colourTiles.push_back(i);
+        }
+    }
+    ShuffleTiles(std::move(colourTiles), tiles, tileGos);
+}
+
+void TileUtils::ShuffleTiles(std::vector<int> indices, Tiles& tiles, Visuals& tileGos) {
+    ecs::World& world = ecs::World::App();
+    ListShuffle::Shuffle(indices);
+    for (size_t k = 0; k + 1 < indices.size(); k += 2) {
+        const size_t a = static_cast<size_t>(indices[k]);
+        const size_t b = static_cast<size_t>(indices[k + 1]);
+        GameObject* visualA = tileGos[a];
+        GameObject* visualB = tileGos[b];
+        if (visualA && visualB) {
+            const Vec3 positionA = visualA->transform().position();
+            const Vec3 positionB = visualB->transform().position();
+            SpriteRenderer* spriteA = visualA->GetComponent<SpriteRenderer>();
+            SpriteRenderer* spriteB = visualB->GetComponent<SpriteRenderer>();
+            const int orderA = spriteA ? spriteA->sortingOrder : 0;
+            const int orderB = spriteB ? spriteB->sortingOrder : 0;
+            if (spriteA) {
+                spriteA->sortingOrder = 10;
+            }
+            Tweens::Move(visualA->transform(), positionB, kShuffleMoveSeconds);
+            Tweens::Move(visualB->transform(), positionA, kShuffleMoveSeconds)
+                .OnComplete([spriteA, spriteB, orderA, orderB] {
+                    if (spriteA) {
+                        spriteA->sortingOrder = orderA;
+                    }
+                    if (spriteB) {
+                        spriteB->sortingOrder = orderB;
+                    }
+                });
+        }
+        const ecs::Entity entityA = tiles[a];
+        const ecs::Entity entityB = tiles[b];
+        std::swap(tiles[a], tiles[b]);
+        std::swap(tileGos[a], tileGos[b]);
+        TilePosition* cellA = world.TryGet<TilePosition>(entityA);
+        TilePosition* cellB = world.TryGet<TilePosition>(entityB);
+        if (cellA && cellB) {
+            std::swap(*cellA, *cellB);
+        }
+        Translation* placeA = world.TryGet<Translation>(entityA);
+        Translation* placeB = world.TryGet<Translation>(entityB);
+        if (placeA && placeB) {
+            std::swap(*placeA, *placeB);
+        }
+    }
+    BoardSounds::Play("TileMatch");
+    Delay();
+}
+
+void TileUtils::Delay() {
+    if (!Engine::Exists()) {
+        return;
+    }
+    // Owned by the scene's pools, so a re-check still due when the game scene
+    // closes is dropped with it.
+    TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>();
+    Scheduler::Current().Invoke(
+        pools ? &pools->gameObject() : nullptr, "CheckPossibleMoves", kRecheckSeconds, [] {
+            LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
+            if (!board || !board->HasBoard()) {
+                return;
+            }
+            std::vector<int> all(board->TileEntities.size());
+            for (size_t i = 0; i < all.size(); ++i) {
+                all[i] = static_cast<int>(i);
+            }
+            CheckPossibleMoves(all, board->TileEntities, board->TileGos, board->Width,
+                               board->Height);
+        });
+}
+
+void TileUtils::AddBoosterToTile(GameObject* go, BoosterType type, ecs::World& world) {
+    const ecs::Entity entity = EntityOf(go);
+    if (!go || world.Has<BoosterData>(entity)) {
+        return;
+    }
+    if (Tile* tile = go->GetComponent<Tile>()) {
+        world.Add(entity, BoosterData{type});
+        tile->AddBooster(type);
+    }
+}
+
+void TileUtils::AddBoosterToTile(GameObject* go, BoosterType type, ecs::World& world,
+                                 ecs::CommandBuffer& commands) {
+    const ecs::Entity entity = EntityOf(go);
+    if (!go || world.Has<BoosterData>(entity)) {
+        return;
+    }
+    if (Tile* tile = go->GetComponent<Tile>()) {
+        commands.Add(entity, BoosterData{type});
+        tile->AddBooster(type);
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,154 @@
+#include "play/GameScreen.h"
+
+#include <fmt/format.h>
+
+#include "board/AnimateGravitySystem.h"
+#include "board/FillEmptySlotsSystem.h"
+#include "board/GameProgressionSystem.h"
+#include "board/GravitySystem.h"
+#include "board/LevelCreationSystem.h"
+#include "board/ParticlePools.h"
+#include "board/PlayerInputSystem.h"
+#include "board/TilePools.h"
+#include "model/BoardRequests.h"
+#include "model/FileUtils.h"
+#include "model/GameplayConstants.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "shell/SoundPlayer.h"
+
+namespace tb {
+
+GameScreen* GameScreen::Instance = nullptr;
+
+namespace {
+
+template <class T>
+T* BoardSystem() {
+    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
+}
+
+template <class T>
+void SetSystemEnabled(bool enabled) {
+    if (T* system = BoardSystem<T>()) {
+        system->Enabled = enabled;
+    }
+}
+
+}  // namespace
+
+void GameScreen::Awake() {
+    Instance = this;
+}
+
+void GameScreen::Start() {
+    SoundPlayer::Initialize();
+    InitializeLevel();
+    EnableGameSystems();
+    InitializeSystems();
+}
+
+void GameScreen::OnDestroy() {
+    DisableGameSystems();
+    // The scene's visuals go with it; the board must not keep pointing at them.
+    if (auto* board = BoardSystem<LevelCreationSystem>()) {
+        board->ClearBoard();
+    }
+    if (auto* input = BoardSystem<PlayerInputSystem>()) {
+        input->selectedTiles.clear();
+        input->PendingBoosterTiles.clear();
+    }
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void GameScreen::OnGameRestarted() {
+    RestartGame();
+}
+
+void GameScreen::RestartGame() {
+    playerWon = false;
+    playerLost = false;
+    isOutOfTime = false;
+    isPlayingEndGameSequence = false;
+    if (auto* input = BoardSystem<PlayerInputSystem>()) {
+        input->Initialize();
+    }
+    if (auto* board = BoardSystem<LevelCreationSystem>()) {
+        board->OnGameRestarted();
+    }
+}
+
+void GameScreen::InitializeLevel() {
+    int number = 1;
+    if (auto* progression = BoardSystem<GameProgressionSystem>();
+        progression && progression->IsPlayerComingFromLevelScreen) {
+        int selected = Prefs::GetInt(GameplayConstants::LastSelectedLevelPrefKey, 0);
+        if (selected <= 0) {
+            selected = 1;
+        }
+        shownLevelNumber = selected;
+        number = selected;
+        if (selected > GameplayConstants::TotalNumberOfLevel) {
+            const std::string key = fmt::format("lastSelectedLevel{}", selected);
+            number = Prefs::GetInt(key, 0);
+            if (number == 0) {
+                number = Random::Shared().Range(1, GameplayConstants::TotalNumberOfLevel);
+            }
+            Prefs::SetInt(key, number);
+        }
+        progression->IsPlayerComingFromLevelScreen = false;
+    }
+    levelData = FileUtils::LoadLevel(number);
+    if (!levelData) {
+        Log::Error(fmt::format("Level {} cannot be played: no valid record is stored as \"{}\"",
+                               number, FileUtils::LevelResourcePath(number)));
+        return;
+    }
+    if (levelData->AvailableColors.empty()) {
+        Log::Error(fmt::format("Level {} cannot be played: it lists no AvailableColors", number));
+        levelData.reset();
+        return;
+    }
+    if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
+        tilePools->Initialize(*levelData);
+    }
+    if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
+        particlePools->Initialize();
+    }
+    ecs::World::App().Create(CreateLevelEvent{levelData->Number});
+}
+
+void GameScreen::EnableGameSystems() {
+    SetSystemEnabled<LevelCreationSystem>(true);
+    SetSystemEnabled<AnimateGravitySystem>(true);
+    SetSystemEnabled<FillEmptySlotsSystem>(true);
+    SetSystemEnabled<GravitySystem>(true);
+    SetSystemEnabled<PlayerInputSystem>(true);
+}
+
+void GameScreen::DisableGameSystems() {
+    SetSystemEnabled<LevelCreationSystem>(false);
+    SetSystemEnabled<AnimateGravitySystem>(false);
+    SetSystemEnabled<FillEmptySlotsSystem>(false);
+    SetSystemEnabled<GravitySystem>(false);
+    SetSystemEnabled<PlayerInputSystem>(false);
+}
+
+void GameScreen::InitializeSystems() {
+    if (auto* board = BoardSystem<LevelCreationSystem>()) {
+        board->Initialize();
+    }
+    if (auto* fill = BoardSystem<FillEmptySlotsSystem>()) {
+        fill->Initialize();
+    }
+    if (auto* input = BoardSystem<PlayerInputSystem>()) {
+        input->Initialize();
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,113 @@
+#include "BoardFixture.h"
+
+#include "model/BoardComponents.h"
+#include "platform/ecs/World.h"
+
+namespace tb::test {
+namespace {
+
+using LevelCreationTest = BoardFixture;
+
+TEST_F(LevelCreationTest, BuildsEveryKindOfCellWithItsSlot) {
+    WriteLevel(1, {{"C0", "C1/1", "B1", "H/2"},  //
+                   {"K2", "E/2", "C2", "B0"}});
+    Play(1);
+    const std::vector<std::vector<std::string>> expected = {{"C0", "C1/1", "B1", "H/2"},
+                                                            {"K2", "E/2", "C2", "B0"}};
+    EXPECT_EQ(Cells(), expected);
+    ecs::World& world = ecs::World::App();
+    const ecs::Entity hole = Board().TileEntities[3];
+    EXPECT_TRUE(world.Has<HoleSlotData>(hole));
+    EXPECT_FALSE(world.Has<TilePosition>(hole));
+    EXPECT_EQ(Board().TileGos[3], nullptr);
+    EXPECT_TRUE(Board().TileEntities[5].IsNull());
+    const TilePosition& cell = world.Get<TilePosition>(Board().TileEntities[6]);
+    EXPECT_EQ(cell.X, 2);
+    EXPECT_EQ(cell.Y, 1);
+}
+
+TEST_F(LevelCreationTest, CentresANineByNineBoard) {
+    std::vector<std::vector<std::string>> rows(9, std::vector<std::string>(9, "C0"));
+    WriteLevel(2, rows);
+    Play(2);
+    const Vec3 topLeft = Board().TilePositions.front();
+    const Vec3 bottomRight = Board().TilePositions.back();
+    EXPECT_NEAR(topLeft.x, -4.0f, 1e-4);
+    EXPECT_NEAR(topLeft.y, 3.83f, 1e-4);
+    EXPECT_NEAR(bottomRight.x, 4.0f, 1e-4);
+    EXPECT_NEAR(bottomRight.y, -4.17f, 1e-4);
+    // The visual and the entity's translation sit at the cell too.
+    EXPECT_NEAR(Board().TileGos.front()->transform().position().y, 3.83f, 1e-4);
+}
+
+TEST_F(LevelCreationTest, CameraZoomDependsOnBoardWidth) {
+    struct Case {
+        int width;
+        float orthographicSize;  // shipped DefaultZoomLevel assumed 1.0 via the config below
+    };
+    GameConfiguration config;
+    config.DefaultZoomLevel = 1.0f;
+    SetGameConfiguration(config);
+    // Screen 540 x 960 has the ratio of 1080 x 1920.
+    for (const Case& c :
+         {Case{6, 1.2f * 5 * (1920.0f / 1080) * 0.5f}, Case{5, 1.3f * 4 * (1920.0f / 1080) * 0.5f},
+          Case{7, 6 * (1920.0f / 1080) * 0.5f}}) {
+        WriteLevel(10 + c.width, {std::vector<std::string>(static_cast<size_t>(c.width), "C0")});
+        Play(10 + c.width);
+        EXPECT_NEAR(Camera::Main()->orthographicSize, c.orthographicSize, 1e-3)
+            << "width " << c.width;
+    }
+}
+
+TEST_F(LevelCreationTest, RandomTilesTakeTheStoredOrderAndWrap) {
+    StoreColourOrder({4, 0, 2});
+    WriteLevel(3, {{"R0", "R1", "R2", "R3", "R4"}}, {0, 2, 4});
+    Play(3);
+    const std::vector<std::vector<std::string>> expected = {{"C4", "C0", "C2", "C4", "C0"}};
+    EXPECT_EQ(Cells(), expected);
+    EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json({4, 0, 2}));
+}
+
+TEST_F(LevelCreationTest, WithoutStoredOrderTheLevelsColoursAreShuffledAndStored) {
+    WriteLevel(4, {{"R0", "R1", "R2"}}, {0, 2, 4});
+    Play(4);
+    ASSERT_EQ(Prefs::GetInt("num_available_colors", 0), 3);
+    std::vector<int> stored;
+    for (int i = 0; i < 3; ++i) {
+        stored.push_back(Prefs::GetInt(fmt::format("available_colors_{}", i), -1));
+    }
+    std::vector<int> sorted = stored;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 2, 4}));
+    const std::vector<std::vector<std::string>> expected = {{fmt::format("C{}", stored[0]),
+                                                             fmt::format("C{}", stored[1]),
+                                                             fmt::format("C{}", stored[2])}};
+    EXPECT_EQ(Cells(), expected);
+}
+
+TEST_F(LevelCreationTest, RestartRebuildsTheSameBoardWithNewEntities) {
+    StoreColourOrder({3, 1});
+    WriteLevel(5, {{"R0", "C5/1", "H"}, {"R1", "B2", "E"}}, {1, 3});
+    Play(5);
+    const auto before = Cells();
+    const ecs::Entity oldEntity = Board().TileEntities[0];
+    Board().OnGameRestarted();
+    EXPECT_EQ(Cells(), before);
+    EXPECT_NE(Board().TileEntities[0], oldEntity);
+    EXPECT_FALSE(ecs::World::App().IsAlive(oldEntity));
+}
+
+TEST_F(LevelCreationTest, BadLevelsLeaveNoBoardAndSayWhy) {
+    std::ofstream(levels / "7.json") << "{ not json";
+    Play(7);
+    EXPECT_TRUE(DumpBoard().is_null());
+    Play(8);  // no file at all
+    EXPECT_TRUE(DumpBoard().is_null());
+    // The scene can still be left and a good level played.
+    WriteLevel(9, {{"C0", "C1"}});
+    Play(9);
+    EXPECT_EQ(Cells().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tb::test
