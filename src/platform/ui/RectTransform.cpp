@@ -1,0 +1,35 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+
+namespace tb {
+
+Rect RectTransform::ParentRect() const {
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        if (auto* rect = t->gameObject().GetComponent<RectTransform>()) {
+            return rect->ScreenRect();
+        }
+    }
+    return {0, 0, Camera::kReferenceWidth, Camera::kReferenceHeight};
+}
+
+Rect RectTransform::ScreenRect() const {
+    const Rect parent = ParentRect();
+    const Vec3 offset = transform().localPosition;
+    const Vec3 scale = transform().localScale;
+    const float width = (anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x;
+    const float height = (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y;
+    // The pivot's place: the anchors' reference point plus the offsets.
+    const float anchorX =
+        parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
+    const float anchorY =
+        parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
+    const float pivotX = anchorX + anchoredPosition.x + offset.x;
+    const float pivotY = anchorY + anchoredPosition.y + offset.y;
+    const float scaledW = width * scale.x;
+    const float scaledH = height * scale.y;
+    return {pivotX - pivot.x * scaledW, pivotY - pivot.y * scaledH, scaledW, scaledH};
+}
+
+}  // namespace tb
