@@ -178,6 +178,9 @@ void AddBoardCommands(ScriptDriver& driver) {
         const int column = args.Int("column");
         const int row = args.Int("row");
         args.End();
+        if (kind != "down" && kind != "move" && kind != "up") {
+            throw CommandError(fmt::format("cell: expected down, move or up, got \"{}\"", kind));
+        }
         const Vec2 at = CellOnScreen("cell", column, row);
         driver.QueuePointer(kind, at);
         driver.RunFrames(1);

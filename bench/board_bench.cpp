@@ -1,0 +1,195 @@
+// The board's per-move work on a full 9 x 9 board of a real game scene: one
+// settle cycle (the fall pass and the refill after a chain of three) and the
+// no-moves check the board makes each time it settles.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/BoardCommands.h"
+#include "board/FillEmptySlotsSystem.h"
+#include "board/GravitySystem.h"
+#include "board/LevelCreationSystem.h"
+#include "board/TileUtils.h"
+#include "model/BoardComponents.h"
+#include "model/BoardEvents.h"
+#include "model/FileUtils.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Scenes.h"
+#include "platform/ecs/CommandBuffer.h"
+#include "platform/ecs/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "play/GameScene.h"
+
+namespace {
+
+using namespace tb;
+
+constexpr int kSide = 9;
+
+// Four colours laid so that no tile touches another of its colour (diagonals
+// included), except that the last row holds the board's only move: the no-moves
+// check has to look at nearly every cell before it finds one.
+int ColourAt(int column, int row) {
+    if (row == kSide - 1 && column >= kSide - 3) {
+        return 0;
+    }
+    return (column % 2) + 2 * (row % 2);
+}
+
+void WriteLevel(const std::filesystem::path& folder, int number) {
+    nlohmann::json tiles = nlohmann::json::array();
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            tiles.push_back({{"TileType", 0},
+                             {"ColorTileType", ColourAt(column, row)},
+                             {"RandomColorTileType", 0},
+                             {"BlockerType", 0},
+                             {"CollectibleType", 0},
+                             {"SlotType", 0}});
+        }
+    }
+    const nlohmann::json level = {{"Number", number},
+                                  {"Width", kSide},
+                                  {"Height", kSide},
+                                  {"Moves", 30},
+                                  {"id", number},
+                                  {"limitType", 0},
+                                  {"limit", 30},
+                                  {"Star1Score", 10},
+                                  {"Star2Score", 20},
+                                  {"Star3Score", 30},
+                                  {"IsCrusherAvailable", true},
+                                  {"IsBombAvailable", true},
+                                  {"IsSwapAvailable", true},
+                                  {"IsColorBombAvailable", true},
+                                  {"EndGameAward", false},
+                                  {"Tiles", tiles},
+                                  {"Goals",
+                                   {{{"Type", 0},
+                                     {"ColorTileType", 0},
+                                     {"RandomColorTileType", 0},
+                                     {"SlotType", 0},
+                                     {"BlockerType", 0},
+                                     {"CollectibleType", 0},
+                                     {"Amount", 5}}}},
+                                  {"AvailableColors", {0, 1, 2, 3}}};
+    std::ofstream(folder / fmt::format("{}.json", number)) << level.dump();
+}
+
+// A headless engine showing the 9 x 9 level in the game scene, its board
+// systems switched off so that only the measured calls change the board.
+class BoardScene {
+  public:
+    BoardScene()
+        : levels(std::filesystem::temp_directory_path() / "tumbleberry_board_bench"),
+          engine(EngineOptions{1234, 0}, std::make_unique<HeadlessBackend>(60)) {
+        Scenes::ClearRegistry();
+        Scenes::Register(0, "Start", [] {});
+        Scenes::Register(1, "MainMenu", [] {});
+        Scenes::Register(3, "Game", [] { BuildGameScene(); });
+        engine.RunFrame();  // loads the start scene
+        std::filesystem::create_directories(levels);
+        WriteLevel(levels, 1);
+        FileUtils::SetLevelsDirectory(levels.string());
+        Prefs::DeleteKey("num_available_colors");
+        StartLevel(1);
+        engine.RunFrames(3);
+        for (const char* name : {"LevelCreationSystem", "PlayerInputSystem", "GravitySystem",
+                                 "AnimateGravitySystem", "FillEmptySlotsSystem"}) {
+            if (ecs::System* system = Engine::Instance().Systems().Find(name)) {
+                system->Enabled = false;
+            }
+        }
+    }
+    ~BoardScene() {
+        FileUtils::SetLevelsDirectory("");
+        std::error_code ignored;
+        std::filesystem::remove_all(levels, ignored);
+    }
+
+    LevelCreationSystem& Board() {
+        return *Engine::Instance().Systems().Get<LevelCreationSystem>();
+    }
+
+    FillEmptySlotsSystem& Refill() {
+        return *Engine::Instance().Systems().Get<FillEmptySlotsSystem>();
+    }
+
+  private:
+    std::filesystem::path levels;
+    Engine engine;
+};
+
+// Forgets what one cycle left behind (events, fall tags) so that the world
+// does not grow across iterations.
+void ClearCycleLeftovers(ecs::World& world) {
+    for (const ecs::Entity event : world.Collect<TileDestroyedEvent>()) {
+        world.Destroy(event);
+    }
+    for (const ecs::Entity falling : world.Collect<GravityTag>()) {
+        world.Remove<GravityTag>(falling);
+    }
+}
+
+void BM_SettleCycleAfterChainOfThree(benchmark::State& state) {
+    BoardScene scene;
+    LevelCreationSystem& board = scene.Board();
+    ecs::World& world = ecs::World::App();
+    ecs::CommandBuffer commands;
+    // A vertical chain in the middle column: the six tiles above it fall
+    // three rows, three new tiles drop in at the top.
+    const std::vector<int> chain = {3 * kSide + 4, 4 * kSide + 4, 5 * kSide + 4};
+    const FillEmptySlotsData fill{chain.back(), 3, MoveDirection::Vertical};
+    for (auto _ : state) {
+        state.PauseTiming();
+        TileUtils::DestroyTiles(chain, board.TileEntities, board.TileGos, board.Slots, nullptr,
+                                board.Width, board.Height);
+        state.ResumeTiming();
+
+        ApplyGravityJob job;
+        job.Ecb = &commands;
+        job.Tiles = &board.TileEntities;
+        job.World = &world;
+        job.Width = board.Width;
+        job.Height = board.Height;
+        job.SpriteHeight = board.GetSpriteHeight();
+        benchmark::DoNotOptimize(job.Execute());
+        commands.Playback(world);
+        scene.Refill().CreateNewTilesInEmptySlots(fill);
+
+        state.PauseTiming();
+        ClearCycleLeftovers(world);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SettleCycleAfterChainOfThree);
+
+void BM_CheckPossibleMovesOnAFullBoard(benchmark::State& state) {
+    BoardScene scene;
+    LevelCreationSystem& board = scene.Board();
+    std::vector<int> all(board.TileEntities.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<int>(i);
+    }
+    if (!TileUtils::HasPossibleMove(board.TileEntities, board.TileGos, static_cast<int>(all.size()),
+                                    board.Width, board.Height)) {
+        state.SkipWithError("the board was meant to hold one move");
+        return;
+    }
+    for (auto _ : state) {
+        TileUtils::CheckPossibleMoves(all, board.TileEntities, board.TileGos, board.Width,
+                                      board.Height);
+    }
+}
+BENCHMARK(BM_CheckPossibleMovesOnAFullBoard);
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+using nlohmann::json;
+using Rows = std::vector<std::vector<std::string>>;
+
+// Level 1: fixed colours, the only colour-0 tiles the three in row 2; refills
+// draw from colours 3 and 4, which the level's own tiles never use.
+const std::vector<std::vector<int>> kLevelColours = {
+    {1, 2, 1, 2, 1}, {2, 1, 2, 1, 2}, {0, 0, 0, 1, 2}, {1, 2, 1, 2, 1}, {2, 1, 2, 1, 2}};
+
+class BoardCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteLevel(1);
+        std::ofstream(levels / "2.json") << R"({"Number": 2, "Width": 5,)";
+    }
+
+    void WriteLevel(int number) {
+        json tiles = json::array();
+        for (const auto& row : kLevelColours) {
+            for (const int colour : row) {
+                tiles.push_back({{"TileType", 0},
+                                 {"ColorTileType", colour},
+                                 {"RandomColorTileType", 0},
+                                 {"BlockerType", 0},
+                                 {"CollectibleType", 0},
+                                 {"SlotType", 0}});
+            }
+        }
+        const json level = {{"Number", number},
+                            {"Width", 5},
+                            {"Height", 5},
+                            {"Moves", 20},
+                            {"id", number},
+                            {"limitType", 0},
+                            {"limit", 20},
+                            {"Star1Score", 10},
+                            {"Star2Score", 20},
+                            {"Star3Score", 30},
+                            {"IsCrusherAvailable", true},
+                            {"IsBombAvailable", true},
+                            {"IsSwapAvailable", true},
+                            {"IsColorBombAvailable", true},
+                            {"EndGameAward", false},
+                            {"Tiles", tiles},
+                            {"Goals",
+                             {{{"Type", 0},
+                               {"ColorTileType", 0},
+                               {"RandomColorTileType", 0},
+                               {"SlotType", 0},
+                               {"BlockerType", 0},
+                               {"CollectibleType", 0},
+                               {"Amount", 5}}}},
+                            {"AvailableColors", {3, 4}}};
+        std::ofstream(levels / fmt::format("{}.json", number)) << level.dump();
+    }
+
+    test::RunResult Run(const std::string& script) {
+        return test::RunWithInput(
+            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
+             "--seed", "7", "--levels-dir", levels.Path().string()},
+            script);
+    }
+
+    static std::vector<json> Lines(const test::RunResult& run, const std::string& key) {
+        std::vector<json> found;
+        for (const auto& line : run.lines) {
+            json parsed = json::parse(line);
+            if (parsed.contains(key)) {
+                found.push_back(parsed[key]);
+            }
+        }
+        return found;
+    }
+
+    static std::vector<Rows> BoardDumps(const test::RunResult& run) {
+        std::vector<Rows> boards;
+        for (const json& dump : Lines(run, "dump")) {
+            boards.push_back(dump["board"].is_null() ? Rows{} : dump["board"]["cells"].get<Rows>());
+        }
+        return boards;
+    }
+
+    static Rows LevelTokens() {
+        Rows rows;
+        for (const auto& row : kLevelColours) {
+            std::vector<std::string> tokens;
+            for (const int colour : row) {
+                tokens.push_back(fmt::format("C{}", colour));
+            }
+            rows.push_back(tokens);
+        }
+        return rows;
+    }
+
+    test::TempDir data;
+    test::TempDir levels;
+};
+
+TEST_F(BoardCommandsTest, StartLevelShowsTheGameSceneAndTheLevelsBoard) {
+    auto run = Run("start-level 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto scenes = Lines(run, "scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), json({{"index", 3}, {"name", "Game"}}));
+    const auto dumps = Lines(run, "dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["board"]["width"], 5);
+    EXPECT_EQ(dumps[0]["board"]["height"], 5);
+    EXPECT_EQ(dumps[0]["board"]["cells"].get<Rows>(), LevelTokens());
+    EXPECT_EQ(dumps[0]["game"]["level"], 1);
+    EXPECT_EQ(dumps[0]["game"]["inputLocked"], false);
+}
+
+TEST_F(BoardCommandsTest, ChainOfThreeIsDestroyedAndTheColumnsFallAndRefill) {
+    auto run = Run("start-level 1\nchain 0 2 1 2 2 2\ndump\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run, "sound"),
+              (std::vector<json>{"Connect", "Connect", "Connect", "TileMatch", "TileFalling"}));
+    const auto boards = BoardDumps(run);
+    ASSERT_EQ(boards.size(), 2u);
+    const Rows level = LevelTokens();
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(boards[0][2][column], "E") << "chain cell " << column << " is destroyed";
+    }
+
+    const Rows& settled = boards[1];
+    int pieces = 0;
+    for (const auto& row : settled) {
+        pieces += static_cast<int>(
+            std::count_if(row.begin(), row.end(), [](const std::string& t) { return t != "E"; }));
+    }
+    EXPECT_EQ(pieces, 25);
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(fmt::format("column {}", column));
+        if (column < 3) {
+            EXPECT_TRUE(settled[0][column] == "C3" || settled[0][column] == "C4")
+                << settled[0][column];
+            EXPECT_EQ(settled[1][column], level[0][column]);
+            EXPECT_EQ(settled[2][column], level[1][column]);
+        } else {
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_EQ(settled[row][column], level[row][column]);
+            }
+        }
+        EXPECT_EQ(settled[3][column], level[3][column]);
+        EXPECT_EQ(settled[4][column], level[4][column]);
+    }
+    EXPECT_EQ(Lines(run, "dump").back()["game"]["inputLocked"], false);
+}
+
+TEST_F(BoardCommandsTest, ChainsThatAreNoMatchLeaveTheBoard) {
+    struct Case {
+        const char* chain;
+        std::vector<json> sounds;  // a tile of another colour is never linked
+    };
+    const Case cases[] = {
+        {"chain 0 2 1 2", {"Connect", "Connect"}},
+        {"chain 0 3 1 3 2 3", {"Connect"}},
+        {"chain 2 2 3 2 4 2", {"Connect"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chain);
+        auto run = Run(fmt::format("start-level 1\n{}\nwait 1\ndump\n", c.chain));
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(Lines(run, "sound"), c.sounds);
+        const auto boards = BoardDumps(run);
+        ASSERT_EQ(boards.size(), 1u);
+        EXPECT_EQ(boards[0], LevelTokens());
+        EXPECT_EQ(Lines(run, "dump")[0]["game"]["inputLocked"], false);
+    }
+}
+
+TEST_F(BoardCommandsTest, CellCommandsOffTheBoardOrOutsideTheGameAreErrors) {
+    struct Case {
+        const char* script;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"start-level 1\nchain 0 2 1 2 5 2\n", "chain"},
+        {"start-level 1\nchain 0 -1\n", "chain"},
+        {"start-level 1\nchain\n", "chain"},
+        {"start-level 1\nchain 0 2 1\n", "chain"},
+        {"start-level 1\ncell down 0 5\n", "cell"},
+        {"start-level 1\ncell sideways 0 0\n", "cell"},
+        {"start-level 1\ntap 9 9\n", "tap"},
+        {"start-level 0\n", "start-level"},
+        {"frames 1\nchain 0 0 1 0 2 0\n", "chain"},
+        {"frames 1\ncell down 0 0\n", "cell"},
+        {"frames 1\ntap 0 0\n", "tap"},
+        {"start-level 1\nscene 1\nframes 2\ncell down 0 0\n", "cell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto run = Run(std::string(c.script) + "echo after\n");
+        EXPECT_EQ(run.exitCode, 2);
+        const auto errors = Lines(run, "error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].get<std::string>().find(c.named), std::string::npos) << errors[0];
+        EXPECT_TRUE(Lines(run, "echo").empty()) << "nothing runs after the error";
+    }
+}
+
+TEST_F(BoardCommandsTest, ABrokenLevelFileIsLoggedAndTheGameGoesOn) {
+    auto run = Run("start-level 2\nframes 3\ndump\nstart-level 1\ndump\necho after\n");
+    ASSERT_EQ(run.exitCode, 0);
+    bool named = false;
+    for (const json& log : Lines(run, "log")) {
+        if (log["level"] == "error" &&
+            log["text"].get<std::string>().find("2.json") != std::string::npos) {
+            named = true;
+        }
+    }
+    EXPECT_TRUE(named) << "an error log line names the broken file";
+    const auto dumps = Lines(run, "dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"]["name"], "Game");
+    EXPECT_TRUE(dumps[0]["board"].is_null()) << "no board is built from a broken record";
+    EXPECT_EQ(dumps[0]["game"]["level"], 2);
+    // The next level still plays.
+    EXPECT_EQ(dumps[1]["board"]["cells"].get<Rows>(), LevelTokens());
+    EXPECT_EQ(Lines(run, "echo"), std::vector<json>{"after"});
+}
+
+}  // namespace
+}  // namespace tb
