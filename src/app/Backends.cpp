@@ -1,6 +1,7 @@
 #include "Backends.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -8,9 +9,23 @@ namespace tb {
 std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
     const ScreenSize size{options.width, options.height};
     if (!options.headless) {
-        Log::Warning("This build has no window backend yet; running headless");
+        auto backend =
+            std::make_unique<SdlBackend>(SdlBackendOptions{size, options.offscreen, options.fps});
+        if (backend->Ok()) {
+            return backend;
+        }
+        Log::Warning(options.offscreen ? "No offscreen renderer could be made; running headless"
+                                       : "No window could be opened; running headless");
     }
     return std::make_unique<HeadlessBackend>(options.fps, size);
+}
+
+std::string SaveScreenshot(Backend& backend, SceneGraph& graph, const std::string& path) {
+    auto* sdl = dynamic_cast<SdlBackend*>(&backend);
+    if (!sdl) {
+        return "screenshot: nothing is drawn in headless mode (use --offscreen)";
+    }
+    return sdl->SaveScreenshot(graph, path) ? std::string() : "screenshot: could not save " + path;
 }
 
 }  // namespace tb

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "Backends.h"
 #include "ScriptDriver.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -104,6 +106,15 @@ void AddUiCommands(ScriptDriver& driver) {
         field.Type(text);
         field.Submit();
         driver.RunFrames(1);
+    });
+
+    driver.AddCommand("screenshot", [&driver](CommandArgs& args) {
+        const std::string path = args.Rest("file");
+        Engine& engine = driver.GetEngine();
+        const std::string error = SaveScreenshot(engine.Device(), engine.Graph(), path);
+        if (!error.empty()) {
+            throw CommandError(error);
+        }
     });
 
     driver.AddCommand("slider", [&driver](CommandArgs& args) {

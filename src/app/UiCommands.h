@@ -4,8 +4,8 @@ namespace tb {
 
 class ScriptDriver;
 
-// The driver's UI commands: the locator behind `click`, and `inspect`,
-// `type` and `slider`.
+// The driver's UI commands: the locator behind `click`, `inspect`,
+// `type`, `slider` and `screenshot`.
 void AddUiCommands(ScriptDriver& driver);
 
 }  // namespace tb

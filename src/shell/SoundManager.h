@@ -10,7 +10,7 @@ namespace tb {
 
 // The names of the menu clips in content/sounds.
 struct SoundManagerClips {
-    std::string backGroundMusic = "Music";
+    std::string backGroundMusic = "music_loop";
     std::string buttonClick = "ButtonClick";
     std::string resultPanel = "ResultPanel";
     std::string builderSound1 = "BuilderSound1";

@@ -21,7 +21,7 @@ class SoundFixture : public ::testing::Test {
         for (const char* key : {"sound_enabled", "music_enabled", "Sound"}) {
             Prefs::DeleteKey(key);
         }
-        for (const char* name : {"Connect", "TileMatch", "Rain", "Music", "ButtonClick",
+        for (const char* name : {"Connect", "TileMatch", "Rain", "music_loop", "ButtonClick",
                                  "ResultPanel", "HammerSound"}) {
             audio.AddClip(name, 0.5f);
         }

@@ -40,7 +40,7 @@ TEST_F(MusicTest, StoredOffKeepsBothMusicSourcesSilentFromTheStart) {
     OpenMenu();
     EXPECT_FALSE(manager->audioForMusic->isPlaying());
     EXPECT_TRUE(music->audioSource->mute());
-    EXPECT_EQ(audio.Audible("Music"), 0);
+    EXPECT_EQ(audio.Audible("music_loop"), 0);
 }
 
 TEST_F(MusicTest, MusicSwitchMutesAndStopsThenUnmutesAndRestarts) {
@@ -49,13 +49,13 @@ TEST_F(MusicTest, MusicSwitchMutesAndStopsThenUnmutesAndRestarts) {
     EXPECT_EQ(Prefs::GetInt("music_enabled", -1), 0);
     EXPECT_TRUE(music->audioSource->mute());
     EXPECT_FALSE(manager->audioForMusic->isPlaying());
-    EXPECT_EQ(audio.Audible("Music"), 0);
+    EXPECT_EQ(audio.Audible("music_loop"), 0);
 
     EXPECT_TRUE(SoundSwitches::ToggleMusic());
     EXPECT_EQ(Prefs::GetInt("music_enabled", -1), 1);
     EXPECT_FALSE(music->audioSource->mute());
     EXPECT_TRUE(manager->audioForMusic->isPlaying());
-    EXPECT_EQ(audio.Audible("Music"), 2);
+    EXPECT_EQ(audio.Audible("music_loop"), 2);
 }
 
 TEST_F(MusicTest, SoundSwitchStoresAndTouchesNoSource) {
@@ -116,7 +116,7 @@ TEST_F(MusicTest, OneManagerAndOneMusicLiveAcrossScenes) {
     EXPECT_EQ(graph.FindObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_EQ(graph.FindObjectsOfType<BackgroundMusic>().size(), 1u);
     EXPECT_EQ(SoundManager::Instance, manager);
-    EXPECT_EQ(audio.Audible("Music"), 2);
+    EXPECT_EQ(audio.Audible("music_loop"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "platform/backend/sdl/FontCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+namespace tb {
+namespace {
+constexpr size_t kMaxLabels = 256;
+}
+
+FontCache::~FontCache() {
+    Clear();
+    for (auto& [key, font] : fonts_) {
+        TTF_CloseFont(font);
+    }
+}
+
+void FontCache::Clear() {
+    for (auto& [key, entry] : labels_) {
+        SDL_DestroyTexture(entry.first.texture);
+    }
+    labels_.clear();
+    recent_.clear();
+}
+
+TTF_Font* FontCache::Font(int pixelSize, int outline) {
+    const auto key = std::make_pair(pixelSize, outline);
+    if (auto found = fonts_.find(key); found != fonts_.end()) {
+        return found->second;
+    }
+    if (fontBytes_.empty() && !fontMissing_) {
+        const std::string path = Files::ContentPath("fonts/Comfortaa-Bold.ttf");
+        if (auto bytes = Files::ReadText(path)) {
+            fontBytes_ = std::move(*bytes);
+        } else {
+            fontMissing_ = true;
+            Log::Error(fmt::format("Font not found at {}; labels are not drawn", path));
+        }
+    }
+    if (fontMissing_) {
+        return nullptr;
+    }
+    // The bytes stay alive in fontBytes_ as long as the fonts do.
+    SDL_RWops* memory = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+    TTF_Font* font = TTF_OpenFontRW(memory, 1, pixelSize);
+    if (font && outline > 0) {
+        TTF_SetFontOutline(font, outline);
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrapWidth, int outline,
+                                int align) {
+    if (text.empty() || pixelSize <= 0) {
+        return {};
+    }
+    const Key key{text, pixelSize, wrapWidth, outline, align};
+    if (auto found = labels_.find(key); found != labels_.end()) {
+        recent_.splice(recent_.begin(), recent_, found->second.second);
+        return found->second.first;
+    }
+    TTF_Font* font = Font(pixelSize, outline);
+    if (!font) {
+        return {};
+    }
+    TTF_SetFontWrappedAlign(font, align);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth)
+                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    Label label;
+    if (surface) {
+        label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+        label.width = surface->w;
+        label.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    recent_.push_front(key);
+    labels_[key] = {label, recent_.begin()};
+    while (labels_.size() > kMaxLabels) {
+        auto oldest = labels_.find(recent_.back());
+        SDL_DestroyTexture(oldest->second.first.texture);
+        labels_.erase(oldest);
+        recent_.pop_back();
+    }
+    return label;
+}
+
+}  // namespace tb

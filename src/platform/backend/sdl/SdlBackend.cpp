@@ -1,0 +1,408 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/backend/sdl/FontCache.h"
+#include "platform/backend/sdl/MixerAudio.h"
+#include "platform/backend/sdl/SpriteCache.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/input/Pointer.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiInput.h"
+
+namespace tb {
+namespace {
+
+Uint8 Byte(float value) {
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+void Tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+}
+
+void SdlLog(void*, int, SDL_LogPriority priority, const char* message) {
+    if (priority >= SDL_LOG_PRIORITY_ERROR) {
+        Log::Error(message);
+    } else if (priority >= SDL_LOG_PRIORITY_WARN) {
+        Log::Warning(message);
+    } else {
+        Log::Info(message);
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(options.size) {
+    // Without a GPU the default window path emulates OpenGL: much slower and bigger.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_LogSetOutputFunction(SdlLog, nullptr);
+    if (SDL_Init(options_.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(fmt::format("SDL could not start: {}", SDL_GetError()));
+        return;
+    }
+    if (TTF_Init() != 0) {
+        Log::Error(fmt::format("SDL_ttf could not start: {}", TTF_GetError()));
+    }
+    if (options_.offscreen) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    } else {
+        window_ = SDL_CreateWindow("Tumbleberry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size_.width, size_.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            vsync_ = renderer_ != nullptr;
+            if (!renderer_) {
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+        SDL_DisableScreenSaver();  // keep the screen awake while playing
+        audio_ = std::make_unique<MixerAudio>();
+        if (audio_->Ok()) {
+            Audio::Use(audio_.get());
+        }
+    }
+    if (!renderer_) {
+        Log::Error(fmt::format("No renderer: {}", SDL_GetError()));
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    sprites_ = std::make_unique<SpriteCache>(renderer_);
+    fonts_ = std::make_unique<FontCache>(renderer_);
+    UpdateScale();
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    sprites_.reset();
+    fonts_.reset();
+    if (audio_) {
+        Audio::Use(nullptr);
+        audio_.reset();
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_LogSetOutputFunction(nullptr, nullptr);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void SdlBackend::UpdateScale() {
+    int width = size_.width, height = size_.height;
+    if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
+    scale_ = std::min(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight);
+    offsetX_ = (width - Camera::kReferenceWidth * scale_) / 2;
+    offsetY_ = (height - Camera::kReferenceHeight * scale_) / 2;
+    if (sprites_) {
+        sprites_->Clear();
+        fonts_->Clear();
+    }
+}
+
+void SdlBackend::PollEvents() {
+    SDL_Event event;
+    auto toReference = [this](float x, float y) {
+        return Vec2{(x - offsetX_) / scale_, (y - offsetY_) / scale_};
+    };
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // A finger is read from its own events; only the left button is the pointer.
+                if (event.button.which != SDL_TOUCH_MOUSEID &&
+                    event.button.button == SDL_BUTTON_LEFT) {
+                    Pointer::Queue({event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
+                                                                      : PointerEvent::Kind::Up,
+                                    toReference(event.button.x, event.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                    Pointer::Queue(
+                        {PointerEvent::Kind::Move, toReference(event.motion.x, event.motion.y)});
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int width = size_.width, height = size_.height;
+                SDL_GetRendererOutputSize(renderer_, &width, &height);
+                const Vec2 at = toReference(event.tfinger.x * width, event.tfinger.y * height);
+                const auto kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                  : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                               : PointerEvent::Kind::Move;
+                Pointer::Queue({kind, at});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    size_ = {event.window.data1, event.window.data2};
+                    UpdateScale();
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Log::Info("App going to the background");
+                Audio::Current().PauseAll();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Audio::Current().ResumeAll();
+                break;
+            case SDL_TEXTINPUT:
+                if (TextInput* field = TextInput::Focused()) {
+                    field->Type(event.text.text);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (TextInput* field = TextInput::Focused()) {
+                    if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                        field->Backspace();
+                    } else if (event.key.keysym.sym == SDLK_RETURN) {
+                        field->Submit();
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    // The device keyboard follows the focused field.
+    if (window_) {
+        const bool wanted = TextInput::Focused() != nullptr;
+        if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            wanted ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
+    }
+}
+
+float SdlBackend::FrameDelta() {
+    const float step = 1.0f / static_cast<float>(options_.fps > 0 ? options_.fps : 60);
+    if (options_.offscreen) {
+        return step;  // offscreen runs at a fixed step, like headless, so they repeat exactly
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float elapsed =
+        static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency());
+    if (!vsync_ && elapsed < step) {
+        SDL_Delay(static_cast<Uint32>((step - elapsed) * 1000));
+        now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<float>(now - lastCounter_) /
+                  static_cast<float>(SDL_GetPerformanceFrequency());
+    }
+    lastCounter_ = now;
+    return std::min(elapsed, 0.1f);  // a stall is not a jump in game time
+}
+
+void SdlBackend::Draw(SceneGraph& graph) {
+    if (!renderer_) {
+        return;
+    }
+    Render(graph);
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+void SdlBackend::Render(SceneGraph& graph) {
+    Camera* camera = Camera::Main();
+    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
+                           255);
+    const SDL_FRect screen{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
+                           ToPixels(Camera::kReferenceHeight)};
+    SDL_RenderFillRectF(renderer_, &screen);
+    const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                        static_cast<int>(std::ceil(screen.w)),
+                        static_cast<int>(std::ceil(screen.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    DrawSprites(graph);
+    DrawUi();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::DrawSprites(SceneGraph& graph) {
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        return;
+    }
+    std::vector<SpriteRenderer*> sprites = graph.FindObjectsOfType<SpriteRenderer>();
+    std::erase_if(sprites, [](SpriteRenderer* s) {
+        return !s->enabled || s->sprite.empty() || s->color.a <= 0;
+    });
+    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    const float ppu = camera->PixelsPerUnit();
+    for (SpriteRenderer* sprite : sprites) {
+        Transform& t = sprite->gameObject().transform();
+        const Vec2 centre = camera->WorldToScreen(t.position());
+        const Vec3 scale = t.lossyScale();
+        const float width = ToPixels(sprite->size.x * std::abs(scale.x) * ppu);
+        const float height = ToPixels(sprite->size.y * std::abs(scale.y) * ppu);
+        const int w = static_cast<int>(std::lround(width)),
+                  h = static_cast<int>(std::lround(height));
+        SDL_Texture* texture = sprites_->Get(sprite->sprite, w, h);
+        if (!texture) {
+            continue;
+        }
+        Tint(texture, sprite->color);
+        const SDL_FRect target{offsetX_ + ToPixels(centre.x) - w / 2.0f,
+                               offsetY_ + ToPixels(centre.y) - h / 2.0f, static_cast<float>(w),
+                               static_cast<float>(h)};
+        const double angle = -t.rotation();
+        if (angle == 0) {
+            SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+        } else {
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr, SDL_FLIP_NONE);
+        }
+    }
+}
+
+void SdlBackend::DrawUi() {
+    for (Graphic* graphic : UiInput::DrawOrder()) {
+        if (graphic->color.a <= 0) {
+            continue;
+        }
+        if (auto* image = dynamic_cast<Image*>(graphic)) {
+            DrawImage(*image);
+        } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+            DrawText(*text);
+        }
+    }
+}
+
+void SdlBackend::DrawImage(const Image& image) {
+    const Rect rect = image.ScreenRect();
+    const Rect filled = image.FilledRect();
+    if (filled.width <= 0 || filled.height <= 0) {
+        return;
+    }
+    const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
+                           ToPixels(filled.width), ToPixels(filled.height)};
+    if (image.sprite.empty()) {
+        const Color c = image.color;
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRectF(renderer_, &target);
+        return;
+    }
+    const int w = static_cast<int>(std::lround(ToPixels(rect.width)));
+    const int h = static_cast<int>(std::lround(ToPixels(rect.height)));
+    SDL_Texture* texture = sprites_->Get(image.sprite, w, h);
+    if (!texture) {
+        return;
+    }
+    int tw = w, th = h;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // The filled share of the texture, mapped from the share of the rectangle.
+    const SDL_Rect source{
+        static_cast<int>((filled.x - rect.x) / rect.width * tw),
+        static_cast<int>((filled.y - rect.y) / rect.height * th),
+        std::max(1, static_cast<int>(std::lround(filled.width / rect.width * tw))),
+        std::max(1, static_cast<int>(std::lround(filled.height / rect.height * th)))};
+    Tint(texture, image.color);
+    SDL_RenderCopyF(renderer_, texture, &source, &target);
+}
+
+void SdlBackend::DrawText(const Text& text) {
+    if (text.text.empty()) {
+        return;
+    }
+    const Rect rect = text.ScreenRect();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(ToPixels(text.fontSize))));
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(ToPixels(rect.width))) : 0;
+    const int align = text.alignment == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                      : text.alignment == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_CENTER;
+    const int outline =
+        text.outline ? std::max(1, static_cast<int>(std::lround(ToPixels(text.outlineWidth)))) : 0;
+
+    auto place = [&](const FontCache::Label& label) {
+        const float left = offsetX_ + ToPixels(rect.x);
+        const float top = offsetY_ + ToPixels(rect.y);
+        const float width = ToPixels(rect.width), height = ToPixels(rect.height);
+        float x = left, y = top;
+        if (text.alignment == Text::Align::Center) {
+            x = left + (width - label.width) / 2;
+        } else if (text.alignment == Text::Align::Right) {
+            x = left + width - label.width;
+        }
+        if (text.verticalAlignment == Text::VerticalAlign::Middle) {
+            y = top + (height - label.height) / 2;
+        } else if (text.verticalAlignment == Text::VerticalAlign::Bottom) {
+            y = top + height - label.height;
+        }
+        return SDL_FRect{x, y, static_cast<float>(label.width), static_cast<float>(label.height)};
+    };
+    if (outline > 0) {
+        FontCache::Label border = fonts_->Get(text.text, pixelSize, wrap, outline, align);
+        if (border.texture) {
+            Color c = text.outlineColor;
+            c.a *= text.color.a;
+            Tint(border.texture, c);
+            const SDL_FRect target = place(border);
+            SDL_RenderCopyF(renderer_, border.texture, nullptr, &target);
+        }
+    }
+    FontCache::Label label = fonts_->Get(text.text, pixelSize, wrap, 0, align);
+    if (label.texture) {
+        Tint(label.texture, text.color);
+        // Both are placed by their centres, so the glyphs sit inside their outline.
+        const SDL_FRect target = place(label);
+        SDL_RenderCopyF(renderer_, label.texture, nullptr, &target);
+    }
+}
+
+bool SdlBackend::SaveScreenshot(SceneGraph& graph, const std::string& path) {
+    if (!renderer_) {
+        return false;
+    }
+    Render(graph);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                   shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) {
+        Log::Error(fmt::format("Screenshot {} could not be saved: {}", path, SDL_GetError()));
+    }
+    if (shot) {
+        SDL_FreeSurface(shot);
+    }
+    return ok;
+}
+
+}  // namespace tb

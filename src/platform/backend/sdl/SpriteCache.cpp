@@ -1,0 +1,58 @@
+#include "platform/backend/sdl/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+
+namespace tb {
+
+SpriteCache::~SpriteCache() {
+    Clear();
+}
+
+void SpriteCache::Clear() {
+    for (auto& [key, texture] : textures_) {
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    textures_.clear();
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& sprite, int width, int height) {
+    if (width <= 0 || height <= 0 || sprite.empty()) {
+        return nullptr;
+    }
+    const auto key = std::make_tuple(sprite, width, height);
+    if (auto found = textures_.find(key); found != textures_.end()) {
+        return found->second;
+    }
+    SDL_Texture* texture = nullptr;
+    const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* surface = file ? IMG_LoadSizedSVG_RW(file, width, height) : nullptr;
+    if (file) {
+        SDL_RWclose(file);
+    }
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(surface);
+    } else {
+        // Logged once per sprite: the null texture stays in the cache at every size tried.
+        bool logged = false;
+        for (const auto& [other, value] : textures_) {
+            logged = logged || std::get<0>(other) == sprite;
+        }
+        if (!logged) {
+            Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite, SDL_GetError()));
+        }
+    }
+    textures_[key] = texture;
+    return texture;
+}
+
+}  // namespace tb

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(SDL_Surface* surface, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool Near(Pixel p, Pixel q, int tolerance = 8) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+           std::abs(p.b - q.b) <= tolerance;
+}
+
+// A small scene drawn offscreen at half the reference size and saved as a
+// PNG; the file is read back and checked where things must be.
+TEST(OffscreenRenderTest, SpritesUiAndTextAppearWhereTheyAreLaidOut) {
+    auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{540, 960}, true, 60});
+    ASSERT_TRUE(backend->Ok());
+    SdlBackend* device = backend.get();
+    Engine engine(EngineOptions{1, 0}, std::move(backend));
+    Scenes::ClearRegistry();
+    Scenes::Register(0, "Start", [] {
+        GameObject& camera = GameObject::Create("Main Camera");
+        camera.AddComponent<Camera>().background = {0, 0, 0.5f, 1};
+        // A world sprite of 2 units at the centre (192 reference pixels a unit).
+        GameObject::Create("Tile").AddComponent<SpriteRenderer>("tile_color1", Vec2{2, 2}, 1);
+
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& bar = GameObject::Create("Bar", &canvas.transform());
+        bar.AddComponent<RectTransform>(RectTransform({0, 0}, {400, 100}, {0, 0}, {0, 0}));
+        bar.AddComponent<Image>(Image::Plain({0, 1, 0, 1})).fillAmount = 0.5f;
+        GameObject& label = GameObject::Create("Label", &canvas.transform());
+        label.AddComponent<RectTransform>(RectTransform({0.5f, 1}, {1000, 200}, {0, -200}));
+        label.AddComponent<Text>("LEVEL 12", 120, Color{1, 1, 1, 1}).outline = true;
+    });
+    engine.RunFrames(2);
+
+    test::TempDir dir;
+    const std::string path = (dir.Path() / "frame.png").string();
+    ASSERT_TRUE(device->SaveScreenshot(engine.Graph(), path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+
+    const Pixel background{0, 0, 128};
+    EXPECT_TRUE(Near(At(shot, 500, 500), background));
+    // The bar's filled half is green, the rest is background.
+    EXPECT_TRUE(Near(At(shot, 50, 25), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(shot, 150, 25), background));
+    // The tile covers the centre with its art.
+    EXPECT_FALSE(Near(At(shot, 270, 480), background, 30));
+    // Somewhere in the label's band there are white glyph pixels.
+    bool white = false;
+    for (int x = 100; x < 440 && !white; ++x) {
+        for (int y = 830; y < 890 && !white; ++y) {
+            white = Near(At(shot, x, y), {255, 255, 255}, 20);
+        }
+    }
+    EXPECT_TRUE(white);
+    SDL_FreeSurface(shot);
+}
+
+}  // namespace
+}  // namespace tb
