@@ -101,13 +101,21 @@ TEST_F(DriverTest, ABadOptionExitsTwo) {
 
 TEST_F(DriverTest, EachLineIsFlushedAsItIsWritten) {
     test::ChildProcess child(Args());
-    std::string line;
+    // The next line that is not a log line, read while the script is still open.
+    auto nextLine = [&child]() -> json {
+        std::string line;
+        while (child.ReadLine(line, 20000)) {
+            json parsed = json::parse(line);
+            if (!parsed.contains("log")) {
+                return parsed;
+            }
+        }
+        return nullptr;
+    };
     child.Write("echo first\n");
-    ASSERT_TRUE(child.ReadLine(line, 20000)) << "the line must arrive while the script is open";
-    EXPECT_EQ(json::parse(line), json({{"echo", "first"}}));
+    EXPECT_EQ(nextLine(), json({{"echo", "first"}}));
     child.Write("frames 1\n");
-    ASSERT_TRUE(child.ReadLine(line, 20000));
-    EXPECT_EQ(json::parse(line)["scene"]["name"], "Start");
+    EXPECT_EQ(nextLine()["scene"]["name"], "Start");
     child.CloseInput();
     EXPECT_EQ(child.Wait(), 0);
 }
