@@ -62,22 +62,19 @@ bool HeadlessAudio::IsPlaying(VoiceId voice) const {
     return voices_.contains(voice);
 }
 
+// Voices paused on their own stay paused when the app comes back.
 void HeadlessAudio::PauseAll() {
-    for (auto& [id, voice] : voices_) {
-        voice.paused = true;
-    }
+    allPaused_ = true;
 }
 
 void HeadlessAudio::ResumeAll() {
-    for (auto& [id, voice] : voices_) {
-        voice.paused = false;
-    }
+    allPaused_ = false;
 }
 
 int HeadlessAudio::Audible(const std::string& clip) const {
     int count = 0;
     for (const auto& [id, voice] : voices_) {
-        count += voice.clip.name == clip && !voice.paused && voice.volume > 0;
+        count += voice.clip.name == clip && !allPaused_ && !voice.paused && voice.volume > 0;
     }
     return count;
 }

@@ -17,7 +17,7 @@ class HeadlessAudio : public Audio {
         AudioClip clip;
         bool loop = false;
         float volume = 1;
-        bool paused = false;
+        bool paused = false;  // paused on its own (not by the app going to the background)
     };
 
     std::optional<AudioClip> LoadClip(const std::string& name) override;
@@ -37,6 +37,8 @@ class HeadlessAudio : public Audio {
     const std::map<VoiceId, Voice>& Voices() const { return voices_; }
     // The voices now sounding with that clip (not paused, volume above 0).
     int Audible(const std::string& clip) const;
+    // Whether everything is paused because the app is in the background.
+    bool AllPaused() const { return allPaused_; }
     void ClearRecord();
 
   protected:
@@ -50,6 +52,7 @@ class HeadlessAudio : public Audio {
     std::vector<std::string> started_;
     std::vector<std::string> stopped_;
     VoiceId nextVoice_ = 1;
+    bool allPaused_ = false;
 };
 
 }  // namespace tb

@@ -126,11 +126,31 @@ void SdlBackend::UpdateScale() {
     }
 }
 
+Vec2 SdlBackend::MouseToReference(int x, int y) const {
+    // Mouse events come in window units, which differ from the renderer's
+    // pixels on high-density displays.
+    float px = static_cast<float>(x), py = static_cast<float>(y);
+    if (window_) {
+        int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        if (windowWidth > 0 && windowHeight > 0) {
+            px *= static_cast<float>(width) / static_cast<float>(windowWidth);
+            py *= static_cast<float>(height) / static_cast<float>(windowHeight);
+        }
+    }
+    return {(px - offsetX_) / scale_, (py - offsetY_) / scale_};
+}
+
+Vec2 SdlBackend::FingerToReference(float x, float y) const {
+    int width = size_.width, height = size_.height;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return {(x * static_cast<float>(width) - offsetX_) / scale_,
+            (y * static_cast<float>(height) - offsetY_) / scale_};
+}
+
 void SdlBackend::PollEvents() {
     SDL_Event event;
-    auto toReference = [this](float x, float y) {
-        return Vec2{(x - offsetX_) / scale_, (y - offsetY_) / scale_};
-    };
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
@@ -143,25 +163,22 @@ void SdlBackend::PollEvents() {
                     event.button.button == SDL_BUTTON_LEFT) {
                     Pointer::Queue({event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
                                                                       : PointerEvent::Kind::Up,
-                                    toReference(event.button.x, event.button.y)});
+                                    MouseToReference(event.button.x, event.button.y)});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                    Pointer::Queue(
-                        {PointerEvent::Kind::Move, toReference(event.motion.x, event.motion.y)});
+                    Pointer::Queue({PointerEvent::Kind::Move,
+                                    MouseToReference(event.motion.x, event.motion.y)});
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                int width = size_.width, height = size_.height;
-                SDL_GetRendererOutputSize(renderer_, &width, &height);
-                const Vec2 at = toReference(event.tfinger.x * width, event.tfinger.y * height);
                 const auto kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                   : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                : PointerEvent::Kind::Move;
-                Pointer::Queue({kind, at});
+                Pointer::Queue({kind, FingerToReference(event.tfinger.x, event.tfinger.y)});
                 break;
             }
             case SDL_WINDOWEVENT:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/engine/Backend.h"
 
 struct SDL_Window;
@@ -43,6 +44,8 @@ class SdlBackend : public Backend {
 
     // Draws the scene as it is now and saves it as a PNG; false (logged) on failure.
     bool SaveScreenshot(SceneGraph& graph, const std::string& path);
+    // The window, or null offscreen.
+    SDL_Window* Window() const { return window_; }
 
   private:
     void Render(SceneGraph& graph);
@@ -51,6 +54,9 @@ class SdlBackend : public Backend {
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
     void UpdateScale();
+    // Window coordinates (mouse) and finger fractions to reference pixels.
+    Vec2 MouseToReference(int x, int y) const;
+    Vec2 FingerToReference(float x, float y) const;
     float ToPixels(float reference) const { return reference * scale_; }
 
     SdlBackendOptions options_;

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
+#include "platform/render/Camera.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+// The real window on an X display (Xvfb in CI). ctest picks the dummy video
+// driver for every test, so this one asks for X11 before SDL starts and puts
+// the old choice back afterwards.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        }
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) {
+            previousDriver_ = driver;
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // the window opens audio: keep off the sound card
+        auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{540, 960}, false, 60});
+        if (!backend->Ok() || !backend->Window()) {
+            GTEST_SKIP() << "the X display cannot be reached";
+        }
+        device_ = backend.get();
+        engine_ = std::make_unique<Engine>(EngineOptions{1, 0}, std::move(backend));
+        Scenes::ClearRegistry();
+        Scenes::Register(0, "Start", [] {
+            GameObject::Create("Main Camera").AddComponent<Camera>().background = {0, 0.5f, 0, 1};
+        });
+        engine_->RunFrames(3);
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        if (previousDriver_) {
+            setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+    }
+
+    // Resizes the window and runs frames until the backend has seen the new size.
+    void Resize(int width, int height) {
+        SDL_SetWindowSize(device_->Window(), width, height);
+        for (int i = 0; i < 200; ++i) {
+            engine_->RunFrame();
+            if (device_->Screen().width == width && device_->Screen().height == height) {
+                return;
+            }
+            SDL_Delay(5);
+        }
+        FAIL() << "the window never reported its new size";
+    }
+
+    void Push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(device_->Window());
+        event.button.which = which;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        Push(event);
+    }
+    void PushFinger(Uint32 type, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+        Push(event);
+    }
+
+    std::optional<std::string> previousDriver_;
+    SdlBackend* device_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(WindowTest, OpensAtTheRequestedSizeAndDrawsTheCameraBackground) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(device_->Window(), &width, &height);
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+
+    test::TempDir dir;
+    const std::string path = (dir.Path() / "window.png").string();
+    ASSERT_TRUE(device_->SaveScreenshot(engine_->Graph(), path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(shot->pixels) + 480 * shot->pitch + 270 * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, shot->format, &r, &g, &b);
+    EXPECT_EQ(r, 0);
+    EXPECT_NEAR(g, 128, 2);
+    EXPECT_EQ(b, 0);
+    SDL_FreeSurface(shot);
+}
+
+// At 800 x 800 the 1080 x 1920 screen is scaled by 800 / 1920 and centred:
+// 450 pixels wide with 175-pixel bars on both sides.
+TEST_F(WindowTest, MouseAndFingerMapThroughTheLetterboxToReferencePixels) {
+    Resize(800, 800);
+    struct Case {
+        const char* what;
+        bool finger;
+        float x, y;  // window pixels for the mouse, fractions for a finger
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"mouse at the screen's top-left corner", false, 175, 0, {0, 0}},
+        {"mouse inside the screen", false, 175 + 45, 80, {108, 192}},
+        {"mouse at the right edge", false, 625, 800, {1080, 1920}},
+        {"finger inside the screen", true, (175 + 405) / 800.0f, 720 / 800.0f, {972, 1728}},
+        {"finger in the middle", true, 0.5f, 0.5f, {540, 960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.finger) {
+            PushFinger(SDL_FINGERDOWN, c.x, c.y);
+        } else {
+            PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.x), static_cast<int>(c.y));
+        }
+        engine_->RunFrame();
+        EXPECT_TRUE(Pointer::WentDown());
+        EXPECT_NEAR(Pointer::Position().x, c.expected.x, 1.5f);
+        EXPECT_NEAR(Pointer::Position().y, c.expected.y, 1.5f);
+        if (c.finger) {
+            PushFinger(SDL_FINGERUP, c.x, c.y);
+        } else {
+            PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(c.x), static_cast<int>(c.y));
+        }
+        engine_->RunFrame();
+        EXPECT_TRUE(Pointer::WentUp());
+    }
+}
+
+TEST_F(WindowTest, MouseEventsMadeFromTouchAreNotSeenASecondTime) {
+    // The finger and the mouse event the system makes of it arrive together.
+    PushFinger(SDL_FINGERDOWN, 0.25f, 0.25f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 800, SDL_TOUCH_MOUSEID);
+    engine_->RunFrame();
+    EXPECT_TRUE(Pointer::WentDown());
+    EXPECT_NEAR(Pointer::Position().x, 270, 1.5f);
+    EXPECT_NEAR(Pointer::Position().y, 480, 1.5f);
+
+    PushFinger(SDL_FINGERUP, 0.25f, 0.25f);
+    PushMouse(SDL_MOUSEBUTTONUP, 400, 800, SDL_TOUCH_MOUSEID);
+    engine_->RunFrame();
+    EXPECT_TRUE(Pointer::WentUp());
+    EXPECT_FALSE(Pointer::Held());
+
+    // On their own, touch-made mouse events press nothing.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID);
+    engine_->RunFrame();
+    EXPECT_FALSE(Pointer::WentDown());
+    EXPECT_FALSE(Pointer::Held());
+    EXPECT_NEAR(Pointer::Position().x, 270, 1.5f);
+}
+
+}  // namespace
+}  // namespace tb
