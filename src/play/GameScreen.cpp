@@ -15,7 +15,9 @@
 #include "model/GameplayConstants.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Keys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "shell/SoundPlayer.h"
@@ -49,6 +51,12 @@ void GameScreen::Start() {
     InitializeLevel();
     EnableGameSystems();
     InitializeSystems();
+}
+
+void GameScreen::Update() {
+    if (Keys::BackPressed()) {
+        Scenes::Load(2);
+    }
 }
 
 void GameScreen::OnDestroy() {

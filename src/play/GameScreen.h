@@ -28,6 +28,8 @@ class GameScreen : public Behaviour, public IRestartable {
 
     void Awake() override;
     void Start() override;
+    // Back (the phone's button, Escape on a desktop) returns to the level map.
+    void Update() override;
     void OnDestroy() override;
     void OnGameRestarted() override;
 

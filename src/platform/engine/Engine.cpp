@@ -4,6 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
+#include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
@@ -20,6 +21,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     Scheduler::SetCurrent(&scheduler_);
     GameTime::Reset();
     Pointer::Reset();
+    Keys::Reset();
     Scenes::Reset();
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
@@ -64,6 +66,7 @@ void Engine::RunFrame() {
     }
     backend_->PollEvents();
     Pointer::BeginFrame();
+    Keys::BeginFrame();
 
     GameTime::Advance(backend_->FrameDelta());
     scheduler_.BeginFrame(GameTime::time(), GameTime::frameCount());

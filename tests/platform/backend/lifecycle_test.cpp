@@ -6,6 +6,13 @@
 
 #include "platform/audio/HeadlessAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Keys.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextInput.h"
 
 namespace tb {
 namespace {
@@ -69,6 +76,71 @@ TEST_F(LifecycleTest, QuitEventAsksTheEngineToStop) {
     ASSERT_TRUE(backend->Ok());
     Send(SDL_QUIT);
     EXPECT_TRUE(backend->QuitRequested());
+}
+
+// Back (the phone's button, Escape on a desktop) through a running engine.
+class BackKeyTest : public ::testing::Test {
+  protected:
+    BackKeyTest() {
+        Scenes::ClearRegistry();
+        Scenes::Register(0, "Start", [] {});
+        engine.RunFrame();
+    }
+
+    static void PressKey(SDL_Keycode key, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    Engine engine{EngineOptions{1, 0},
+                  std::make_unique<SdlBackend>(SdlBackendOptions{{108, 192}, true, 60})};
+};
+
+TEST_F(BackKeyTest, BackAndEscapeArePressedForOneFrameAndRepeatsAreIgnored) {
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        bool repeat;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"the phone's Back", SDLK_AC_BACK, false, true},
+        {"Escape", SDLK_ESCAPE, false, true},
+        {"Escape held down", SDLK_ESCAPE, true, false},
+        {"another key", SDLK_a, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressKey(c.key, c.repeat);
+        engine.RunFrame();
+        EXPECT_EQ(Keys::BackPressed(), c.pressed);
+        engine.RunFrame();
+        EXPECT_FALSE(Keys::BackPressed());
+    }
+}
+
+TEST_F(BackKeyTest, BackFirstClosesTheKeyboardOfAFocusedField) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& object = GameObject::Create("Field", &canvas.transform());
+    object.AddComponent<RectTransform>();
+    auto& field = object.AddComponent<TextInput>();
+    engine.RunFrame();
+    field.Focus();
+    ASSERT_TRUE(field.isFocused());
+
+    PressKey(SDLK_AC_BACK);
+    engine.RunFrame();
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(Keys::BackPressed());
+
+    PressKey(SDLK_AC_BACK);
+    engine.RunFrame();
+    EXPECT_TRUE(Keys::BackPressed());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/MixerAudio.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -200,7 +201,17 @@ void SdlBackend::PollEvents() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (TextInput* field = TextInput::Focused()) {
+                if (event.key.keysym.sym == SDLK_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE) {
+                    // Back first closes the keyboard of a focused field, as phones do.
+                    if (event.key.repeat) {
+                        break;
+                    }
+                    if (TextInput* field = TextInput::Focused()) {
+                        field->Blur();
+                    } else {
+                        Keys::QueueBack();
+                    }
+                } else if (TextInput* field = TextInput::Focused()) {
                     if (event.key.keysym.sym == SDLK_BACKSPACE) {
                         field->Backspace();
                     } else if (event.key.keysym.sym == SDLK_RETURN) {
