@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 
 namespace tb {
 namespace {
@@ -96,7 +97,11 @@ Graphic* UiInput::Raycast(Vec2 point) {
     std::vector<Graphic*> order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->raycastTarget && (*it)->ScreenRect().Contains(point)) {
-            return *it;
+            // Parts of a scroll view's content outside its viewport are not there.
+            const std::optional<Rect> clip = ScrollView::ClipOf((*it)->gameObject());
+            if (!clip || clip->Contains(point)) {
+                return *it;
+            }
         }
     }
     return nullptr;

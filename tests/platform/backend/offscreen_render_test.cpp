@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "support/TempDir.h"
 
@@ -86,6 +87,62 @@ TEST(OffscreenRenderTest, SpritesUiAndTextAppearWhereTheyAreLaidOut) {
     }
     EXPECT_TRUE(white);
     SDL_FreeSurface(shot);
+}
+
+// A small offscreen device at half the reference size with a camera of a
+// known background, for scenes built by each test.
+class OffscreenFixture : public ::testing::Test {
+  protected:
+    OffscreenFixture() {
+        auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{540, 960}, true, 60});
+        device = backend.get();
+        engine = std::make_unique<Engine>(EngineOptions{1, 0}, std::move(backend));
+        Scenes::ClearRegistry();
+        Scenes::Register(0, "Start", [] {
+            GameObject::Create("Main Camera").AddComponent<Camera>().background = {0, 0, 0.5f, 1};
+            GameObject::Create("Canvas").AddComponent<Canvas>();
+        });
+        engine->RunFrames(1);
+        canvas = &engine->Graph().Find("Canvas")->transform();
+    }
+    ~OffscreenFixture() override {
+        if (shot) {
+            SDL_FreeSurface(shot);
+        }
+    }
+
+    // Draws the scene, saves it and reads the PNG back.
+    void Shoot() {
+        engine->RunFrames(1);
+        const std::string path = (dir.Path() / "frame.png").string();
+        ASSERT_TRUE(device->SaveScreenshot(engine->Graph(), path));
+        shot = IMG_Load(path.c_str());
+        ASSERT_NE(shot, nullptr);
+    }
+
+    test::TempDir dir;
+    SdlBackend* device = nullptr;
+    std::unique_ptr<Engine> engine;
+    Transform* canvas = nullptr;
+    SDL_Surface* shot = nullptr;
+    const Pixel background{0, 0, 128};
+};
+
+TEST_F(OffscreenFixture, ScrollContentShowsOnlyInsideItsViewport) {
+    // A viewport over the middle third of the screen's height; its content, a
+    // red column twice the screen's height, would cover everything.
+    GameObject& viewport = GameObject::Create("Scroll", canvas);
+    viewport.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {600, 640}));
+    auto& view = viewport.AddComponent<ScrollView>();
+    GameObject& content = GameObject::Create("Content", &viewport.transform());
+    view.content = &content.AddComponent<RectTransform>(
+        RectTransform({0.5f, 0}, {1080, 3840}, {0, -1600}, {0.5f, 0}));
+    content.AddComponent<Image>(Image::Plain({1, 0, 0, 1}));
+    Shoot();
+    EXPECT_TRUE(Near(At(shot, 270, 480), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(shot, 270, 200), background)) << "above the viewport";
+    EXPECT_TRUE(Near(At(shot, 270, 760), background)) << "below the viewport";
+    EXPECT_TRUE(Near(At(shot, 50, 480), background)) << "beside the viewport";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiInput.h"
@@ -318,15 +319,39 @@ void SdlBackend::DrawSprites(SceneGraph& graph) {
 }
 
 void SdlBackend::DrawUi() {
+    const SDL_Rect screen{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                          static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
+                          static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
+    bool clipped = false;
     for (Graphic* graphic : UiInput::DrawOrder()) {
         if (graphic->color.a <= 0) {
             continue;
+        }
+        // A scroll view's content shows only through its viewport.
+        const std::optional<Rect> clip = ScrollView::ClipOf(graphic->gameObject());
+        if (clip) {
+            const SDL_Rect view{static_cast<int>(std::floor(offsetX_ + ToPixels(clip->x))),
+                                static_cast<int>(std::floor(offsetY_ + ToPixels(clip->y))),
+                                static_cast<int>(std::ceil(ToPixels(clip->width))),
+                                static_cast<int>(std::ceil(ToPixels(clip->height)))};
+            SDL_Rect visible;
+            if (!SDL_IntersectRect(&view, &screen, &visible)) {
+                continue;
+            }
+            SDL_RenderSetClipRect(renderer_, &visible);
+            clipped = true;
+        } else if (clipped) {
+            SDL_RenderSetClipRect(renderer_, &screen);
+            clipped = false;
         }
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             DrawImage(*image);
         } else if (auto* text = dynamic_cast<Text*>(graphic)) {
             DrawText(*text);
         }
+    }
+    if (clipped) {
+        SDL_RenderSetClipRect(renderer_, &screen);
     }
 }
 
