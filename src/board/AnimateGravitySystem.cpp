@@ -51,10 +51,10 @@ void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
                         if (auto* animator = visual->GetComponent<PieceAnimator>()) {
                             animator->SetTrigger(Falling);
                         }
-                        OnLanded();
                         if (auto* falling = visual->GetComponent<IFallingTile>()) {
                             falling->OnTileFell();
                         }
+                        OnLanded();
                     });
             }
             const TilePosition* cell = context.World.TryGet<TilePosition>(entity);

@@ -82,4 +82,22 @@ void Tile::AddBooster(BoosterType type) {
     }
 }
 
+void SelectionLineSegment::Fit() {
+    if (!sprite) {
+        return;
+    }
+    // The object spans its own local y from 0 to 0.5 before scaling, so the
+    // link's length is half its y scale.
+    const Vec3 scale = transform().localScale;
+    const float length = 0.5f * scale.y;
+    Transform& t = sprite->transform();
+    t.localPosition = {0, 0.25f, 0};
+    t.localRotation = 90.0f;
+    // Sprites take their size from the axes' scales alone: cancel the link's
+    // stretch so that the sprite is `length` long and `thickness` wide.
+    const float along = scale.y != 0 ? length / scale.x : 0.0f;
+    const float across = scale.y != 0 ? thickness / scale.y : 0.0f;
+    t.localScale = {along, across, 1};
+}
+
 }  // namespace tb

@@ -51,6 +51,18 @@ class CollectibleDataProxy : public Component {
     CollectibleType Type = CollectibleType::Cake;
 };
 
+// One link of the selection line. The chain input turns the link's object so
+// that its local up axis runs along the link and stretches it along that axis
+// by twice the link's length; Fit then lays the sprite along the link at its
+// own thickness (the line art runs along its width).
+class SelectionLineSegment : public Behaviour {
+  public:
+    GameObject* sprite = nullptr;  // a child whose local x runs along the link
+    float thickness = 0.3f;        // world units across the link
+
+    void Fit();
+};
+
 // The layer under a piece (ice, jelly).
 class Slot : public Component {
   public:

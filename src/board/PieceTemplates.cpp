@@ -195,11 +195,11 @@ void PieceTemplates::Register() {
     });
     // One link of the selection line: its length runs along the local up
     // axis from the object's origin, half a unit before scaling (the chain
-    // input scales it by twice the link's length).
+    // input scales it by twice the link's length and then fits the sprite).
     RegisterOnce(PlayerInputSystem::LinePrefabPath, [](GameObject& root) {
         GameObject& piece = GameObject::Create("Segment", &root.transform());
-        piece.transform().localPosition = {0, 0.25f, 0};
-        piece.AddComponent<SpriteRenderer>("selection_segment", Vec2{0.08f, 0.5f}, kLineOrder);
+        piece.AddComponent<SpriteRenderer>("selection_segment", Vec2{1, 1}, kLineOrder);
+        root.AddComponent<SelectionLineSegment>().sprite = &piece;
     });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Physics2D.h"
@@ -48,10 +49,27 @@ PlayerInputSystem::PlayerInputSystem() : ecs::System("PlayerInputSystem") {
     lineSegments.reserve(8);
 }
 
+PlayerInputSystem::~PlayerInputSystem() {
+    if (sceneListener >= 0) {
+        Scenes::RemoveActiveSceneChangedListener(sceneListener);
+    }
+}
+
 void PlayerInputSystem::OnCreate(ecs::World&) {
     applyGravityArchetype = ecs::Archetype::Of<ApplyGravityData>();
     matchHappenedArchetype = ecs::Archetype::Of<MatchHappenedEvent>();
     tileLayer = Layers::GetMask({"Tile"});
+    sceneListener =
+        Scenes::AddActiveSceneChangedListener([this](int, int) { ForgetSceneObjects(); });
+}
+
+void PlayerInputSystem::ForgetSceneObjects() {
+    selectedTiles.clear();
+    lineSegments.clear();
+    PendingBoosterTiles.clear();
+    isDraggingInput = false;
+    mainCamera = nullptr;
+    particlePools = nullptr;
 }
 
 void PlayerInputSystem::Initialize() {
@@ -61,8 +79,13 @@ void PlayerInputSystem::Initialize() {
     isDraggingInput = false;
     isBoosterExploding = false;
     isBoosterChainResolving = false;
+    for (GameObject* visual : selectedTiles) {
+        if (visual->activeInHierarchy()) {
+            Trigger(visual, Idle);
+        }
+    }
     selectedTiles.clear();
-    lineSegments.clear();
+    DestroySelectionLine();
     PendingBoosterTiles.clear();
 }
 
@@ -172,6 +195,9 @@ void PlayerInputSystem::CreateLineSegment(Vec3 start, Vec3 end) {
     t.localRotation =
         static_cast<float>(std::atan2(delta.y, delta.x) * 180.0 / std::numbers::pi) - 90.0f;
     t.localScale = {2.0f, 2.0f * delta.Length(), 1.0f};
+    if (auto* fit = segment->GetComponent<SelectionLineSegment>()) {
+        fit->Fit();
+    }
     lineSegments.push_back(segment);
 }
 

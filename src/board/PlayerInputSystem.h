@@ -26,6 +26,7 @@ class PlayerInputSystem : public ecs::System {
     static constexpr const char* LinePrefabPath = "SelectionLine/SelectionLine";
 
     PlayerInputSystem();
+    ~PlayerInputSystem() override;
 
     // Boosters of released chains after each chain's first, oldest first.
     std::vector<ecs::Entity> PendingBoosterTiles;
@@ -34,6 +35,8 @@ class PlayerInputSystem : public ecs::System {
 
     void OnCreate(ecs::World& world) override;
     void OnUpdate(ecs::SystemContext& context) override;
+    // Takes the scene's camera and pools and starts with no chain; a line
+    // still drawn (a restart while a chain was held) is removed.
     void Initialize();
 
     void LockInput() { inputLocked = true; }
@@ -57,6 +60,8 @@ class PlayerInputSystem : public ecs::System {
     void OnMouseDown();
     void OnMouseDrag();
     void CreateLineSegment(Vec3 start, Vec3 end);
+    // The chain's tiles and line lived in a scene that is gone.
+    void ForgetSceneObjects();
 
     Camera* mainCamera = nullptr;
     ParticlePools* particlePools = nullptr;
@@ -71,6 +76,7 @@ class PlayerInputSystem : public ecs::System {
     ecs::Archetype matchHappenedArchetype;
     bool isBoosterExploding = false;
     bool isBoosterChainResolving = false;
+    int sceneListener = -1;
 };
 
 }  // namespace tb

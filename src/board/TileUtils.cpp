@@ -47,6 +47,13 @@ void AddNeighbour(int row, int column, const TileUtils::Tiles& tiles, int width,
     }
 }
 
+Vec3 RestingPosition(const ecs::World& world, ecs::Entity entity, const GameObject& visual) {
+    if (const Translation* place = world.TryGet<Translation>(entity)) {
+        return {place->x, place->y, place->z};
+    }
+    return visual.transform().position();
+}
+
 void PlaceEffect(GameObject* effect, Vec3 position) {
     if (effect) {
         effect->transform().SetPosition(position);
@@ -316,8 +323,11 @@ void TileUtils::ShuffleTiles(std::vector<int> indices, Tiles& tiles, Visuals& ti
         GameObject* visualA = tileGos[a];
         GameObject* visualB = tileGos[b];
         if (visualA && visualB) {
-            const Vec3 positionA = visualA->transform().position();
-            const Vec3 positionB = visualB->transform().position();
+            // Where each piece rests: its translation, which differs from
+            // where the visual is while the check runs on the first landing
+            // of a fall and the other pieces are still moving.
+            const Vec3 positionA = RestingPosition(world, tiles[a], *visualA);
+            const Vec3 positionB = RestingPosition(world, tiles[b], *visualB);
             SpriteRenderer* spriteA = visualA->GetComponent<SpriteRenderer>();
             SpriteRenderer* spriteB = visualB->GetComponent<SpriteRenderer>();
             const int orderA = spriteA ? spriteA->sortingOrder : 0;

@@ -1,10 +1,18 @@
 #include "BoardFixture.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "board/PieceBehaviours.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
+#include "platform/render/SpriteRenderer.h"
+#include "play/GameScreen.h"
 
 namespace tb::test {
 namespace {
@@ -148,6 +156,128 @@ TEST_F(ChainTest, ChainWithBoostersMarksTheFirstAndQueuesTheRest) {
     EXPECT_EQ(Input().PendingBoosterTiles, std::vector<ecs::Entity>{second});
     EXPECT_TRUE(Input().IsBoosterExploding());
     EXPECT_EQ(world.Count<TileDestroyedEvent>(), 3u);
+}
+
+std::vector<SelectionLineSegment*> LiveSegments() {
+    std::vector<SelectionLineSegment*> live;
+    for (SelectionLineSegment* segment :
+         SceneGraph::Current().FindObjectsOfType<SelectionLineSegment>(true)) {
+        if (!segment->gameObject().IsDestroyed()) {
+            live.push_back(segment);
+        }
+    }
+    return live;
+}
+
+TEST_F(ChainTest, SelectionLineJoinsTheCentresOfTheLinkedTiles) {
+    struct Case {
+        const char* name;
+        std::pair<int, int> to;
+    };
+    const Case cases[] = {
+        {"right", {1, 1}}, {"left", {0, 1}},     {"down", {1, 2}},
+        {"up", {1, 0}},    {"up-right", {2, 0}}, {"down-left", {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreColourOrder(kRefillColours);
+        WriteLevel(7, {{"C0", "C0", "C0"}, {"C0", "C0", "C0"}, {"C0", "C0", "C0"}});
+        Play(7);
+        const std::pair<int, int> from =
+            c.to == std::pair{1, 1} ? std::pair{0, 1} : std::pair{1, 1};
+        Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(from.first, from.second)});
+        engine.Frames(1);
+        Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(c.to.first, c.to.second)});
+        engine.Frames(1);
+        const auto segments = LiveSegments();
+        ASSERT_EQ(segments.size(), 1u);
+        ASSERT_NE(segments[0]->sprite, nullptr);
+        const Transform& drawn = segments[0]->sprite->transform();
+        const SpriteRenderer* sprite = segments[0]->sprite->GetComponent<SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        const auto& cells = Board().TilePositions;
+        const Vec3 a = cells[static_cast<size_t>(from.second * 3 + from.first)];
+        const Vec3 b = cells[static_cast<size_t>(c.to.second * 3 + c.to.first)];
+        // Drawn centred on the link, as long as the link, its width along it.
+        EXPECT_NEAR(drawn.position().x, (a.x + b.x) / 2, 1e-4);
+        EXPECT_NEAR(drawn.position().y, (a.y + b.y) / 2, 1e-4);
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        EXPECT_NEAR(sprite->size.x * drawn.lossyScale().x, length, 1e-4);
+        EXPECT_NEAR(sprite->size.y * drawn.lossyScale().y, segments[0]->thickness, 1e-4);
+        const float angle = drawn.rotation() * std::numbers::pi_v<float> / 180.0f;
+        EXPECT_NEAR(std::cos(angle) * length, b.x - a.x, 1e-3);
+        EXPECT_NEAR(std::sin(angle) * length, b.y - a.y, 1e-3);
+        Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(c.to.first, c.to.second)});
+        engine.Frames(1);
+        EXPECT_TRUE(LiveSegments().empty()) << "the release removes the line";
+    }
+}
+
+TEST_F(ChainTest, RestartWhileAChainIsHeldRemovesItsLine) {
+    StoreColourOrder(kRefillColours);
+    WriteLevel(8, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
+    Play(8);
+    Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
+    engine.Frames(1);
+    Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(1, 0)});
+    engine.Frames(1);
+    ASSERT_EQ(LiveSegments().size(), 1u);
+    // The restart comes from a popup, over which the finger lifts unseen.
+    GameScreen::Instance->SetOpenPopupCount(1);
+    Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(1, 0)});
+    engine.Frames(1);
+    ASSERT_EQ(LiveSegments().size(), 1u) << "a chain is held while a popup is open";
+    GameScreen::Instance->RestartGame();
+    GameScreen::Instance->SetOpenPopupCount(0);
+    engine.Frames(1);
+    EXPECT_TRUE(LiveSegments().empty());
+    EXPECT_TRUE(Input().selectedTiles.empty());
+    EXPECT_FALSE(Input().IsDragging());
+    // The rebuilt board plays as before.
+    Chain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 1u);
+}
+
+TEST_F(ChainTest, LeavingTheGameWhileAChainIsHeldForgetsItsTiles) {
+    StoreColourOrder(kRefillColours);
+    WriteLevel(9, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
+    Play(9);
+    Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
+    engine.Frames(1);
+    Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(1, 0)});
+    engine.Frames(1);
+    Scenes::Load(1);
+    engine.Frames(2);
+    Pointer::Queue({PointerEvent::Kind::Up, {0, 0}});
+    engine.Frames(1);
+    EXPECT_TRUE(Input().selectedTiles.empty());
+    EXPECT_EQ(Input().LineSegmentCount(), 0u);
+    // Coming back starts clean (the old scene's objects are never touched).
+    Play(9);
+    EXPECT_TRUE(LiveSegments().empty());
+    Chain({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 1u);
+}
+
+TEST_F(ChainTest, AShuffleOnTheFirstLandingLeavesEveryPieceOnItsCell) {
+    // After the fall no tile has two same-coloured neighbours whatever the
+    // refills are (refills draw 4 and 5, which the board's tiles never use,
+    // and two refills are at most one neighbour of each other).
+    StoreColourOrder({4, 5});
+    WriteLevel(10, {{"C0", "C1"}, {"E", "E"}, {"C2", "C3"}});
+    Play(10);
+    ecs::World::App().Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
+    // The falls end at 0.3 s and set off the shuffle, whose moves end 0.3 s
+    // later; the re-check shuffles again at 0.8 s.
+    engine.Frames(42);
+    EXPECT_GE(Count("TileMatch"), 1);
+    const auto& b = Board();
+    for (size_t i = 0; i < b.TileGos.size(); ++i) {
+        ASSERT_NE(b.TileGos[i], nullptr) << "cell " << i;
+        const Vec3 at = b.TileGos[i]->transform().position();
+        EXPECT_NEAR(at.x, b.TilePositions[i].x, 1e-4) << "cell " << i;
+        EXPECT_NEAR(at.y, b.TilePositions[i].y, 1e-4) << "cell " << i;
+    }
 }
 
 }  // namespace
