@@ -47,15 +47,33 @@ void TilePools::Initialize(LevelData& levelData) {
     }
 
     if (!Prefs::HasKey(ColorOrderKeys::Count)) {
-        ListShuffle::Shuffle(levelData.AvailableColors);
-        Prefs::SetInt(ColorOrderKeys::Count,
-                      static_cast<int32_t>(levelData.AvailableColors.size()));
-        for (size_t i = 0; i < levelData.AvailableColors.size(); ++i) {
-            Prefs::SetInt(ColorOrderKeys::Entry(static_cast<int>(i)),
-                          ToInt(levelData.AvailableColors[i]));
-        }
+        StoreShuffledOrder(levelData);
     }
+    ReadStoredOrder();
+    if (randomizedColorTilePools.empty() && !levelData.AvailableColors.empty()) {
+        // A stored order with no usable colour (a damaged settings file)
+        // would leave random cells empty and stop every refill.
+        Log::Warning(fmt::format("The stored colour order holds no colour; level {} makes its own",
+                                 levelData.Number));
+        StoreShuffledOrder(levelData);
+        ReadStoredOrder();
+    }
+    if (randomizedColorTilePools.empty()) {
+        Log::Error(fmt::format("Level {} has no colours to draw random tiles and refills from",
+                               levelData.Number));
+    }
+}
 
+void TilePools::StoreShuffledOrder(LevelData& levelData) {
+    ListShuffle::Shuffle(levelData.AvailableColors);
+    Prefs::SetInt(ColorOrderKeys::Count, static_cast<int32_t>(levelData.AvailableColors.size()));
+    for (size_t i = 0; i < levelData.AvailableColors.size(); ++i) {
+        Prefs::SetInt(ColorOrderKeys::Entry(static_cast<int>(i)),
+                      ToInt(levelData.AvailableColors[i]));
+    }
+}
+
+void TilePools::ReadStoredOrder() {
     randomizedColorTilePools.clear();
     colorOrder.clear();
     const int count = Prefs::GetInt(ColorOrderKeys::Count, 0);
@@ -71,10 +89,6 @@ void TilePools::Initialize(LevelData& levelData) {
         }
         colorOrder.push_back(static_cast<ColorTileType>(stored));
         randomizedColorTilePools.push_back(colorTilePools[static_cast<size_t>(stored)]);
-    }
-    if (randomizedColorTilePools.empty()) {
-        Log::Error(fmt::format("Level {} has no colours to draw random tiles and refills from",
-                               levelData.Number));
     }
 }
 

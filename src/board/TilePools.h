@@ -51,6 +51,9 @@ class TilePools : public Behaviour {
     std::vector<ColorTileType> ColorOrder() const;
 
   private:
+    void StoreShuffledOrder(LevelData& levelData);
+    void ReadStoredOrder();
+
     std::vector<ObjectPool*> randomizedColorTilePools;
     std::vector<ColorTileType> colorOrder;
 };

@@ -85,6 +85,33 @@ TEST_F(LevelCreationTest, WithoutStoredOrderTheLevelsColoursAreShuffledAndStored
     EXPECT_EQ(Cells(), expected);
 }
 
+TEST_F(LevelCreationTest, AStoredOrderWithoutUsableColoursIsReplacedByTheLevels) {
+    struct Case {
+        const char* name;
+        std::vector<int> stored;  // entries of the stored order
+        std::vector<int> order;   // the order the level then plays with
+    };
+    const std::vector<Case> cases = {
+        {"a bad entry is skipped", {9, 2}, {2}},
+        {"only bad entries", {-1, 6}, {3}},
+        {"a count of zero", {}, {3}},
+    };
+    int level = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreColourOrder(c.stored);
+        WriteLevel(level, {{"R0", "R1"}}, {3});
+        Play(level);
+        EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json(c.order));
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 1u);
+        for (const std::string& token : cells[0]) {
+            EXPECT_EQ(token, fmt::format("C{}", c.order[0]));
+        }
+        ++level;
+    }
+}
+
 TEST_F(LevelCreationTest, RestartRebuildsTheSameBoardWithNewEntities) {
     StoreColourOrder({3, 1});
     WriteLevel(5, {{"R0", "C5/1", "H"}, {"R1", "B2", "E"}}, {1, 3});
