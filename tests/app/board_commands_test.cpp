@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -234,6 +235,149 @@ TEST_F(BoardCommandsTest, ABrokenLevelFileIsLoggedAndTheGameGoesOn) {
     // The next level still plays.
     EXPECT_EQ(dumps[1]["board"]["cells"].get<Rows>(), LevelTokens());
     EXPECT_EQ(Lines(run, "echo"), std::vector<json>{"after"});
+}
+
+// Scripts over small levels written for each case.
+class BoardScriptTest : public BoardCommandsTest {
+  protected:
+    void Write(int number, const Rows& rows, const std::vector<int>& colours) {
+        std::ofstream(levels / fmt::format("{}.json", number))
+            << test::LevelRecord(number, rows, colours).dump();
+    }
+
+    static std::vector<std::string> Sounds(const test::RunResult& run) {
+        std::vector<std::string> names;
+        for (const json& sound : Lines(run, "sound")) {
+            names.push_back(sound.get<std::string>());
+        }
+        return names;
+    }
+
+    static int Count(const std::vector<std::string>& names, const std::string& name) {
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+};
+
+TEST_F(BoardScriptTest, AChainBreaksTheSlotsUnderItAndTheStoneAndWoodBesideIt) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        Rows afterRelease;  // the board in the frame of the release
+        std::vector<std::string> sounds;
+    };
+    const std::vector<std::string> plain = {"Connect", "Connect", "Connect", "TileMatch"};
+    const std::vector<Case> cases = {
+        {"stone below",
+         {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "B1", "C2"}},
+         {{"C1", "C2", "C1"}, {"E", "E", "E"}, {"C2", "E", "C2"}},
+         {"Connect", "Connect", "Connect", "Stone", "TileMatch"}},
+        {"wood above two chain cells, broken once",
+         {{"C1", "B2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}},
+         {{"C1", "E", "C1"}, {"E", "E", "E"}, {"C2", "C1", "C2"}},
+         {"Connect", "Connect", "Connect", "Wood", "TileMatch"}},
+        {"grass stays",
+         {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "B0", "C2"}},
+         {{"C1", "C2", "C1"}, {"E", "E", "E"}, {"C2", "B0", "C2"}},
+         plain},
+        {"stone diagonal to the chain stays",
+         {{"C1", "C2", "C1", "C2"}, {"C0", "C0", "C0", "C1"}, {"C2", "C1", "C2", "B1"}},
+         {{"C1", "C2", "C1", "C2"}, {"E", "E", "E", "C1"}, {"C2", "C1", "C2", "B1"}},
+         plain},
+        {"ice and jelly under the chain",
+         {{"C1", "C2", "C1"}, {"C0/1", "C0/2", "C0"}, {"C2", "C1/1", "C2"}},
+         {{"C1", "C2", "C1"}, {"E", "E", "E"}, {"C2", "C1/1", "C2"}},
+         {"Connect", "Connect", "Connect", "Ice", "Jelly", "TileMatch"}},
+        {"a long chain keeps its last tile and the slot under it",
+         {{"C0", "C0", "C0", "C0", "C0/2"}, {"C1", "C2", "C1", "C2", "C1"}},
+         {{"E", "E", "E", "E", "C0/2"}, {"C1", "C2", "C1", "C2", "C1"}},
+         {"Connect", "Connect", "Connect", "Connect", "Connect", "TileMatch"}},
+    };
+    int number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(number, c.rows, {5});
+        std::string chain = "chain";
+        const int width = static_cast<int>(c.rows.front().size());
+        const int row = c.rows.size() == 2 ? 0 : 1;
+        for (int column = 0; column < (width == 5 ? 5 : 3); ++column) {
+            chain += fmt::format(" {} {}", column, row);
+        }
+        auto run = Run(fmt::format("start-level {}\n{}\ndump\n", number, chain));
+        ASSERT_EQ(run.exitCode, 0);
+        const auto boards = BoardDumps(run);
+        ASSERT_EQ(boards.size(), 1u);
+        EXPECT_EQ(boards[0], c.afterRelease);
+        EXPECT_EQ(Sounds(run), c.sounds);
+        ++number;
+    }
+}
+
+TEST_F(BoardScriptTest, ACollectibleThatLandsOnTheBottomIsCollectedAndTheBoardSettlesAgain) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        int collected;
+    };
+    const Rows column = {
+        {"K0", "C1", "C2"}, {"C0", "C2", "C1"}, {"C0", "C1", "C2"}, {"C0", "C2", "C1"}};
+    Rows aboveHole = column;
+    aboveHole.push_back({"H", "C1", "C2"});
+    Rows onTheBottom = {{"C1", "C2", "C1"},
+                        {"C0", "C1", "C2"},
+                        {"C0", "C2", "C1"},
+                        {"C0", "C1", "C2"},
+                        {"K0", "C2", "C1"}};
+    const std::vector<Case> cases = {
+        {"onto the bottom row", column, 1},
+        {"onto a cell with only holes below", aboveHole, 1},
+        {"placed on the bottom row by the level, it never lands", onTheBottom, 0},
+    };
+    int number = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(number, c.rows, {3, 4});
+        auto run = Run(fmt::format("start-level {}\nchain 0 1 0 2 0 3\nwait 1.5\ndump\n", number));
+        ASSERT_EQ(run.exitCode, 0);
+        const auto sounds = Sounds(run);
+        EXPECT_EQ(Count(sounds, "Collectable"), c.collected);
+        // A collection empties the cell and the board falls and refills again.
+        EXPECT_EQ(Count(sounds, "TileFalling"), 1 + c.collected);
+        const auto boards = BoardDumps(run);
+        ASSERT_EQ(boards.size(), 1u);
+        int collectibles = 0;
+        int empty = 0;
+        for (const auto& row : boards[0]) {
+            collectibles += static_cast<int>(std::count(row.begin(), row.end(), "K0"));
+            empty += static_cast<int>(std::count(row.begin(), row.end(), "E"));
+        }
+        EXPECT_EQ(collectibles, 1 - c.collected);
+        EXPECT_EQ(empty, 0);
+        EXPECT_EQ(Lines(run, "dump").back()["game"]["inputLocked"], false);
+    }
+}
+
+TEST_F(BoardScriptTest, ABoardLeftWithoutAMoveIsShuffledUntilOneExists) {
+    // Grass over the chain keeps refills out: after the fall the bottom row
+    // holds three different colours, and nothing can ever be chained.
+    Write(30, {{"B0", "B0", "B0"}, {"C1", "C3", "C2"}, {"C0", "C0", "C0"}}, {5});
+    auto run = Run("start-level 30\nchain 0 2 1 2 2 2\nwait 0.4\ndump\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    const auto sounds = Sounds(run);
+    // The chain, then the shuffle on the first landing and every 0.5 s after.
+    const std::vector<std::string> start = {"Connect",   "Connect",     "Connect",
+                                            "TileMatch", "TileFalling", "TileMatch"};
+    ASSERT_GE(sounds.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 6), start);
+    EXPECT_GE(Count(sounds, "TileMatch"), 4);
+    for (const Rows& board : BoardDumps(run)) {
+        EXPECT_EQ(board[0], (std::vector<std::string>{"B0", "B0", "B0"}));
+        EXPECT_EQ(board[1], (std::vector<std::string>{"E", "E", "E"}));
+        std::vector<std::string> bottom = board[2];
+        std::sort(bottom.begin(), bottom.end());
+        EXPECT_EQ(bottom, (std::vector<std::string>{"C1", "C2", "C3"}));
+    }
+    // The shuffle does not hold the player up.
+    EXPECT_EQ(Lines(run, "dump").back()["game"]["inputLocked"], false);
 }
 
 }  // namespace
