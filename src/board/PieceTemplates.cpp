@@ -1,5 +1,6 @@
 #include "board/PieceTemplates.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "platform/core/Resources.h"
 #include "platform/engine/EntityBinding.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tweens/Tween.h"
 
@@ -48,20 +50,38 @@ GameObject* Child(GameObject& root, const char* name, const char* sprite, int or
     return &child;
 }
 
-// A burst that grows and then vanishes; it returns itself through AutoKillPooled.
-class BurstEffect : public Behaviour {
-  public:
-    void OnEnable() override {
-        transform().localScale = {0.4f, 0.4f, 1};
-        Tweens::Scale(transform(), 1.3f, 0.35f).SetEase(Ease::OutQuad);
-    }
-};
+// A destruction effect: a burst of white particles tinted `colour`, with a
+// few soft glows under it; it returns itself through AutoKillPooled once the
+// longest particle has faded.
+void Effect(GameObject& root, const char* sprite, Color colour, int count = 10) {
+    auto& burst = root.AddComponent<ParticleBurst>();
+    burst.sprite = sprite;
+    burst.color = colour;
+    burst.count = count;
+    burst.sortingOrder = kEffectOrder + 1;
+    burst.lifetime = 0.55f;
+    burst.minSpeed = 1.5f;
+    burst.maxSpeed = 3.5f;
+    burst.minSize = 0.22f;
+    burst.maxSize = 0.4f;
 
-void Effect(GameObject& root, const char* sprite, Color colour) {
-    auto& renderer = root.AddComponent<SpriteRenderer>(sprite, Vec2{1, 1}, kEffectOrder);
-    renderer.color = colour;
-    root.AddComponent<BurstEffect>();
-    root.AddComponent<AutoKillPooled>().Delay = 0.4f;
+    GameObject& glowObject = GameObject::Create("Glow", &root.transform());
+    auto& glow = glowObject.AddComponent<ParticleBurst>();
+    glow.sprite = "particle_glow";
+    glow.color = {std::min(1.0f, colour.r + 0.25f), std::min(1.0f, colour.g + 0.25f),
+                  std::min(1.0f, colour.b + 0.25f), 0.7f};
+    glow.count = 4;
+    glow.sortingOrder = kEffectOrder;
+    glow.lifetime = 0.4f;
+    glow.minSpeed = 0.3f;
+    glow.maxSpeed = 0.9f;
+    glow.gravity = 0;
+    glow.maxSpin = 0;
+    glow.minSize = 0.5f;
+    glow.maxSize = 0.8f;
+    glow.endScale = 1.4f;
+
+    root.AddComponent<AutoKillPooled>().Delay = std::max(burst.Duration(), glow.Duration());
 }
 
 void RegisterOnce(const std::string& path, Resources::Template build) {
@@ -184,7 +204,7 @@ void PieceTemplates::Register() {
             root.AddComponent<tb::Collectible>();
         });
         RegisterOnce(CollectibleParticles(type), [](GameObject& root) {
-            Effect(root, "particle_confetti", {1, 0.85f, 0.4f, 1});
+            Effect(root, "particle_confetti", {1, 0.85f, 0.4f, 1}, 14);
         });
     }
     RegisterOnce(LightCell, [](GameObject& root) {

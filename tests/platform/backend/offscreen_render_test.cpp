@@ -11,6 +11,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -143,6 +144,27 @@ TEST_F(OffscreenFixture, ScrollContentShowsOnlyInsideItsViewport) {
     EXPECT_TRUE(Near(At(shot, 270, 200), background)) << "above the viewport";
     EXPECT_TRUE(Near(At(shot, 270, 760), background)) << "below the viewport";
     EXPECT_TRUE(Near(At(shot, 50, 480), background)) << "beside the viewport";
+}
+
+TEST_F(OffscreenFixture, ABurstDrawsItsTintedParticlesAroundItsOrigin) {
+    GameObject& object = GameObject::Create("Burst");
+    auto& burst = object.AddComponent<ParticleBurst>();
+    burst.sprite = "particle_confetti";
+    burst.color = {1, 0, 0, 1};
+    burst.count = 24;
+    burst.minSize = burst.maxSize = 0.5f;
+    engine->RunFrames(4);
+    Shoot();
+    // Red shows within reach of the centre, and nowhere near the corners.
+    int red = 0;
+    for (int y = 380; y < 580; y += 2) {
+        for (int x = 170; x < 370; x += 2) {
+            red += Near(At(shot, x, y), {255, 0, 0}, 40);
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_TRUE(Near(At(shot, 20, 20), background));
+    EXPECT_TRUE(Near(At(shot, 520, 940), background));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -285,15 +286,32 @@ void SdlBackend::DrawSprites(SceneGraph& graph) {
     if (!camera) {
         return;
     }
-    std::vector<SpriteRenderer*> sprites = graph.FindObjectsOfType<SpriteRenderer>();
-    std::erase_if(sprites, [](SpriteRenderer* s) {
-        return !s->enabled || s->sprite.empty() || s->color.a <= 0;
-    });
-    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Sprites and particle bursts, each burst as one layer at its sorting order.
+    struct Layer {
+        int order;
+        SpriteRenderer* sprite;
+        ParticleBurst* burst;
+    };
+    std::vector<Layer> layers;
+    for (SpriteRenderer* sprite : graph.FindObjectsOfType<SpriteRenderer>()) {
+        if (sprite->enabled && !sprite->sprite.empty() && sprite->color.a > 0) {
+            layers.push_back({sprite->sortingOrder, sprite, nullptr});
+        }
+    }
+    for (ParticleBurst* burst : graph.FindObjectsOfType<ParticleBurst>()) {
+        if (burst->isActiveAndEnabled() && !burst->Particles().empty()) {
+            layers.push_back({burst->sortingOrder, nullptr, burst});
+        }
+    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.order < b.order; });
     const float ppu = camera->PixelsPerUnit();
-    for (SpriteRenderer* sprite : sprites) {
+    for (const Layer& layer : layers) {
+        if (layer.burst) {
+            DrawBurst(*layer.burst, *camera);
+            continue;
+        }
+        SpriteRenderer* sprite = layer.sprite;
         Transform& t = sprite->gameObject().transform();
         const Vec2 centre = camera->WorldToScreen(t.position());
         const Vec3 scale = t.lossyScale();
@@ -315,6 +333,33 @@ void SdlBackend::DrawSprites(SceneGraph& graph) {
         } else {
             SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr, SDL_FLIP_NONE);
         }
+    }
+}
+
+void SdlBackend::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
+    // One texture at the largest size a particle is born with; particles
+    // shrink continuously, so each is scaled from it rather than rasterised
+    // at every size.
+    const float ppu = camera.PixelsPerUnit();
+    const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
+    SDL_Texture* texture = sprites_->Get(burst.sprite, full, full);
+    if (!texture) {
+        return;
+    }
+    for (const ParticleBurst::Particle& particle : burst.Particles()) {
+        const float alpha = burst.AlphaOf(particle);
+        const float size = ToPixels(burst.SizeOf(particle) * ppu);
+        if (alpha <= 0 || size < 0.5f) {
+            continue;
+        }
+        Color colour = burst.color;
+        colour.a = alpha;
+        Tint(texture, colour);
+        const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
+        const SDL_FRect target{offsetX_ + ToPixels(centre.x) - size / 2,
+                               offsetY_ + ToPixels(centre.y) - size / 2, size, size};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -particle.rotation, nullptr,
+                          SDL_FLIP_NONE);
     }
 }
 

@@ -17,6 +17,8 @@ class FontCache;
 class MixerAudio;
 class Text;
 class Image;
+class ParticleBurst;
+class Camera;
 struct Rect;
 
 struct SdlBackendOptions {
@@ -50,6 +52,7 @@ class SdlBackend : public Backend {
   private:
     void Render(SceneGraph& graph);
     void DrawSprites(SceneGraph& graph);
+    void DrawBurst(const ParticleBurst& burst, const Camera& camera);
     void DrawUi();
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
