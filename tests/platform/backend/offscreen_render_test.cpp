@@ -167,5 +167,31 @@ TEST_F(OffscreenFixture, ABurstDrawsItsTintedParticlesAroundItsOrigin) {
     EXPECT_TRUE(Near(At(shot, 520, 940), background));
 }
 
+TEST_F(OffscreenFixture, ASlicedPanelKeepsItsCornersAsDrawnAtItsOwnSize) {
+    auto add = [this](const char* name, Vec2 at, Vec2 size, float border) {
+        GameObject& object = GameObject::Create(name, canvas);
+        object.AddComponent<RectTransform>(RectTransform({0, 0}, size, at, {0, 0}));
+        object.AddComponent<Image>("panel").sliceBorder = border;
+    };
+    add("Natural", {0, 0}, {256, 256}, 0);        // the art at its own size
+    add("Sliced", {0, 600}, {1000, 200}, 56);     // wide and low, corners kept
+    add("Stretched", {0, 1200}, {1000, 200}, 0);  // the same, stretched
+    Shoot();
+    // Screen pixels are half reference pixels: the 56-pixel corner is 28 wide.
+    int slicedDiffers = 0, stretchedDiffers = 0;
+    for (int y = 0; y < 28; ++y) {
+        for (int x = 0; x < 28; ++x) {
+            const Pixel natural = At(shot, x, y);
+            slicedDiffers += !Near(At(shot, x, 300 + y), natural, 24);
+            stretchedDiffers += !Near(At(shot, x, 600 + y), natural, 24);
+        }
+    }
+    EXPECT_LE(slicedDiffers, 20);
+    EXPECT_GT(stretchedDiffers, 100) << "the check would not see a stretched corner";
+    // The right-hand corners are the art's too, and the middle is filled.
+    EXPECT_TRUE(Near(At(shot, 499, 301), At(shot, 127, 1), 24));
+    EXPECT_FALSE(Near(At(shot, 250, 350), background, 30));
+}
+
 }  // namespace
 }  // namespace tb

@@ -414,6 +414,9 @@ void SdlBackend::DrawImage(const Image& image) {
         SDL_RenderFillRectF(renderer_, &target);
         return;
     }
+    if (image.sliceBorder > 0 && DrawSliced(image, target)) {
+        return;
+    }
     const int w = static_cast<int>(std::lround(ToPixels(rect.width)));
     const int h = static_cast<int>(std::lround(ToPixels(rect.height)));
     SDL_Texture* texture = sprites_->Get(image.sprite, w, h);
@@ -430,6 +433,48 @@ void SdlBackend::DrawImage(const Image& image) {
         std::max(1, static_cast<int>(std::lround(filled.height / rect.height * th)))};
     Tint(texture, image.color);
     SDL_RenderCopyF(renderer_, texture, &source, &target);
+}
+
+bool SdlBackend::DrawSliced(const Image& image, const SDL_FRect& target) {
+    // The sprite is rasterised at its own size (as the screen scales it), so
+    // its corners, `sliceBorder` of its own pixels, are drawn unstretched;
+    // the edges stretch one way and the centre both.
+    const auto natural = sprites_->NaturalSize(image.sprite);
+    if (!natural || natural->first <= 0 || natural->second <= 0) {
+        return false;
+    }
+    const int tw = std::max(1, static_cast<int>(std::lround(ToPixels(natural->first))));
+    const int th = std::max(1, static_cast<int>(std::lround(ToPixels(natural->second))));
+    SDL_Texture* texture = sprites_->Get(image.sprite, tw, th);
+    if (!texture) {
+        return false;
+    }
+    // Borders in texture pixels and on screen; a rectangle smaller than two
+    // corners shares itself between them.
+    const float sourceBorder =
+        std::min({image.sliceBorder * tw / natural->first, tw / 2.0f, th / 2.0f});
+    const float border = std::min({ToPixels(image.sliceBorder), target.w / 2, target.h / 2});
+    const float sx[4] = {0, sourceBorder, tw - sourceBorder, static_cast<float>(tw)};
+    const float sy[4] = {0, sourceBorder, th - sourceBorder, static_cast<float>(th)};
+    const float dx[4] = {target.x, target.x + border, target.x + target.w - border,
+                         target.x + target.w};
+    const float dy[4] = {target.y, target.y + border, target.y + target.h - border,
+                         target.y + target.h};
+    Tint(texture, image.color);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const SDL_Rect source{static_cast<int>(std::lround(sx[column])),
+                                  static_cast<int>(std::lround(sy[row])),
+                                  static_cast<int>(std::lround(sx[column + 1] - sx[column])),
+                                  static_cast<int>(std::lround(sy[row + 1] - sy[row]))};
+            const SDL_FRect piece{dx[column], dy[row], dx[column + 1] - dx[column],
+                                  dy[row + 1] - dy[row]};
+            if (source.w > 0 && source.h > 0 && piece.w > 0 && piece.h > 0) {
+                SDL_RenderCopyF(renderer_, texture, &source, &piece);
+            }
+        }
+    }
+    return true;
 }
 
 void SdlBackend::DrawText(const Text& text) {

@@ -9,6 +9,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_FRect;
 
 namespace tb {
 
@@ -55,6 +56,8 @@ class SdlBackend : public Backend {
     void DrawBurst(const ParticleBurst& burst, const Camera& camera);
     void DrawUi();
     void DrawImage(const Image& image);
+    // Draws a 9-slice image; false when its sprite has no size to slice.
+    bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
     void UpdateScale();
     // Window coordinates (mouse) and finger fractions to reference pixels.

@@ -55,4 +55,20 @@ SDL_Texture* SpriteCache::Get(const std::string& sprite, int width, int height) 
     return texture;
 }
 
+std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& sprite) {
+    if (auto found = naturalSizes_.find(sprite); found != naturalSizes_.end()) {
+        return found->second;
+    }
+    std::optional<std::pair<int, int>> size;
+    const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+        if (SDL_Surface* surface = IMG_Load_RW(file, 1)) {
+            size = std::make_pair(surface->w, surface->h);
+            SDL_FreeSurface(surface);
+        }
+    }
+    naturalSizes_[sprite] = size;
+    return size;
+}
+
 }  // namespace tb
