@@ -280,5 +280,160 @@ TEST_F(ChainTest, AShuffleOnTheFirstLandingLeavesEveryPieceOnItsCell) {
     }
 }
 
+TEST_F(ChainTest, TheLastLinkSetsTheMatchDirectionAndTheLastPlainTileTheMatchCell) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> chain;
+        MoveDirection direction;
+        int matchIndex;
+    };
+    // Links to the right record DiagonalLeft; every other link DiagonalRight.
+    const std::vector<Case> cases = {
+        {"ends going right", {{0, 1}, {0, 0}, {1, 0}}, MoveDirection::DiagonalLeft, 1},
+        {"ends going left", {{1, 1}, {2, 1}, {1, 0}}, MoveDirection::DiagonalRight, 1},
+        {"ends going up",
+         {{0, 0}, {1, 0}, {1, 1}, {1, 0} /* back */, {2, 1}, {2, 0}},
+         MoveDirection::DiagonalRight,
+         2},
+        {"ends going down", {{0, 0}, {1, 0}, {1, 1}}, MoveDirection::DiagonalRight, 4},
+        {"ends going down-right", {{0, 0}, {0, 1}, {1, 0}, {2, 1}}, MoveDirection::DiagonalLeft, 5},
+        {"ends going up-left", {{2, 0}, {2, 1}, {1, 0}}, MoveDirection::DiagonalRight, 1},
+    };
+    int level = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreColourOrder(kRefillColours);
+        WriteLevel(level, {{"C0", "C0", "C0"}, {"C0", "C0", "C0"}});
+        Play(level);
+        ++level;
+        Engine::Instance().Systems().Find("GravitySystem")->Enabled = false;
+        Chain(c.chain);
+        ecs::World& world = ecs::World::App();
+        const ecs::Entity request = world.First<ApplyGravityData>();
+        ASSERT_FALSE(request.IsNull());
+        EXPECT_EQ(world.Get<ApplyGravityData>(request).MatchDirection, c.direction);
+        EXPECT_EQ(world.Get<ApplyGravityData>(request).MatchIndex, c.matchIndex);
+        world.Destroy(request);
+        Engine::Instance().Systems().Find("GravitySystem")->Enabled = true;
+    }
+}
+
+TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheChain) {
+    struct Case {
+        const char* name;
+        void (*hold)(GameScreen&, bool);
+    };
+    const Case cases[] = {
+        {"a popup", [](GameScreen& s, bool on) { s.SetOpenPopupCount(on ? 1 : 0); }},
+        {"the end-game sequence", [](GameScreen& s, bool on) { s.SetPlayingEndGameSequence(on); }},
+    };
+    int level = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreColourOrder(kRefillColours);
+        WriteLevel(level, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
+        Play(level);
+        ++level;
+        GameScreen& screen = *GameScreen::Instance;
+        const size_t matches = ecs::World::App().Count<MatchHappenedEvent>();
+        // A press while held is not seen.
+        c.hold(screen, true);
+        Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
+        engine.Frames(1);
+        EXPECT_FALSE(Input().IsDragging());
+        Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(0, 0)});
+        engine.Frames(1);
+        c.hold(screen, false);
+        // A chain held when the hold begins stays selected through a release.
+        Chain({{0, 0}, {1, 0}});  // two tiles: dropped, nothing spent
+        Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
+        engine.Frames(1);
+        for (const int column : {1, 2}) {
+            Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(column, 0)});
+            engine.Frames(1);
+        }
+        c.hold(screen, true);
+        Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(2, 0)});
+        engine.Frames(1);
+        EXPECT_EQ(Input().selectedTiles.size(), 3u);
+        EXPECT_EQ(Input().LineSegmentCount(), 2u);
+        EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), matches);
+        c.hold(screen, false);
+        engine.Frames(2);
+        EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), matches)
+            << "the release made meanwhile is not seen later";
+        // Released from outside, the chain resolves.
+        Input().OnMouseUp();
+        EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), matches + 1);
+        EXPECT_EQ(Input().LineSegmentCount(), 0u);
+    }
+}
+
+TEST_F(ChainTest, SettlingWhenNothingAboveMovesUnlocksTheInputAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::pair<int, int>> chain;  // none: a bare settle request
+        bool falls;
+    };
+    const std::vector<Case> cases = {
+        {"a full board (after a swap)", {{"C0", "C1"}, {"C1", "C0"}}, {}, false},
+        {"only new tiles drop in",
+         {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}},
+         {{0, 0}, {1, 0}, {2, 0}},
+         true},
+    };
+    int level = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreColourOrder(kRefillColours);
+        WriteLevel(level, c.rows);
+        Play(level);
+        ++level;
+        sounds.clear();
+        ecs::World& world = ecs::World::App();
+        const size_t finished = world.Count<GravityFinishedEvent>();  // nothing consumes them yet
+        if (c.chain.empty()) {
+            Input().LockInput();
+            world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
+        } else {
+            Chain(c.chain);
+            EXPECT_TRUE(Input().inputLocked);
+        }
+        engine.Frames(1);
+        EXPECT_FALSE(Input().inputLocked) << "unlocked by the fall pass";
+        engine.Frames(30);
+        EXPECT_EQ(world.Count<GravityFinishedEvent>(), finished + (c.falls ? 1u : 0u));
+        EXPECT_EQ(Count("TileFalling"), c.falls ? 1 : 0);
+        EXPECT_FALSE(Input().inputLocked);
+    }
+}
+
+TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
+    struct Case {
+        const char* name;
+        bool endGame;
+        int framesBeforeTheEnd;  // at 60 frames a second
+    };
+    const Case cases[] = {{"in play: 0.3 s", false, 16}, {"end-game sequence: 0.2 s", true, 10}};
+    int level = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreColourOrder(kRefillColours);
+        WriteLevel(level, {{"C0", "C1"}, {"E", "E"}});
+        Play(level);
+        ++level;
+        GameScreen::Instance->SetPlayingEndGameSequence(c.endGame);
+        ecs::World& world = ecs::World::App();
+        const size_t before = world.Count<GravityFinishedEvent>();  // nothing consumes them yet
+        world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
+        engine.Frames(1 + c.framesBeforeTheEnd);
+        EXPECT_EQ(world.Count<GravityFinishedEvent>(), before);
+        engine.Frames(2);
+        EXPECT_EQ(world.Count<GravityFinishedEvent>(), before + 1);
+        GameScreen::Instance->SetPlayingEndGameSequence(false);
+    }
+}
+
 }  // namespace
 }  // namespace tb::test
