@@ -24,20 +24,20 @@ std::optional<float> WavLength(const std::string& name) {
         Log::Warning(fmt::format("Sound \"{}\" not found at {}", name, path));
         return std::nullopt;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV_RW(file, 1, &format, &buffer, &bytes)) {
         Log::Warning(
             fmt::format("Sound \"{}\" is not a readable WAV file: {}", name, SDL_GetError()));
         return std::nullopt;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frameBytes <= 0 || format.freq <= 0) {
         return 0.0f;
     }
-    return static_cast<float>(bytes / frameBytes) / static_cast<float>(spec.freq);
+    return static_cast<float>(bytes / frameBytes) / static_cast<float>(format.freq);
 }
 
 }  // namespace tb
