@@ -244,10 +244,12 @@ void PlayerInputSystem::OnMouseUp() {
         if (GameScreen::Instance) {
             GameScreen::Instance->oldTrans = &selectedTiles.back()->transform();
         }
-        const auto& level = GameScreen::Instance ? GameScreen::Instance->LevelData() : std::nullopt;
-        const int height = level ? level->Height : board->Height;
+        const LevelData* level = GameScreen::Instance && GameScreen::Instance->LevelData()
+                                     ? &*GameScreen::Instance->LevelData()
+                                     : nullptr;
         TileUtils::DestroyTiles(indices, board->TileEntities, board->TileGos, board->Slots,
-                                particlePools, level ? level->Width : width, height);
+                                particlePools, level ? level->Width : width,
+                                level ? level->Height : board->Height);
         bool containedBooster = false;
         for (GameObject* visual : selectedTiles) {
             containedBooster =
