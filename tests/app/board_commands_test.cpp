@@ -70,11 +70,12 @@ class BoardCommandsTest : public ::testing::Test {
         std::ofstream(levels / fmt::format("{}.json", number)) << level.dump();
     }
 
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-             "--seed", "7", "--levels-dir", levels.Path().string()},
-            script);
+    test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> argv = {TB_EXECUTABLE,  "--headless",          "--script", "-",
+                                         "--data-dir",   data.Path().string(),  "--seed",   "7",
+                                         "--levels-dir", levels.Path().string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return test::RunWithInput(argv, script);
     }
 
     static std::vector<json> Lines(const test::RunResult& run, const std::string& key) {
@@ -125,6 +126,17 @@ TEST_F(BoardCommandsTest, StartLevelShowsTheGameSceneAndTheLevelsBoard) {
     EXPECT_EQ(dumps[0]["board"]["cells"].get<Rows>(), LevelTokens());
     EXPECT_EQ(dumps[0]["game"]["level"], 1);
     EXPECT_EQ(dumps[0]["game"]["inputLocked"], false);
+}
+
+TEST_F(BoardCommandsTest, ALevelNumberOnTheCommandLineOpensThatLevel) {
+    WriteLevel(3);
+    auto run = Run("frames 3\ndump\n", {"3"});
+    ASSERT_EQ(run.exitCode, 0);
+    const auto dumps = Lines(run, "dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["scene"]["name"], "Game");
+    EXPECT_EQ(dumps[0]["game"]["level"], 3);
+    EXPECT_EQ(dumps[0]["board"]["cells"].get<Rows>(), LevelTokens());
 }
 
 TEST_F(BoardCommandsTest, ChainOfThreeIsDestroyedAndTheColumnsFallAndRefill) {
