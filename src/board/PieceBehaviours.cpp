@@ -1,6 +1,7 @@
 #include "board/PieceBehaviours.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tweens/Tween.h"
 
 namespace tb {
@@ -37,8 +38,17 @@ void PieceAnimator::OnDisable() {
     transform().localScale = {1, 1, 1};
 }
 
+void Tile::Awake() {
+    if (const auto* sprite = gameObject().GetComponent<SpriteRenderer>()) {
+        restingSortingOrder = sprite->sortingOrder;
+    }
+}
+
 void Tile::OnEnable() {
     transform().localScale = {1, 1, 1};
+    if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) {
+        sprite->sortingOrder = restingSortingOrder;
+    }
     Show(boosterMarker, false);
     Show(horizontalArrows, false);
     Show(verticalArrows, false);

@@ -29,10 +29,16 @@ class Tile : public Behaviour {
     GameObject* diagonalLeftArrows = nullptr;
     GameObject* diagonalRightArrows = nullptr;
 
+    void Awake() override;
+    // A tile comes out of its pool as authored: plain, at its own size and
+    // drawing order (a shuffle cut short may have left it drawn on top).
     void OnEnable() override;
     void OnDisable() override;
     // Shows the booster marker and the arrows of the booster type.
     void AddBooster(BoosterType type);
+
+  private:
+    int restingSortingOrder = 0;
 };
 
 // What a piece visual shows; copied into its entity when the piece is placed.

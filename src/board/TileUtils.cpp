@@ -335,7 +335,14 @@ void TileUtils::ShuffleTiles(std::vector<int> indices, Tiles& tiles, Visuals& ti
             if (spriteA) {
                 spriteA->sortingOrder = 10;
             }
-            Tweens::Move(visualA->transform(), positionB, kShuffleMoveSeconds);
+            // A also takes its own order back when its move ends, in case B
+            // leaves the board before its move completes.
+            Tweens::Move(visualA->transform(), positionB, kShuffleMoveSeconds)
+                .OnComplete([spriteA, orderA] {
+                    if (spriteA) {
+                        spriteA->sortingOrder = orderA;
+                    }
+                });
             Tweens::Move(visualB->transform(), positionA, kShuffleMoveSeconds)
                 .OnComplete([spriteA, spriteB, orderA, orderB] {
                     if (spriteA) {

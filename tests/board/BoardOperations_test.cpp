@@ -6,7 +6,9 @@
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
+#include "platform/core/GameObject.h"
 #include "platform/ecs/World.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace tb::test {
 namespace {
@@ -106,6 +108,28 @@ TEST_F(BoardOperationsTest, AnImpossibleBoardIsReshuffledEveryHalfSecond) {
     TileUtils::CheckPossibleMoves(all, b.TileEntities, b.TileGos, b.Width, b.Height);
     engine.Frames(62);
     EXPECT_EQ(Count("TileMatch"), 3);
+}
+
+TEST_F(BoardOperationsTest, TilesComeBackAtTheirOwnDrawingOrderWhenAShuffleIsCutShort) {
+    StoreColourOrder({5});
+    WriteLevel(7, {{"C0", "C1", "C2", "C3"}});
+    Play(7);
+    auto& b = Board();
+    const int resting = b.TileGos[0]->GetComponent<SpriteRenderer>()->sortingOrder;
+    std::vector<int> all(4);
+    std::iota(all.begin(), all.end(), 0);
+    TileUtils::CheckPossibleMoves(all, b.TileEntities, b.TileGos, b.Width, b.Height);
+    engine.Frames(5);  // the swaps are under way: one tile of each pair drawn on top
+    int onTop = 0;
+    for (GameObject* visual : b.TileGos) {
+        onTop += visual->GetComponent<SpriteRenderer>()->sortingOrder != resting ? 1 : 0;
+    }
+    EXPECT_EQ(onTop, 2);
+    b.OnGameRestarted();  // every visual goes back to its pool mid-move
+    engine.Frames(1);     // (the re-check due 0.5 s after the shuffle would shuffle again)
+    for (GameObject* visual : b.TileGos) {
+        EXPECT_EQ(visual->GetComponent<SpriteRenderer>()->sortingOrder, resting);
+    }
 }
 
 TEST_F(BoardOperationsTest, GravityFallsThroughHolesAndStopsAtBlockers) {
