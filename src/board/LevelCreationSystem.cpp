@@ -257,9 +257,11 @@ void LevelCreationSystem::ZoomMainCamera() {
     }
     // A one-column board has no width between outer centres; keep one cell visible.
     const float visibleWidth = totalWidth > 0.0f ? totalWidth : spriteWidth;
+    // The camera draws into the game's portrait area, which a window of
+    // another shape (a desktop's landscape window) shows letterboxed; its
+    // proportions, not the window's, decide how much of the board fits.
     mainCamera->orthographicSize =
-        zoom * visibleWidth *
-        (static_cast<float>(screen.height) / static_cast<float>(screen.width)) * 0.5f;
+        zoom * visibleWidth * (Camera::kReferenceHeight / Camera::kReferenceWidth) * 0.5f;
 }
 
 }  // namespace tb

@@ -30,6 +30,8 @@ namespace tb::test {
 // of dump tokens (see LevelRecords.h).
 class BoardFixture : public ::testing::Test {
   protected:
+    explicit BoardFixture(ScreenSize screen = {}) : engine(60, screen) {}
+
     void SetUp() override {
         Scenes::Register(3, "Game", [] { BuildGameScene(); });
         FileUtils::SetLevelsDirectory(levels.Path().string());

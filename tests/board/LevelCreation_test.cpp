@@ -59,6 +59,41 @@ TEST_F(LevelCreationTest, CameraZoomDependsOnBoardWidth) {
     }
 }
 
+// A desktop window of another shape shows the game's portrait area
+// letterboxed; the board must fit that area as it does on a phone.
+class LandscapeWindowTest : public BoardFixture {
+  protected:
+    LandscapeWindowTest() : BoardFixture(ScreenSize{960, 540}) {}
+};
+
+TEST_F(LandscapeWindowTest, CameraZoomFollowsTheDrawnAreaAndOverridesTheWindowSize) {
+    struct Case {
+        const char* name;
+        std::vector<ResolutionOverride> overrides;
+        float zoom;
+    };
+    const std::vector<Case> cases = {
+        {"no override", {}, 1.0f},
+        {"an override for this window", {ResolutionOverride{"window", 960, 540, 1.5f}}, 1.5f},
+        {"an override for another size", {ResolutionOverride{"phone", 540, 960, 1.5f}}, 1.0f},
+    };
+    int level = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConfiguration config;
+        config.DefaultZoomLevel = 1.0f;
+        config.ResolutionOverrides = c.overrides;
+        SetGameConfiguration(config);
+        WriteLevel(level, {std::vector<std::string>(7, "C0")});
+        Play(level);
+        ++level;
+        EXPECT_NEAR(Camera::Main()->orthographicSize, c.zoom * 6 * (1920.0f / 1080) * 0.5f, 1e-3);
+        // The outer columns' centres lie inside the drawn area.
+        EXPECT_GE(ScreenOf(0, 0).x, 0.0f);
+        EXPECT_LE(ScreenOf(6, 0).x, 1080.0f);
+    }
+}
+
 TEST_F(LevelCreationTest, RandomTilesTakeTheStoredOrderAndWrap) {
     StoreColourOrder({4, 0, 2});
     WriteLevel(3, {{"R0", "R1", "R2", "R3", "R4"}}, {0, 2, 4});

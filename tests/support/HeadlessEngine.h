@@ -13,8 +13,8 @@ namespace tb::test {
 // that run frames.
 class HeadlessEngine {
   public:
-    explicit HeadlessEngine(int fps = 60)
-        : engine_(EngineOptions{1234, 0}, std::make_unique<HeadlessBackend>(fps)) {
+    explicit HeadlessEngine(int fps = 60, ScreenSize screen = {})
+        : engine_(EngineOptions{1234, 0}, std::make_unique<HeadlessBackend>(fps, screen)) {
         Scenes::ClearRegistry();
         Scenes::Register(0, "Start", [] {});
         Scenes::Register(1, "MainMenu", [] {});
