@@ -49,6 +49,7 @@ void GameScreen::Awake() {
 void GameScreen::Start() {
     SoundPlayer::Initialize();
     InitializeLevel();
+    ReleaseColourOrderKeys();
     EnableGameSystems();
     InitializeSystems();
 }
@@ -129,6 +130,17 @@ void GameScreen::InitializeLevel() {
         particlePools->Initialize();
     }
     ecs::World::App().Create(CreateLevelEvent{levelData->Number});
+}
+
+void GameScreen::ReleaseColourOrderKeys() {
+    // The board has taken the level's colour order and keeps it for restarts;
+    // the hand-over keys are spent, and a level entered next without its
+    // start popup must make its own order rather than inherit this one.
+    const int count = Prefs::GetInt(ColorOrderKeys::Count, 0);
+    for (int i = 0; i < count; ++i) {
+        Prefs::DeleteKey(ColorOrderKeys::Entry(i));
+    }
+    Prefs::DeleteKey(ColorOrderKeys::Count);
 }
 
 void GameScreen::EnableGameSystems() {

@@ -51,6 +51,8 @@ class GameScreen : public Behaviour, public IRestartable {
 
   private:
     void InitializeLevel();
+    // Deletes the stored colour order once the level has started with it.
+    static void ReleaseColourOrderKeys();
 
     std::optional<tb::LevelData> levelData;
     bool isPlayingEndGameSequence = false;

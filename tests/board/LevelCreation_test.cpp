@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "model/BoardComponents.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 
 namespace tb::test {
@@ -106,18 +107,47 @@ TEST_F(LevelCreationTest, RandomTilesTakeTheStoredOrderAndWrap) {
 TEST_F(LevelCreationTest, WithoutStoredOrderTheLevelsColoursAreShuffledAndStored) {
     WriteLevel(4, {{"R0", "R1", "R2"}}, {0, 2, 4});
     Play(4);
+    const auto order = DumpGame()["colorOrder"].get<std::vector<int>>();
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 2, 4}));
+    const std::vector<std::vector<std::string>> expected = {
+        {fmt::format("C{}", order[0]), fmt::format("C{}", order[1]), fmt::format("C{}", order[2])}};
+    EXPECT_EQ(Cells(), expected);
+    // The hand-over keys are spent once the level has started.
+    EXPECT_FALSE(Prefs::HasKey("num_available_colors"));
+    EXPECT_FALSE(Prefs::HasKey("available_colors_0"));
+
+    // The pools store the order they make, as the keys hand it over.
+    TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>();
+    ASSERT_NE(pools, nullptr);
+    LevelData record = *FileUtils::LoadLevel(4);
+    pools->Initialize(record);
     ASSERT_EQ(Prefs::GetInt("num_available_colors", 0), 3);
     std::vector<int> stored;
     for (int i = 0; i < 3; ++i) {
         stored.push_back(Prefs::GetInt(fmt::format("available_colors_{}", i), -1));
     }
-    std::vector<int> sorted = stored;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{0, 2, 4}));
-    const std::vector<std::vector<std::string>> expected = {{fmt::format("C{}", stored[0]),
-                                                             fmt::format("C{}", stored[1]),
-                                                             fmt::format("C{}", stored[2])}};
-    EXPECT_EQ(Cells(), expected);
+    std::vector<int> inOrder;
+    for (const ColorTileType colour : pools->ColorOrder()) {
+        inOrder.push_back(ToInt(colour));
+    }
+    EXPECT_EQ(stored, inOrder);
+    std::vector<int> shuffled;
+    for (const ColorTileType colour : record.AvailableColors) {
+        shuffled.push_back(ToInt(colour));
+    }
+    EXPECT_EQ(shuffled, stored) << "the record's own list is shuffled in place";
+}
+
+TEST_F(LevelCreationTest, EachLevelStartedWithoutAStoredOrderMakesItsOwn) {
+    WriteLevel(5, {{"R0", "R1"}}, {1});
+    WriteLevel(6, {{"R0", "R1"}}, {3});
+    Play(5);
+    EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json({1}));
+    Play(6);
+    EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json({3}));
+    EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"C3", "C3"}}));
 }
 
 TEST_F(LevelCreationTest, AStoredOrderWithoutUsableColoursIsReplacedByTheLevels) {
