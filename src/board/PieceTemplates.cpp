@@ -127,7 +127,9 @@ void PieceTemplates::Register() {
             root.SetLayer(tileLayer);
             root.AddComponent<SpriteRenderer>(fmt::format("tile_color{}", c + 1), Vec2{1, 1},
                                               kPieceOrder);
-            root.AddComponent<BoxCollider2D>(Vec2{0.9f, 0.9f});
+            // Round, so that a finger cutting the corner between four tiles
+            // reaches the diagonal one without touching the two beside it.
+            root.AddComponent<CircleCollider2D>(0.45f);
             root.AddComponent<EntityBinding>();
             root.AddComponent<TileDataProxy>().Type = type;
             root.AddComponent<PieceAnimator>();

@@ -213,6 +213,26 @@ TEST_F(ChainTest, SelectionLineJoinsTheCentresOfTheLinkedTiles) {
     }
 }
 
+TEST_F(ChainTest, ADragAcrossTheCornerLinksTheDiagonalTile) {
+    StoreColourOrder(kRefillColours);
+    WriteLevel(11, {{"C0", "C0"}, {"C1", "C0"}});
+    Play(11);
+    const auto& cells = Board().TilePositions;
+    const Vec3 corner = (cells[0] + cells[3]) * 0.5f;
+    // Just off the corner, towards the tile on the right.
+    const Vec2 nearCorner = Camera::Main()->WorldToScreen(corner + Vec3{0.06f, 0.06f, 0});
+    Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
+    engine.Frames(1);
+    Pointer::Queue({PointerEvent::Kind::Move, nearCorner});
+    engine.Frames(1);
+    Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(1, 1)});
+    engine.Frames(1);
+    ASSERT_EQ(Input().selectedTiles.size(), 2u);
+    EXPECT_EQ(Input().selectedTiles[1], Board().TileGos[3]);
+    Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(1, 1)});
+    engine.Frames(1);
+}
+
 TEST_F(ChainTest, RestartWhileAChainIsHeldRemovesItsLine) {
     StoreColourOrder(kRefillColours);
     WriteLevel(8, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
