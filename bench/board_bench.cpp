@@ -28,6 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "play/GameScene.h"
+#include "support/LevelRecords.h"
 
 namespace {
 
@@ -46,43 +47,14 @@ int ColourAt(int column, int row) {
 }
 
 void WriteLevel(const std::filesystem::path& folder, int number) {
-    nlohmann::json tiles = nlohmann::json::array();
+    std::vector<std::vector<std::string>> rows(kSide);
     for (int row = 0; row < kSide; ++row) {
         for (int column = 0; column < kSide; ++column) {
-            tiles.push_back({{"TileType", 0},
-                             {"ColorTileType", ColourAt(column, row)},
-                             {"RandomColorTileType", 0},
-                             {"BlockerType", 0},
-                             {"CollectibleType", 0},
-                             {"SlotType", 0}});
+            rows[row].push_back(fmt::format("C{}", ColourAt(column, row)));
         }
     }
-    const nlohmann::json level = {{"Number", number},
-                                  {"Width", kSide},
-                                  {"Height", kSide},
-                                  {"Moves", 30},
-                                  {"id", number},
-                                  {"limitType", 0},
-                                  {"limit", 30},
-                                  {"Star1Score", 10},
-                                  {"Star2Score", 20},
-                                  {"Star3Score", 30},
-                                  {"IsCrusherAvailable", true},
-                                  {"IsBombAvailable", true},
-                                  {"IsSwapAvailable", true},
-                                  {"IsColorBombAvailable", true},
-                                  {"EndGameAward", false},
-                                  {"Tiles", tiles},
-                                  {"Goals",
-                                   {{{"Type", 0},
-                                     {"ColorTileType", 0},
-                                     {"RandomColorTileType", 0},
-                                     {"SlotType", 0},
-                                     {"BlockerType", 0},
-                                     {"CollectibleType", 0},
-                                     {"Amount", 5}}}},
-                                  {"AvailableColors", {0, 1, 2, 3}}};
-    std::ofstream(folder / fmt::format("{}.json", number)) << level.dump();
+    std::ofstream(folder / fmt::format("{}.json", number))
+        << test::LevelRecord(number, rows, {0, 1, 2, 3}).dump();
 }
 
 // A headless engine showing the 9 x 9 level in the game scene, its board

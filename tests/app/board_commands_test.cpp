@@ -31,43 +31,15 @@ class BoardCommandsTest : public ::testing::Test {
     }
 
     void WriteLevel(int number) {
-        json tiles = json::array();
+        Rows rows;
         for (const auto& row : kLevelColours) {
+            auto& tokens = rows.emplace_back();
             for (const int colour : row) {
-                tiles.push_back({{"TileType", 0},
-                                 {"ColorTileType", colour},
-                                 {"RandomColorTileType", 0},
-                                 {"BlockerType", 0},
-                                 {"CollectibleType", 0},
-                                 {"SlotType", 0}});
+                tokens.push_back(fmt::format("C{}", colour));
             }
         }
-        const json level = {{"Number", number},
-                            {"Width", 5},
-                            {"Height", 5},
-                            {"Moves", 20},
-                            {"id", number},
-                            {"limitType", 0},
-                            {"limit", 20},
-                            {"Star1Score", 10},
-                            {"Star2Score", 20},
-                            {"Star3Score", 30},
-                            {"IsCrusherAvailable", true},
-                            {"IsBombAvailable", true},
-                            {"IsSwapAvailable", true},
-                            {"IsColorBombAvailable", true},
-                            {"EndGameAward", false},
-                            {"Tiles", tiles},
-                            {"Goals",
-                             {{{"Type", 0},
-                               {"ColorTileType", 0},
-                               {"RandomColorTileType", 0},
-                               {"SlotType", 0},
-                               {"BlockerType", 0},
-                               {"CollectibleType", 0},
-                               {"Amount", 5}}}},
-                            {"AvailableColors", {3, 4}}};
-        std::ofstream(levels / fmt::format("{}.json", number)) << level.dump();
+        std::ofstream(levels / fmt::format("{}.json", number))
+            << test::LevelRecord(number, rows, {3, 4}).dump();
     }
 
     test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
