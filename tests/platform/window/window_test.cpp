@@ -49,6 +49,7 @@ class WindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
         engine_.reset();
         if (previousDriver_) {
             setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
@@ -128,6 +129,9 @@ TEST_F(WindowTest, OpensAtTheRequestedSizeAndDrawsTheCameraBackground) {
 // 450 pixels wide with 175-pixel bars on both sides.
 TEST_F(WindowTest, MouseAndFingerMapThroughTheLetterboxToReferencePixels) {
     Resize(800, 800);
+    // The X server's own pointer moves (as the window resizes under it) would
+    // land between the pushed events; only the pushed ones are wanted here.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     struct Case {
         const char* what;
         bool finger;
