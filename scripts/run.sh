@@ -6,4 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release --parallel "$(nproc)" --target tumbleberry
+# Until the start-up and menu scenes are built, a bare run opens level 1.
+if [ $# -eq 0 ]; then
+  set -- 1
+fi
 exec build/release/src/tumbleberry "$@"
