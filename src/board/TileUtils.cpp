@@ -86,17 +86,13 @@ std::vector<int> TileUtils::GetNeighbours(int idx, const Tiles& tiles, int width
 }
 
 std::vector<int> TileUtils::GetAllNeighbours(int idx, const Tiles& tiles, int width, int height) {
-    std::vector<int> result;
-    result.reserve(8);
+    // The four sides first, then the four corners.
+    std::vector<int> result = GetNeighbours(idx, tiles, width, height);
     if (width <= 0) {
         return result;
     }
     const int row = idx / width;
     const int column = idx % width;
-    AddNeighbour(row - 1, column, tiles, width, height, result);
-    AddNeighbour(row + 1, column, tiles, width, height, result);
-    AddNeighbour(row, column - 1, tiles, width, height, result);
-    AddNeighbour(row, column + 1, tiles, width, height, result);
     AddNeighbour(row - 1, column - 1, tiles, width, height, result);
     AddNeighbour(row - 1, column + 1, tiles, width, height, result);
     AddNeighbour(row + 1, column - 1, tiles, width, height, result);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "support/DriverOutput.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -51,14 +52,7 @@ class BoardCommandsTest : public ::testing::Test {
     }
 
     static std::vector<json> Lines(const test::RunResult& run, const std::string& key) {
-        std::vector<json> found;
-        for (const auto& line : run.lines) {
-            json parsed = json::parse(line);
-            if (parsed.contains(key)) {
-                found.push_back(parsed[key]);
-            }
-        }
-        return found;
+        return test::OutputValues(run, key);
     }
 
     static std::vector<Rows> BoardDumps(const test::RunResult& run) {

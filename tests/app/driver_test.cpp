@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/DriverOutput.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -29,16 +30,8 @@ class DriverTest : public ::testing::Test {
         return args;
     }
 
-    // The output lines that carry the key, parsed.
     static std::vector<json> Lines(const test::RunResult& run, const std::string& key) {
-        std::vector<json> found;
-        for (const auto& line : run.lines) {
-            json parsed = json::parse(line);
-            if (parsed.contains(key)) {
-                found.push_back(parsed[key]);
-            }
-        }
-        return found;
+        return test::OutputValues(run, key);
     }
 };
 
