@@ -13,11 +13,13 @@ function(tb_include_root root)
     endforeach()
 endfunction()
 
-# tb_library(NAME ROOT include-root FOLDERS a b ... [EXCLUDE x y ...] LINKS ...)
+# tb_library(NAME ROOT include-root FOLDERS a b ... [EXCLUDE x y ...] LINKS ...
+#            [PRIVATE_LINKS ...])
 # A static library of every .cpp under the given source folders (minus the
-# excluded ones); an interface library while it has no sources yet.
+# excluded ones); an interface library while it has no sources yet. LINKS are
+# seen by whoever links the library; PRIVATE_LINKS only by its own sources.
 function(tb_library name)
-    cmake_parse_arguments(ARG "" "ROOT" "FOLDERS;EXCLUDE;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ROOT" "FOLDERS;EXCLUDE;LINKS;PRIVATE_LINKS" ${ARGN})
     set(sources)
     foreach(folder IN LISTS ARG_FOLDERS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
@@ -36,4 +38,14 @@ function(tb_library name)
     endif()
     target_include_directories(${name} ${scope} "${TB_INCLUDE_ROOT}/${ARG_ROOT}")
     target_link_libraries(${name} ${scope} tb_flags ${ARG_LINKS})
+    if(ARG_PRIVATE_LINKS)
+        if(sources)
+            target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+        else()
+            # Nothing to compile: only the final link needs them.
+            foreach(link IN LISTS ARG_PRIVATE_LINKS)
+                target_link_libraries(${name} INTERFACE $<LINK_ONLY:${link}>)
+            endforeach()
+        endif()
+    endif()
 endfunction()

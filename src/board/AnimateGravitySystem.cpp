@@ -17,7 +17,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EntityBinding.h"
 #include "platform/tweens/Tween.h"
-#include "play/GameScreen.h"
 
 namespace tb {
 
@@ -32,10 +31,11 @@ void AnimateGravitySystem::OnCreate(ecs::World&) {
 
 void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
     checkMoveCount = 0;
-    const float duration = GameScreen::Instance && GameScreen::Instance->IsPlayingEndGameSequence()
+    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    const ILevelInPlay* level = board ? board->LevelInPlay() : nullptr;
+    const float duration = level && level->IsPlayingEndGameSequence()
                                ? GameplayConstants::EndGameSequenceExplosionSpeed
                                : GameplayConstants::FallingExistingTilesSpeed;
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
     int handled = 0;
     context.World.Each<GravityTag, BoundObject>(
         [&](ecs::Entity entity, GravityTag&, BoundObject& bound) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/SoundPlayer.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 

@@ -16,7 +16,6 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "play/GameScreen.h"
 
 namespace tb {
 
@@ -248,7 +247,7 @@ void LevelCreationSystem::ZoomMainCamera() {
     }
     const ScreenSize screen = Engine::Exists() ? Engine::Instance().Screen() : ScreenSize{};
     const GameConfiguration config =
-        GameScreen::Instance ? GameScreen::Instance->GameConfig : GameConfiguration{};
+        levelInPlay ? levelInPlay->Configuration() : GameConfiguration{};
     float zoom = config.GetZoomLevel(screen.width, screen.height);
     if (levelData->Width == 6) {
         zoom *= 1.2f;

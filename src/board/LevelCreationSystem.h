@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/ILevelInPlay.h"
 #include "model/IRestartable.h"
 #include "model/LevelData.h"
 #include "platform/core/Math.h"
@@ -45,6 +46,11 @@ class LevelCreationSystem : public ecs::System, public IRestartable {
     // Forgets the board (the scene that held its visuals is gone).
     void ClearBoard();
 
+    // The level being played, set by its screen while the level is open;
+    // null when none is (tests that build boards without a screen).
+    ILevelInPlay* LevelInPlay() const { return levelInPlay; }
+    void SetLevelInPlay(ILevelInPlay* level) { levelInPlay = level; }
+
     // Builds the board of the record (used by the run and by tests).
     bool CreateLevel(const tb::LevelData& level);
 
@@ -65,6 +71,7 @@ class LevelCreationSystem : public ecs::System, public IRestartable {
     float totalHeight = 0.0f;
     std::optional<tb::LevelData> levelData;
     TilePools* tilePools = nullptr;
+    ILevelInPlay* levelInPlay = nullptr;
 };
 
 }  // namespace tb

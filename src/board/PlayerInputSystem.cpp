@@ -20,7 +20,6 @@
 #include "platform/input/Pointer.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
-#include "play/GameScreen.h"
 
 namespace tb {
 
@@ -93,8 +92,10 @@ void PlayerInputSystem::OnUpdate(ecs::SystemContext&) {
     if (inputLocked) {
         return;
     }
-    const GameScreen* screen = GameScreen::Instance;
-    if (screen && (screen->OpenPopupCount() > 0 || screen->IsPlayingEndGameSequence())) {
+    const LevelCreationSystem* board =
+        Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
+    const ILevelInPlay* level = board ? board->LevelInPlay() : nullptr;
+    if (level && (level->OpenPopupCount() > 0 || level->IsPlayingEndGameSequence())) {
         return;
     }
     if (isDraggingInput) {
@@ -241,12 +242,11 @@ void PlayerInputSystem::OnMouseUp() {
                 PendingBoosterTiles.push_back(entity);
             }
         }
-        if (GameScreen::Instance) {
-            GameScreen::Instance->oldTrans = &selectedTiles.back()->transform();
+        ILevelInPlay* played = board->LevelInPlay();
+        if (played) {
+            played->SetLastChainTile(&selectedTiles.back()->transform());
         }
-        const LevelData* level = GameScreen::Instance && GameScreen::Instance->LevelData()
-                                     ? &*GameScreen::Instance->LevelData()
-                                     : nullptr;
+        const LevelData* level = played && played->LevelData() ? &*played->LevelData() : nullptr;
         TileUtils::DestroyTiles(indices, board->TileEntities, board->TileGos, board->Slots,
                                 particlePools, level ? level->Width : width,
                                 level ? level->Height : board->Height);

@@ -13,7 +13,6 @@ namespace tb {
 class Camera;
 class Collider2D;
 class GameObject;
-class GameScreen;
 class ParticlePools;
 class Tile;
 

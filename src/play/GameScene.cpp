@@ -14,7 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/GameScreen.h"
-#include "shell/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace tb {
 

@@ -20,7 +20,7 @@
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "shell/SoundPlayer.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 
@@ -44,6 +44,9 @@ void SetSystemEnabled(bool enabled) {
 
 void GameScreen::Awake() {
     Instance = this;
+    if (auto* board = BoardSystem<LevelCreationSystem>()) {
+        board->SetLevelInPlay(this);
+    }
 }
 
 void GameScreen::Start() {
@@ -65,6 +68,9 @@ void GameScreen::OnDestroy() {
     // The scene's visuals go with it; the board must not keep pointing at them.
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->ClearBoard();
+        if (board->LevelInPlay() == this) {
+            board->SetLevelInPlay(nullptr);
+        }
     }
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->selectedTiles.clear();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/ILevelInPlay.h"
 #include "model/GameConfiguration.h"
 #include "model/IRestartable.h"
 #include "model/LevelData.h"
@@ -14,7 +15,7 @@ class Transform;
 // Drives one level of the game scene: picks the level record, hands it to the
 // pools, raises the request that builds the board, and switches the board
 // systems on while the scene is open and off when it closes.
-class GameScreen : public Behaviour, public IRestartable {
+class GameScreen : public Behaviour, public IRestartable, public ILevelInPlay {
   public:
     static GameScreen* Instance;
 
@@ -33,13 +34,16 @@ class GameScreen : public Behaviour, public IRestartable {
     void OnDestroy() override;
     void OnGameRestarted() override;
 
+    // What the board reads of the level (ILevelInPlay).
+    const GameConfiguration& Configuration() const override { return GameConfig; }
     // The record being played; empty when the level could not be loaded.
-    const std::optional<tb::LevelData>& LevelData() const { return levelData; }
-    bool IsPlayingEndGameSequence() const { return isPlayingEndGameSequence; }
+    const std::optional<tb::LevelData>& LevelData() const override { return levelData; }
+    bool IsPlayingEndGameSequence() const override { return isPlayingEndGameSequence; }
     void SetPlayingEndGameSequence(bool playing) { isPlayingEndGameSequence = playing; }
     // Popups open on this screen; the board ignores the pointer while any is.
-    int OpenPopupCount() const { return openPopupCount; }
+    int OpenPopupCount() const override { return openPopupCount; }
     void SetOpenPopupCount(int count) { openPopupCount = count; }
+    void SetLastChainTile(Transform* tile) override { oldTrans = tile; }
     // The level number the screen shows.
     int ShownLevelNumber() const { return shownLevelNumber; }
 

@@ -1,6 +1,6 @@
 #include "shell/PlaySound.h"
 
-#include "shell/SoundPlayer.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 

@@ -2,7 +2,7 @@
 
 #include "platform/prefs/Prefs.h"
 #include "shell/SoundManager.h"
-#include "shell/SoundPlayer.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 

@@ -2,11 +2,11 @@
 
 #include "SoundTestSupport.h"
 #include "platform/core/Scenes.h"
-#include "shell/BackgroundMusic.h"
 #include "shell/SoundManager.h"
-#include "shell/SoundPlayer.h"
 #include "shell/SoundSwitches.h"
-#include "shell/SoundSystem.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/SoundPlayer.h"
+#include "sound/SoundSystem.h"
 
 namespace tb {
 namespace {

@@ -3,10 +3,10 @@
 #include "SoundTestSupport.h"
 #include "platform/core/Scenes.h"
 #include "shell/PlaySound.h"
-#include "shell/SoundCollection.h"
-#include "shell/SoundFx.h"
-#include "shell/SoundPlayer.h"
-#include "shell/SoundSystem.h"
+#include "sound/SoundCollection.h"
+#include "sound/SoundFx.h"
+#include "sound/SoundPlayer.h"
+#include "sound/SoundSystem.h"
 
 namespace tb {
 namespace {

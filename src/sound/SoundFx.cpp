@@ -1,4 +1,4 @@
-#include "shell/SoundFx.h"
+#include "sound/SoundFx.h"
 
 #include "platform/core/GameObject.h"
 

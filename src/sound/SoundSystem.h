@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "shell/SoundCollection.h"
+#include "sound/SoundCollection.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "shell/BackgroundMusic.h"
+#include "sound/BackgroundMusic.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"

@@ -1,10 +1,10 @@
-#include "shell/SoundPlayer.h"
+#include "sound/SoundPlayer.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/prefs/Prefs.h"
-#include "shell/BackgroundMusic.h"
-#include "shell/SoundSystem.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/SoundSystem.h"
 
 namespace tb {
 

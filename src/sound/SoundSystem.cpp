@@ -1,13 +1,13 @@
-#include "shell/SoundSystem.h"
+#include "sound/SoundSystem.h"
 
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "shell/BackgroundMusic.h"
-#include "shell/SoundFx.h"
-#include "shell/SoundPlayer.h"
+#include "sound/BackgroundMusic.h"
+#include "sound/SoundFx.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "shell/SoundCollection.h"
+#include "sound/SoundCollection.h"
 
 namespace tb {
 
