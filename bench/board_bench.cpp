@@ -114,7 +114,7 @@ void ClearCycleLeftovers(ecs::World& world) {
 
 void BM_SettleCycleAfterChainOfThree(benchmark::State& state) {
     BoardScene scene;
-    LevelCreationSystem& board = scene.Board();
+    tb::Board& board = scene.Board().GetBoard();
     ecs::World& world = ecs::World::App();
     ecs::CommandBuffer commands;
     // A vertical chain in the middle column: the six tiles above it fall
@@ -133,7 +133,7 @@ void BM_SettleCycleAfterChainOfThree(benchmark::State& state) {
         job.World = &world;
         job.Width = board.Width;
         job.Height = board.Height;
-        job.SpriteHeight = board.GetSpriteHeight();
+        job.SpriteHeight = board.SpriteHeight;
         benchmark::DoNotOptimize(job.Execute());
         commands.Playback(world);
         scene.Refill().CreateNewTilesInEmptySlots(fill);
@@ -147,7 +147,7 @@ BENCHMARK(BM_SettleCycleAfterChainOfThree);
 
 void BM_CheckPossibleMovesOnAFullBoard(benchmark::State& state) {
     BoardScene scene;
-    LevelCreationSystem& board = scene.Board();
+    tb::Board& board = scene.Board().GetBoard();
     std::vector<int> all(board.TileEntities.size());
     for (size_t i = 0; i < all.size(); ++i) {
         all[i] = static_cast<int>(i);

@@ -32,16 +32,12 @@ namespace {
 
 constexpr int kGameSceneIndex = 3;
 
-LevelCreationSystem* Board() {
-    return Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
-}
-
 bool InGameScene() {
     return Scenes::ActiveIndex() == kGameSceneIndex && GameScreen::Instance != nullptr;
 }
 
 Vec2 CellOnScreen(const std::string& command, int column, int row) {
-    LevelCreationSystem* board = Board();
+    const tb::Board* board = BoardInPlay();
     if (!InGameScene() || !board || !board->HasBoard()) {
         throw CommandError(fmt::format("{}: there is no board", command));
     }
@@ -54,10 +50,10 @@ Vec2 CellOnScreen(const std::string& command, int column, int row) {
         throw CommandError(fmt::format("{}: the game scene has no camera", command));
     }
     return camera->WorldToScreen(
-        board->TilePositions[static_cast<size_t>(row * board->Width + column)]);
+        board->TilePositions[static_cast<size_t>(board->IndexOf(column, row))]);
 }
 
-std::string CellToken(size_t i, const LevelCreationSystem& board) {
+std::string CellToken(size_t i, const tb::Board& board) {
     const ecs::World& world = ecs::World::App();
     const ecs::Entity entity = board.TileEntities[i];
     std::string token;
@@ -117,7 +113,7 @@ void StartLevel(int number) {
 }
 
 nlohmann::ordered_json DumpBoard() {
-    LevelCreationSystem* board = Board();
+    const tb::Board* board = BoardInPlay();
     if (!InGameScene() || !board || !board->HasBoard()) {
         return nullptr;
     }
@@ -125,7 +121,7 @@ nlohmann::ordered_json DumpBoard() {
     for (int row = 0; row < board->Height; ++row) {
         nlohmann::ordered_json line = nlohmann::ordered_json::array();
         for (int column = 0; column < board->Width; ++column) {
-            line.push_back(CellToken(static_cast<size_t>(row * board->Width + column), *board));
+            line.push_back(CellToken(static_cast<size_t>(board->IndexOf(column, row)), *board));
         }
         cells.push_back(std::move(line));
     }

@@ -1,11 +1,10 @@
 #include "board/AnimateGravitySystem.h"
 
+#include "board/Board.h"
 #include "board/BoardSounds.h"
-#include "board/LevelCreationSystem.h"
+#include "board/ILevelInPlay.h"
 #include "board/PieceBehaviours.h"
 #include "board/PlayerInputSystem.h"
-#include "board/TilePools.h"
-#include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
@@ -13,14 +12,13 @@
 #include "model/IFallingTile.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneGraph.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/EntityBinding.h"
 #include "platform/tweens/Tween.h"
 
 namespace tb {
 
-AnimateGravitySystem::AnimateGravitySystem() : ecs::System("AnimateGravitySystem") {
+AnimateGravitySystem::AnimateGravitySystem(Board& board)
+    : ecs::System("AnimateGravitySystem"), board(board) {
     Enabled = false;
 }
 
@@ -31,8 +29,7 @@ void AnimateGravitySystem::OnCreate(ecs::World&) {
 
 void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
     checkMoveCount = 0;
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    const ILevelInPlay* level = board ? board->LevelInPlay() : nullptr;
+    const ILevelInPlay* level = board.LevelInPlay();
     const float duration = level && level->IsPlayingEndGameSequence()
                                ? GameplayConstants::EndGameSequenceExplosionSpeed
                                : GameplayConstants::FallingExistingTilesSpeed;
@@ -58,10 +55,10 @@ void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
                     });
             }
             const TilePosition* cell = context.World.TryGet<TilePosition>(entity);
-            if (board && board->HasBoard() && cell) {
-                const size_t i = static_cast<size_t>(cell->Y * board->Width + cell->X);
-                if (i < board->TileGos.size()) {
-                    board->TileGos[i] = visual;
+            if (board.HasBoard() && cell) {
+                const size_t i = static_cast<size_t>(board.IndexOf(*cell));
+                if (i < board.TileGos.size()) {
+                    board.TileGos[i] = visual;
                 }
             }
             ++handled;
@@ -70,10 +67,9 @@ void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
         return;
     }
     BoardSounds::Play("TileFalling");
-    TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>();
-    Tweens::MakeSequence(pools ? &pools->gameObject() : nullptr)
-        .AppendInterval(duration)
-        .AppendCallback([this] { OnCycleEnd(); });
+    Tweens::MakeSequence(board.RoutineOwner()).AppendInterval(duration).AppendCallback([this] {
+        OnCycleEnd();
+    });
 }
 
 void AnimateGravitySystem::OnLanded() {
@@ -84,31 +80,13 @@ void AnimateGravitySystem::OnLanded() {
 }
 
 void AnimateGravitySystem::CheckForShuffle() {
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    if (!board || !board->HasBoard()) {
-        return;
-    }
-    std::vector<int> all(board->TileEntities.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        all[i] = static_cast<int>(i);
-    }
-    TileUtils::CheckPossibleMoves(all, board->TileEntities, board->TileGos, board->Width,
-                                  board->Height);
+    board.CheckPossibleMoves();
 }
 
 void AnimateGravitySystem::OnCycleEnd() {
     ecs::World& world = ecs::World::App();
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    PlayerInputSystem* input = Engine::Instance().Systems().Get<PlayerInputSystem>();
-    bool pendingFound = false;
-    if (board) {
-        for (const ecs::Entity entity : board->TileEntities) {
-            if (world.Has<PendingBoosterData>(entity)) {
-                pendingFound = true;
-                break;
-            }
-        }
-    }
+    PlayerInputSystem* input = board.Input();
+    const bool pendingFound = board.HasPendingBooster();
     if (pendingFound) {
         world.Create(boosterResolutionArchetype);
     }

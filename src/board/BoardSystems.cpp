@@ -1,5 +1,6 @@
 #include "board/BoardSystems.h"
 
+#include <array>
 #include <memory>
 
 #include "board/AnimateGravitySystem.h"
@@ -11,19 +12,87 @@
 
 namespace tb {
 
+namespace {
+
+using ecs::SystemGroup;
+
+struct BoardSystemEntry {
+    std::string_view Name;
+    SystemGroup Group;
+    bool RunsWithLevel;  // switched on while a level is open, off otherwise
+    void (*Add)(ecs::SystemRunner& systems, SystemGroup group, Board& board);
+};
+
+template <class T>
+void AddOnBoard(ecs::SystemRunner& systems, SystemGroup group, Board& board) {
+    systems.Add(group, std::make_unique<T>(board));
+}
+
+template <class T>
+void AddAlone(ecs::SystemRunner& systems, SystemGroup group, Board&) {
+    systems.Add(group, std::make_unique<T>());
+}
+
+// The one list. Simulation: build the board, then settle it (fall, refill).
+// Presentation: the player's chain, then the falls it caused.
+// LevelCreationSystem is added by hand, first: it owns the board the others
+// are handed.
+constexpr std::array kBoardSystems = {
+    BoardSystemEntry{"LevelCreationSystem", SystemGroup::Simulation, true, nullptr},
+    BoardSystemEntry{"GravitySystem", SystemGroup::Simulation, true, AddOnBoard<GravitySystem>},
+    BoardSystemEntry{"FillEmptySlotsSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<FillEmptySlotsSystem>},
+    BoardSystemEntry{"GameProgressionSystem", SystemGroup::Simulation, false,
+                     AddAlone<GameProgressionSystem>},
+    BoardSystemEntry{"PlayerInputSystem", SystemGroup::Presentation, true,
+                     AddOnBoard<PlayerInputSystem>},
+    BoardSystemEntry{"AnimateGravitySystem", SystemGroup::Presentation, true,
+                     AddOnBoard<AnimateGravitySystem>},
+};
+
+}  // namespace
+
 void AddBoardSystems(ecs::SystemRunner& systems) {
-    using ecs::SystemGroup;
     if (systems.Get<LevelCreationSystem>()) {
         return;
     }
-    // Simulation: build the board, then settle it (fall, refill).
-    systems.Add(SystemGroup::Simulation, std::make_unique<LevelCreationSystem>());
-    systems.Add(SystemGroup::Simulation, std::make_unique<GravitySystem>());
-    systems.Add(SystemGroup::Simulation, std::make_unique<FillEmptySlotsSystem>());
-    systems.Add(SystemGroup::Simulation, std::make_unique<GameProgressionSystem>());
-    // Presentation: the player's chain, then the falls it caused.
-    systems.Add(SystemGroup::Presentation, std::make_unique<PlayerInputSystem>());
-    systems.Add(SystemGroup::Presentation, std::make_unique<AnimateGravitySystem>());
+    Board& board =
+        systems.Add(SystemGroup::Simulation, std::make_unique<LevelCreationSystem>()).GetBoard();
+    for (const BoardSystemEntry& entry : kBoardSystems) {
+        if (entry.Add) {
+            entry.Add(systems, entry.Group, board);
+        }
+    }
+    board.SetInput(systems.Get<PlayerInputSystem>());
+}
+
+void SetLevelSystemsEnabled(ecs::SystemRunner& systems, bool enabled) {
+    for (const BoardSystemEntry& entry : kBoardSystems) {
+        if (!entry.RunsWithLevel) {
+            continue;
+        }
+        if (ecs::System* system = systems.Find(entry.Name)) {
+            system->Enabled = enabled;
+        }
+    }
+}
+
+std::vector<std::string_view> BoardSystemNames() {
+    std::vector<std::string_view> names;
+    for (const BoardSystemEntry& entry : kBoardSystems) {
+        names.push_back(entry.Name);
+    }
+    return names;
+}
+
+std::vector<std::string_view> LevelSystemNames() {
+    std::vector<std::string_view> names;
+    for (const BoardSystemEntry& entry : kBoardSystems) {
+        if (entry.RunsWithLevel) {
+            names.push_back(entry.Name);
+        }
+    }
+    return names;
 }
 
 }  // namespace tb

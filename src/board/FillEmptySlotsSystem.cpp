@@ -1,19 +1,18 @@
 #include "board/FillEmptySlotsSystem.h"
 
-#include "board/LevelCreationSystem.h"
+#include "board/Board.h"
 #include "board/PieceBehaviours.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneGraph.h"
-#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tb {
 
-FillEmptySlotsSystem::FillEmptySlotsSystem() : ecs::System("FillEmptySlotsSystem") {
+FillEmptySlotsSystem::FillEmptySlotsSystem(Board& board)
+    : ecs::System("FillEmptySlotsSystem"), board(board) {
     Enabled = false;
 }
 
@@ -22,7 +21,7 @@ void FillEmptySlotsSystem::OnCreate(ecs::World&) {
 }
 
 void FillEmptySlotsSystem::Initialize() {
-    tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
+    board.Pools();
 }
 
 void FillEmptySlotsSystem::OnUpdate(ecs::SystemContext& context) {
@@ -35,21 +34,18 @@ void FillEmptySlotsSystem::OnUpdate(ecs::SystemContext& context) {
 }
 
 void FillEmptySlotsSystem::CreateNewTilesInEmptySlots(const FillEmptySlotsData& fill) {
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    if (!tilePools) {
-        tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
-    }
-    if (!board || !board->HasBoard() || !tilePools) {
+    TilePools* tilePools = board.Pools();
+    if (!board.HasBoard() || !tilePools) {
         return;
     }
     ecs::World& world = ecs::World::App();
-    const int width = board->Width;
-    const int height = board->Height;
-    auto& tiles = board->TileEntities;
+    const int width = board.Width;
+    const int height = board.Height;
+    auto& tiles = board.TileEntities;
     for (int column = 0; column < width; ++column) {
         int empty = 0;
         for (int row = 0; row < height; ++row) {
-            const ecs::Entity entity = tiles[static_cast<size_t>(row * width + column)];
+            const ecs::Entity entity = board.EntityAt(board.IndexOf(column, row));
             if (world.Has<BlockerData>(entity)) {
                 break;
             }
@@ -61,7 +57,7 @@ void FillEmptySlotsSystem::CreateNewTilesInEmptySlots(const FillEmptySlotsData& 
             continue;
         }
         for (int row = 0; row < height; ++row) {
-            const size_t i = static_cast<size_t>(row * width + column);
+            const size_t i = static_cast<size_t>(board.IndexOf(column, row));
             const ecs::Entity current = tiles[i];
             if (world.Has<BlockerData>(current)) {
                 break;
@@ -78,12 +74,12 @@ void FillEmptySlotsSystem::CreateNewTilesInEmptySlots(const FillEmptySlotsData& 
             world.Add(entity, TileData{proxy ? proxy->Type : ColorTileType::Color1});
             world.Add(entity, TilePosition{column, row});
             tiles[i] = entity;
-            board->TileGos[i] = visual;
-            const Vec3 target = board->TilePositions[i];
+            board.TileGos[i] = visual;
+            const Vec3 target = board.TilePositions[i];
             world.Add(entity, Translation{target.x, target.y, 0.0f});
             world.Add(entity, LocalToWorld{});
             world.Add(entity, GravityTag{});
-            float spriteHeight = board->GetSpriteHeight();
+            float spriteHeight = board.SpriteHeight;
             if (const SpriteRenderer* sprite = visual->GetComponent<SpriteRenderer>()) {
                 spriteHeight = sprite->size.y * visual->transform().lossyScale().y;
             }

@@ -1,10 +1,10 @@
 #include "board/GravitySystem.h"
 
-#include "board/LevelCreationSystem.h"
+#include "board/Board.h"
 #include "board/PlayerInputSystem.h"
 #include "model/BoardComponents.h"
+#include "model/CellIndex.h"
 #include "model/TransformComponents.h"
-#include "platform/engine/Engine.h"
 
 namespace tb {
 
@@ -13,7 +13,7 @@ bool ApplyGravityJob::Execute() {
     std::vector<ecs::Entity>& tiles = *Tiles;
     for (int column = 0; column < Width; ++column) {
         for (int row = Height - 1; row >= 0; --row) {
-            const size_t from = static_cast<size_t>(row * Width + column);
+            const size_t from = static_cast<size_t>(CellIndex(column, row, Width));
             const ecs::Entity piece = tiles[from];
             if (piece.IsNull() || World->Has<BlockerData>(piece) ||
                 World->Has<HoleSlotData>(piece)) {
@@ -21,7 +21,8 @@ bool ApplyGravityJob::Execute() {
             }
             int landing = -1;
             for (int below = row + 1; below < Height; ++below) {
-                const ecs::Entity other = tiles[static_cast<size_t>(below * Width + column)];
+                const ecs::Entity other =
+                    tiles[static_cast<size_t>(CellIndex(column, below, Width))];
                 if (other.IsNull()) {
                     landing = below;
                 } else if (World->Has<BlockerData>(other)) {
@@ -31,7 +32,7 @@ bool ApplyGravityJob::Execute() {
             if (landing < 0) {
                 continue;
             }
-            tiles[static_cast<size_t>(landing * Width + column)] = piece;
+            tiles[static_cast<size_t>(CellIndex(column, landing, Width))] = piece;
             tiles[from] = ecs::NullEntity;
             moved = true;
             TilePosition cell = World->TryGet<TilePosition>(piece) ? World->Get<TilePosition>(piece)
@@ -48,7 +49,7 @@ bool ApplyGravityJob::Execute() {
     return moved;
 }
 
-GravitySystem::GravitySystem() : ecs::System("GravitySystem") {
+GravitySystem::GravitySystem(Board& board) : ecs::System("GravitySystem"), board(board) {
     Enabled = false;
 }
 
@@ -58,17 +59,16 @@ void GravitySystem::OnCreate(ecs::World&) {
 }
 
 bool GravitySystem::ApplyGravity(ecs::SystemContext& context, int, int, MoveDirection) {
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    if (!board || !board->HasBoard()) {
+    if (!board.HasBoard()) {
         return false;
     }
     ApplyGravityJob job;
     job.Ecb = &context.EndSimulation;
-    job.Tiles = &board->TileEntities;
+    job.Tiles = &board.TileEntities;
     job.World = &context.World;
-    job.Width = board->Width;
-    job.Height = board->Height;
-    job.SpriteHeight = board->GetSpriteHeight();
+    job.Width = board.Width;
+    job.Height = board.Height;
+    job.SpriteHeight = board.SpriteHeight;
     return job.Execute();
 }
 
@@ -79,16 +79,15 @@ void GravitySystem::OnUpdate(ecs::SystemContext& context) {
         return;
     }
     const ApplyGravityData match = world.Get<ApplyGravityData>(requests.front());
-    PlayerInputSystem* input = Engine::Instance().Systems().Get<PlayerInputSystem>();
+    PlayerInputSystem* input = board.Input();
     const bool moved =
         ApplyGravity(context, match.MatchSize, match.MatchIndex, match.MatchDirection);
     if (!moved && input) {
         input->inputLocked = false;
     }
-    LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    if (board && board->HasBoard() && !(input && input->IsBoosterExploding()) &&
-        match.MatchIndex >= 0 && match.MatchIndex < static_cast<int>(board->TileEntities.size())) {
-        const ecs::Entity carrier = board->TileEntities[static_cast<size_t>(match.MatchIndex)];
+    if (board.HasBoard() && !(input && input->IsBoosterExploding()) &&
+        board.Contains(match.MatchIndex)) {
+        const ecs::Entity carrier = board.EntityAt(match.MatchIndex);
         if (world.IsAlive(carrier) && !world.Has<AddBoosterData>(carrier)) {
             world.Add(carrier, AddBoosterData{match.MatchSize, match.MatchDirection});
         }

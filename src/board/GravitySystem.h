@@ -9,6 +9,8 @@
 
 namespace tb {
 
+class Board;
+
 // The fall pass: every movable piece drops straight down its column to the
 // lowest empty cell above the first blocker below it, passing over holes.
 // Tiles is updated at once; the pieces' new cell, translation and GravityTag
@@ -30,7 +32,7 @@ struct ApplyGravityJob {
 // raises the refill request.
 class GravitySystem : public ecs::System {
   public:
-    GravitySystem();
+    explicit GravitySystem(Board& board);
 
     void OnCreate(ecs::World& world) override;
     void OnUpdate(ecs::SystemContext& context) override;
@@ -40,6 +42,7 @@ class GravitySystem : public ecs::System {
                       MoveDirection matchDir);
 
   private:
+    Board& board;
     ecs::Archetype fillEmptySlotsArchetype;
 };
 

@@ -2,42 +2,42 @@
 
 #include <fmt/format.h>
 
+#include "board/ILevelInPlay.h"
 #include "board/ObjectPool.h"
 #include "board/PieceBehaviours.h"
 #include "board/TilePools.h"
+#include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneGraph.h"
+#include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EntityBinding.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tb {
 
-namespace {
-
-ecs::Entity EntityOf(GameObject& visual) {
-    EntityBinding* binding = visual.GetComponent<EntityBinding>();
-    return binding ? binding->entity() : ecs::NullEntity;
-}
-
-}  // namespace
-
 LevelCreationSystem::LevelCreationSystem() : ecs::System("LevelCreationSystem") {
     Enabled = false;
 }
 
+LevelCreationSystem::~LevelCreationSystem() {
+    if (sceneListener >= 0) {
+        Scenes::RemoveActiveSceneChangedListener(sceneListener);
+    }
+}
+
 void LevelCreationSystem::OnCreate(ecs::World&) {
     RequireForUpdate<CreateLevelEvent>();
+    sceneListener =
+        Scenes::AddActiveSceneChangedListener([this](int, int) { board.ForgetSceneObjects(); });
 }
 
 void LevelCreationSystem::Initialize() {
-    tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
+    tilePools = board.Pools();
     if (!tilePools) {
         Log::Error("LevelCreationSystem: the scene has no TilePools");
         return;
@@ -48,8 +48,8 @@ void LevelCreationSystem::Initialize() {
     }
     if (auto* sprite = probe->GetComponent<SpriteRenderer>()) {
         const Vec3 scale = probe->transform().lossyScale();
-        spriteWidth = sprite->size.x * scale.x;
-        spriteHeight = sprite->size.y * scale.y;
+        board.SpriteWidth = sprite->size.x * scale.x;
+        board.SpriteHeight = sprite->size.y * scale.y;
     }
     ReturnToPool(*probe);
 }
@@ -87,7 +87,7 @@ void LevelCreationSystem::OnGameRestarted() {
 
 void LevelCreationSystem::ReleaseHoles() {
     ecs::World& world = ecs::World::App();
-    for (const ecs::Entity entity : TileEntities) {
+    for (const ecs::Entity entity : board.TileEntities) {
         if (world.Has<HoleSlotData>(entity)) {
             world.Destroy(entity);
         }
@@ -96,19 +96,13 @@ void LevelCreationSystem::ReleaseHoles() {
 
 void LevelCreationSystem::ClearBoard() {
     ReleaseHoles();
-    Width = Height = 0;
-    TileEntities.clear();
-    TileGos.clear();
-    Slots.clear();
-    TilePositions.clear();
+    board.Clear();
     levelData.reset();
     tilePools = nullptr;
 }
 
 bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
-    if (!tilePools) {
-        tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
-    }
+    tilePools = board.Pools();
     if (!tilePools) {
         Log::Error(
             fmt::format("Level {} cannot be built: the scene has no tile pools", level.Number));
@@ -124,16 +118,16 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     ReleaseHoles();
     levelData = level;
     ecs::World& world = ecs::World::App();
-    Width = level.Width;
-    Height = level.Height;
-    const size_t cells = static_cast<size_t>(Width) * static_cast<size_t>(Height);
-    TileEntities.assign(cells, ecs::NullEntity);
-    TileGos.clear();
-    TileGos.reserve(cells);
-    Slots.clear();
-    Slots.reserve(cells);
-    TilePositions.clear();
-    TilePositions.reserve(cells);
+    board.Width = level.Width;
+    board.Height = level.Height;
+    const size_t cells = static_cast<size_t>(board.Width) * static_cast<size_t>(board.Height);
+    board.TileEntities.assign(cells, ecs::NullEntity);
+    board.TileGos.clear();
+    board.TileGos.reserve(cells);
+    board.Slots.clear();
+    board.Slots.reserve(cells);
+    board.TilePositions.clear();
+    board.TilePositions.reserve(cells);
 
     CreateTiles(world);
     CenterTilesOnScreen(world);
@@ -161,18 +155,18 @@ GameObject* LevelCreationSystem::CreateTile(const LevelTileData& cell) {
 }
 
 void LevelCreationSystem::CreateTiles(ecs::World& world) {
-    const float stepX = spriteWidth + HorizontalSpacing;
-    const float stepY = spriteHeight + VerticalSpacing;
-    for (int row = 0; row < Height; ++row) {
-        for (int column = 0; column < Width; ++column) {
-            const size_t i = static_cast<size_t>(row * Width + column);
+    const float stepX = board.SpriteWidth + HorizontalSpacing;
+    const float stepY = board.SpriteHeight + VerticalSpacing;
+    for (int row = 0; row < board.Height; ++row) {
+        for (int column = 0; column < board.Width; ++column) {
+            const size_t i = static_cast<size_t>(board.IndexOf(column, row));
             const LevelTileData& cell = levelData->Tiles[i];
             GameObject* visual = CreateTile(cell);
-            TileGos.push_back(visual);
-            TilePositions.push_back({stepX * static_cast<float>(column),
-                                     stepY * static_cast<float>(-row) + 1.0f, 0.0f});
+            board.TileGos.push_back(visual);
+            board.TilePositions.push_back({stepX * static_cast<float>(column),
+                                           stepY * static_cast<float>(-row) + 1.0f, 0.0f});
             if (visual) {
-                const ecs::Entity entity = EntityOf(*visual);
+                const ecs::Entity entity = TileUtils::EntityOf(visual);
                 if (cell.TileType == TileType::Color || cell.TileType == TileType::RandomColor) {
                     const auto* proxy = visual->GetComponent<TileDataProxy>();
                     world.Add(entity, TileData{proxy ? proxy->Type : cell.ColorTileType});
@@ -184,27 +178,27 @@ void LevelCreationSystem::CreateTiles(ecs::World& world) {
                     world.Add(entity, CollectibleData{proxy ? proxy->Type : cell.CollectibleType});
                 }
                 world.Add(entity, TilePosition{column, row});
-                TileEntities[i] = entity;
+                board.TileEntities[i] = entity;
                 world.Add(entity, Translation{stepX * static_cast<float>(column),
                                               stepY * static_cast<float>(-row), 0.0f});
                 world.Add(entity, LocalToWorld{});
             } else if (cell.TileType == TileType::Hole) {
-                TileEntities[i] = world.Create(HoleSlotData{});
+                board.TileEntities[i] = world.Create(HoleSlotData{});
             }
         }
     }
-    totalWidth = stepX * static_cast<float>(Width - 1);
-    totalHeight = stepY * static_cast<float>(Height - 1);
+    totalWidth = stepX * static_cast<float>(board.Width - 1);
+    totalHeight = stepY * static_cast<float>(board.Height - 1);
 }
 
 void LevelCreationSystem::CenterTilesOnScreen(ecs::World& world) {
     const float offsetY = -0.13f * static_cast<float>(levelData->Width) + 0.5f * totalHeight;
-    for (size_t i = 0; i < TileGos.size(); ++i) {
-        Vec3& position = TilePositions[i];
+    for (size_t i = 0; i < board.TileGos.size(); ++i) {
+        Vec3& position = board.TilePositions[i];
         position = {position.x - 0.5f * totalWidth, position.y + offsetY, position.z};
-        if (GameObject* visual = TileGos[i]) {
+        if (GameObject* visual = board.TileGos[i]) {
             visual->transform().SetPosition(position);
-            if (Translation* translation = world.TryGet<Translation>(TileEntities[i])) {
+            if (Translation* translation = world.TryGet<Translation>(board.TileEntities[i])) {
                 *translation = {position.x, position.y, position.z};
             }
         }
@@ -212,16 +206,16 @@ void LevelCreationSystem::CenterTilesOnScreen(ecs::World& world) {
 }
 
 void LevelCreationSystem::CreateBackground() {
-    for (int row = 0; row < Height; ++row) {
-        for (int column = 0; column < Width; ++column) {
-            const size_t i = static_cast<size_t>(row * Width + column);
+    for (int row = 0; row < board.Height; ++row) {
+        for (int column = 0; column < board.Width; ++column) {
+            const size_t i = static_cast<size_t>(board.IndexOf(column, row));
             if (levelData->Tiles[i].TileType == TileType::Hole) {
                 continue;
             }
             GameObject* background = (row + column) % 2 == 0 ? tilePools->GetDarkBackgroundTile()
                                                              : tilePools->GetLightBackgroundTile();
             if (background) {
-                background->transform().SetPosition(TilePositions[i]);
+                background->transform().SetPosition(board.TilePositions[i]);
             }
         }
     }
@@ -231,9 +225,9 @@ void LevelCreationSystem::CreateSlots() {
     for (size_t i = 0; i < levelData->Tiles.size(); ++i) {
         const SlotType type = levelData->Tiles[i].SlotType;
         GameObject* slot = type == SlotType::Normal ? nullptr : tilePools->GetSlot(type);
-        Slots.push_back(slot);
+        board.Slots.push_back(slot);
         if (slot) {
-            slot->transform().SetPosition(TilePositions[i]);
+            slot->transform().SetPosition(board.TilePositions[i]);
         }
     }
 }
@@ -246,8 +240,8 @@ void LevelCreationSystem::ZoomMainCamera() {
         return;
     }
     const ScreenSize screen = Engine::Exists() ? Engine::Instance().Screen() : ScreenSize{};
-    const GameConfiguration config =
-        levelInPlay ? levelInPlay->Configuration() : GameConfiguration{};
+    const ILevelInPlay* level = board.LevelInPlay();
+    const GameConfiguration config = level ? level->Configuration() : GameConfiguration{};
     float zoom = config.GetZoomLevel(screen.width, screen.height);
     if (levelData->Width == 6) {
         zoom *= 1.2f;
@@ -255,7 +249,7 @@ void LevelCreationSystem::ZoomMainCamera() {
         zoom *= 1.3f;
     }
     // A one-column board has no width between outer centres; keep one cell visible.
-    const float visibleWidth = totalWidth > 0.0f ? totalWidth : spriteWidth;
+    const float visibleWidth = totalWidth > 0.0f ? totalWidth : board.SpriteWidth;
     // The camera draws into the game's portrait area, which a window of
     // another shape (a desktop's landscape window) shows letterboxed; its
     // proportions, not the window's, decide how much of the board fits.

@@ -118,9 +118,16 @@ std::string PieceTemplates::CollectibleParticles(CollectibleType type) {
 }
 
 void PieceTemplates::Register() {
+    RegisterColorTiles();
+    RegisterSlots();
+    RegisterBlockers();
+    RegisterCollectibles();
+    RegisterCells();
+    RegisterSelectionLine();
+}
+
+void PieceTemplates::RegisterColorTiles() {
     const int tileLayer = Layers::NameToLayer("Tile");
-    const int slotLayer = Layers::NameToLayer("Slot");
-    const int blockerLayer = Layers::NameToLayer("Blocker");
     for (int c = 0; c < EnumCount<ColorTileType>(); ++c) {
         const auto type = static_cast<ColorTileType>(c);
         RegisterOnce(ColorTile(type), [type, c, tileLayer](GameObject& root) {
@@ -151,6 +158,10 @@ void PieceTemplates::Register() {
             Effect(root, "particle_star", kTileColours[static_cast<size_t>(c)]);
         });
     }
+}
+
+void PieceTemplates::RegisterSlots() {
+    const int slotLayer = Layers::NameToLayer("Slot");
     RegisterOnce(Slot(SlotType::Ice), [slotLayer](GameObject& root) {
         root.SetLayer(slotLayer);
         root.AddComponent<SpriteRenderer>("slot_ice", Vec2{1, 1}, kSlotOrder);
@@ -168,6 +179,10 @@ void PieceTemplates::Register() {
             Effect(root, "particle_shard", {0.8f, 0.95f, 1.0f, 1});
         });
     }
+}
+
+void PieceTemplates::RegisterBlockers() {
+    const int blockerLayer = Layers::NameToLayer("Blocker");
     for (int b = 0; b < EnumCount<BlockerType>(); ++b) {
         const auto type = static_cast<BlockerType>(b);
         RegisterOnce(Blocker(type), [type, blockerLayer](GameObject& root) {
@@ -195,6 +210,9 @@ void PieceTemplates::Register() {
             Effect(root, "particle_shard", {0.75f, 0.7f, 0.6f, 1});
         });
     }
+}
+
+void PieceTemplates::RegisterCollectibles() {
     for (int k = 0; k < EnumCount<CollectibleType>(); ++k) {
         const auto type = static_cast<CollectibleType>(k);
         RegisterOnce(Collectible(type), [type](GameObject& root) {
@@ -209,12 +227,18 @@ void PieceTemplates::Register() {
             Effect(root, "particle_confetti", {1, 0.85f, 0.4f, 1}, 14);
         });
     }
+}
+
+void PieceTemplates::RegisterCells() {
     RegisterOnce(LightCell, [](GameObject& root) {
         root.AddComponent<SpriteRenderer>("cell_light", Vec2{1, 1}, kCellOrder);
     });
     RegisterOnce(DarkCell, [](GameObject& root) {
         root.AddComponent<SpriteRenderer>("cell_dark", Vec2{1, 1}, kCellOrder);
     });
+}
+
+void PieceTemplates::RegisterSelectionLine() {
     // One link of the selection line: its length runs along the local up
     // axis from the object's origin, half a unit before scaling (the chain
     // input scales it by twice the link's length and then fits the sprite).

@@ -19,8 +19,18 @@ struct PieceTemplates {
     static constexpr const char* LightCell = "Board/CellLight";
     static constexpr const char* DarkCell = "Board/CellDark";
 
-    // Registers every template with Resources (once).
+    // Registers every template with Resources (once), kind by kind.
     static void Register();
+    // Colour tiles and their destruction effects.
+    static void RegisterColorTiles();
+    // Ice and jelly layers and their effects.
+    static void RegisterSlots();
+    static void RegisterBlockers();
+    static void RegisterCollectibles();
+    // The light and dark background cells.
+    static void RegisterCells();
+    // One link of the chain's selection line.
+    static void RegisterSelectionLine();
 };
 
 }  // namespace tb

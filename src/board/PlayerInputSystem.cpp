@@ -3,8 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "board/Board.h"
 #include "board/BoardSounds.h"
-#include "board/LevelCreationSystem.h"
+#include "board/ILevelInPlay.h"
 #include "board/ParticlePools.h"
 #include "board/PieceBehaviours.h"
 #include "board/TileUtils.h"
@@ -14,9 +15,7 @@
 #include "model/GameplayConstants.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -40,7 +39,8 @@ const TilePosition* CellOf(const ecs::World& world, const GameObject* visual) {
 
 }  // namespace
 
-PlayerInputSystem::PlayerInputSystem() : ecs::System("PlayerInputSystem") {
+PlayerInputSystem::PlayerInputSystem(Board& board)
+    : ecs::System("PlayerInputSystem"), board(board) {
     Enabled = false;
     RunEveryFrame = true;
     PendingBoosterTiles.reserve(8);
@@ -68,12 +68,10 @@ void PlayerInputSystem::ForgetSceneObjects() {
     PendingBoosterTiles.clear();
     isDraggingInput = false;
     mainCamera = nullptr;
-    particlePools = nullptr;
 }
 
 void PlayerInputSystem::Initialize() {
     mainCamera = Camera::Main();
-    particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>();
     inputLocked = false;
     isDraggingInput = false;
     isBoosterExploding = false;
@@ -92,9 +90,7 @@ void PlayerInputSystem::OnUpdate(ecs::SystemContext&) {
     if (inputLocked) {
         return;
     }
-    const LevelCreationSystem* board =
-        Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
-    const ILevelInPlay* level = board ? board->LevelInPlay() : nullptr;
+    const ILevelInPlay* level = board.LevelInPlay();
     if (level && (level->OpenPopupCount() > 0 || level->IsPlayingEndGameSequence())) {
         return;
     }
@@ -214,12 +210,9 @@ void PlayerInputSystem::DestroySelectionLine() {
 void PlayerInputSystem::OnMouseUp() {
     isDraggingInput = false;
     ecs::World& world = ecs::World::App();
-    LevelCreationSystem* board =
-        Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
     if (static_cast<int>(selectedTiles.size()) >= GameplayConstants::NumTilesNeededForMatch &&
-        board && board->HasBoard()) {
+        board.HasBoard()) {
         inputLocked = true;
-        const int width = board->Width;
         std::vector<int> indices;
         indices.reserve(8);
         bool firstBoosterFound = false;
@@ -230,7 +223,7 @@ void PlayerInputSystem::OnMouseUp() {
             if (!cell) {
                 continue;
             }
-            const int i = cell->Y * width + cell->X;
+            const int i = board.IndexOf(*cell);
             if (!world.Has<BoosterData>(entity)) {
                 indices.push_back(i);
                 matchIndex = i;
@@ -242,14 +235,14 @@ void PlayerInputSystem::OnMouseUp() {
                 PendingBoosterTiles.push_back(entity);
             }
         }
-        ILevelInPlay* played = board->LevelInPlay();
+        ILevelInPlay* played = board.LevelInPlay();
         if (played) {
             played->SetLastChainTile(&selectedTiles.back()->transform());
         }
         const LevelData* level = played && played->LevelData() ? &*played->LevelData() : nullptr;
-        TileUtils::DestroyTiles(indices, board->TileEntities, board->TileGos, board->Slots,
-                                particlePools, level ? level->Width : width,
-                                level ? level->Height : board->Height);
+        TileUtils::DestroyTiles(indices, board.TileEntities, board.TileGos, board.Slots,
+                                board.Particles(), level ? level->Width : board.Width,
+                                level ? level->Height : board.Height);
         bool containedBooster = false;
         for (GameObject* visual : selectedTiles) {
             containedBooster =

@@ -10,10 +10,10 @@
 
 namespace tb {
 
+class Board;
 class Camera;
 class Collider2D;
 class GameObject;
-class ParticlePools;
 class Tile;
 
 // The player's hand on the board: press a colour tile, drag across
@@ -24,7 +24,7 @@ class PlayerInputSystem : public ecs::System {
     static constexpr const char* Idle = "Idle";
     static constexpr const char* LinePrefabPath = "SelectionLine/SelectionLine";
 
-    PlayerInputSystem();
+    explicit PlayerInputSystem(Board& board);
     ~PlayerInputSystem() override;
 
     // Boosters of released chains after each chain's first, oldest first.
@@ -62,8 +62,8 @@ class PlayerInputSystem : public ecs::System {
     // The chain's tiles and line lived in a scene that is gone.
     void ForgetSceneObjects();
 
+    Board& board;
     Camera* mainCamera = nullptr;
-    ParticlePools* particlePools = nullptr;
     int tileLayer = 0;
     mutable std::array<Collider2D*, 8> raycastResults{};
     bool isDraggingInput = false;

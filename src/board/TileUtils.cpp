@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "board/Board.h"
 #include "board/BoardSounds.h"
-#include "board/LevelCreationSystem.h"
 #include "board/ListShuffle.h"
 #include "board/ObjectPool.h"
 #include "board/ParticlePools.h"
@@ -11,6 +11,7 @@
 #include "board/TilePools.h"
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
+#include "model/CellIndex.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
@@ -41,7 +42,7 @@ void AddNeighbour(int row, int column, const TileUtils::Tiles& tiles, int width,
     if (row < 0 || row >= height || column < 0 || column >= width) {
         return;
     }
-    const int idx = row * width + column;
+    const int idx = CellIndex(column, row, width);
     if (InBoard(idx, tiles) && !tiles[static_cast<size_t>(idx)].IsNull()) {
         result.push_back(idx);
     }
@@ -76,8 +77,8 @@ std::vector<int> TileUtils::GetNeighbours(int idx, const Tiles& tiles, int width
     if (width <= 0) {
         return result;
     }
-    const int row = idx / width;
-    const int column = idx % width;
+    const int row = CellRow(idx, width);
+    const int column = CellColumn(idx, width);
     AddNeighbour(row - 1, column, tiles, width, height, result);
     AddNeighbour(row + 1, column, tiles, width, height, result);
     AddNeighbour(row, column - 1, tiles, width, height, result);
@@ -91,8 +92,8 @@ std::vector<int> TileUtils::GetAllNeighbours(int idx, const Tiles& tiles, int wi
     if (width <= 0) {
         return result;
     }
-    const int row = idx / width;
-    const int column = idx % width;
+    const int row = CellRow(idx, width);
+    const int column = CellColumn(idx, width);
     AddNeighbour(row - 1, column - 1, tiles, width, height, result);
     AddNeighbour(row - 1, column + 1, tiles, width, height, result);
     AddNeighbour(row + 1, column - 1, tiles, width, height, result);
@@ -372,22 +373,14 @@ void TileUtils::Delay() {
     if (!Engine::Exists()) {
         return;
     }
-    // Owned by the scene's pools, so a re-check still due when the game scene
-    // closes is dropped with it.
-    TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>();
-    Scheduler::Current().Invoke(
-        pools ? &pools->gameObject() : nullptr, "CheckPossibleMoves", kRecheckSeconds, [] {
-            LevelCreationSystem* board = Engine::Instance().Systems().Get<LevelCreationSystem>();
-            if (!board || !board->HasBoard()) {
-                return;
-            }
-            std::vector<int> all(board->TileEntities.size());
-            for (size_t i = 0; i < all.size(); ++i) {
-                all[i] = static_cast<int>(i);
-            }
-            CheckPossibleMoves(all, board->TileEntities, board->TileGos, board->Width,
-                               board->Height);
-        });
+    Board* board = BoardInPlay();
+    if (!board) {
+        return;
+    }
+    // Owned by the board's routine owner, so a re-check still due when the
+    // game scene closes is dropped with it.
+    Scheduler::Current().Invoke(board->RoutineOwner(), "CheckPossibleMoves", kRecheckSeconds,
+                                [board] { board->CheckPossibleMoves(); });
 }
 
 void TileUtils::AddBoosterToTile(GameObject* go, BoosterType type, ecs::World& world) {

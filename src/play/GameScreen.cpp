@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "board/AnimateGravitySystem.h"
+#include "board/BoardSystems.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
-#include "board/GravitySystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
 #include "board/PlayerInputSystem.h"
@@ -33,19 +32,12 @@ T* BoardSystem() {
     return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
 }
 
-template <class T>
-void SetSystemEnabled(bool enabled) {
-    if (T* system = BoardSystem<T>()) {
-        system->Enabled = enabled;
-    }
-}
-
 }  // namespace
 
 void GameScreen::Awake() {
     Instance = this;
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
-        board->SetLevelInPlay(this);
+        board->GetBoard().SetLevelInPlay(this);
     }
 }
 
@@ -68,8 +60,8 @@ void GameScreen::OnDestroy() {
     // The scene's visuals go with it; the board must not keep pointing at them.
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->ClearBoard();
-        if (board->LevelInPlay() == this) {
-            board->SetLevelInPlay(nullptr);
+        if (board->GetBoard().LevelInPlay() == this) {
+            board->GetBoard().SetLevelInPlay(nullptr);
         }
     }
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
@@ -150,19 +142,15 @@ void GameScreen::ReleaseColourOrderKeys() {
 }
 
 void GameScreen::EnableGameSystems() {
-    SetSystemEnabled<LevelCreationSystem>(true);
-    SetSystemEnabled<AnimateGravitySystem>(true);
-    SetSystemEnabled<FillEmptySlotsSystem>(true);
-    SetSystemEnabled<GravitySystem>(true);
-    SetSystemEnabled<PlayerInputSystem>(true);
+    if (Engine::Exists()) {
+        SetLevelSystemsEnabled(Engine::Instance().Systems(), true);
+    }
 }
 
 void GameScreen::DisableGameSystems() {
-    SetSystemEnabled<LevelCreationSystem>(false);
-    SetSystemEnabled<AnimateGravitySystem>(false);
-    SetSystemEnabled<FillEmptySlotsSystem>(false);
-    SetSystemEnabled<GravitySystem>(false);
-    SetSystemEnabled<PlayerInputSystem>(false);
+    if (Engine::Exists()) {
+        SetLevelSystemsEnabled(Engine::Instance().Systems(), false);
+    }
 }
 
 void GameScreen::InitializeSystems() {

@@ -67,9 +67,10 @@ class BoardFixture : public ::testing::Test {
         engine.Frames(3);
     }
 
-    LevelCreationSystem& Board() {
+    LevelCreationSystem& Creation() {
         return *Engine::Instance().Systems().Get<LevelCreationSystem>();
     }
+    tb::Board& Board() { return Creation().GetBoard(); }
     PlayerInputSystem& Input() { return *Engine::Instance().Systems().Get<PlayerInputSystem>(); }
 
     std::vector<std::vector<std::string>> Cells() {
@@ -82,7 +83,7 @@ class BoardFixture : public ::testing::Test {
 
     Vec2 ScreenOf(int column, int row) {
         return Camera::Main()->WorldToScreen(
-            Board().TilePositions[static_cast<size_t>(row * Board().Width + column)]);
+            Board().TilePositions[static_cast<size_t>(Board().IndexOf(column, row))]);
     }
 
     // Presses, drags over and releases on the cells, one frame each.

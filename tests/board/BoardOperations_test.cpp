@@ -125,8 +125,8 @@ TEST_F(BoardOperationsTest, TilesComeBackAtTheirOwnDrawingOrderWhenAShuffleIsCut
         onTop += visual->GetComponent<SpriteRenderer>()->sortingOrder != resting ? 1 : 0;
     }
     EXPECT_EQ(onTop, 2);
-    b.OnGameRestarted();  // every visual goes back to its pool mid-move
-    engine.Frames(1);     // (the re-check due 0.5 s after the shuffle would shuffle again)
+    Creation().OnGameRestarted();  // every visual goes back to its pool mid-move
+    engine.Frames(1);              // (the re-check due 0.5 s after the shuffle would shuffle again)
     for (GameObject* visual : b.TileGos) {
         EXPECT_EQ(visual->GetComponent<SpriteRenderer>()->sortingOrder, resting);
     }

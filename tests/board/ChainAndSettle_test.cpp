@@ -50,7 +50,7 @@ TEST_F(ChainTest, ChainOfThreeIsDestroyedAndTheBoardSettles) {
     engine.Frames(1);
     EXPECT_EQ(Input().LineSegmentCount(), 2u);
     EXPECT_EQ(Input().selectedTiles.size(), 3u);
-    Board().Enabled = false;  // keep the request in view: stop gravity for one frame
+    Creation().Enabled = false;  // keep the request in view: stop gravity for one frame
     auto* gravity = Engine::Instance().Systems().Find("GravitySystem");
     gravity->Enabled = false;
     Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(2, 1)});
@@ -68,7 +68,7 @@ TEST_F(ChainTest, ChainOfThreeIsDestroyedAndTheBoardSettles) {
     EXPECT_EQ(Count("TileMatch"), 1);
 
     gravity->Enabled = true;
-    Board().Enabled = true;
+    Creation().Enabled = true;
     engine.Frames(30);  // the fall cycle lasts 0.3 s
     const auto cells = Cells();
     // The top row fell into the bottom row; new tiles dropped into the top row.

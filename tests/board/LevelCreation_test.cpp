@@ -183,7 +183,7 @@ TEST_F(LevelCreationTest, RestartRebuildsTheSameBoardWithNewEntities) {
     Play(5);
     const auto before = Cells();
     const ecs::Entity oldEntity = Board().TileEntities[0];
-    Board().OnGameRestarted();
+    Creation().OnGameRestarted();
     EXPECT_EQ(Cells(), before);
     EXPECT_NE(Board().TileEntities[0], oldEntity);
     EXPECT_FALSE(ecs::World::App().IsAlive(oldEntity));
