@@ -1,5 +1,7 @@
 #include "board/TilePools.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/ListShuffle.h"
@@ -11,6 +13,21 @@ namespace tb {
 
 std::string ColorOrderKeys::Entry(int index) {
     return fmt::format("available_colors_{}", index);
+}
+
+void ColorOrderKeys::DeleteStored() {
+    const int count = Prefs::GetInt(Count, 0);
+    if (count < 0 || count > MaxCount) {
+        Log::Warning(
+            fmt::format("The stored colour order counts {} colours, where {} exist; only "
+                        "its first {} entries are deleted",
+                        count, MaxCount, MaxCount));
+    }
+    const int entries = std::clamp(count, 0, MaxCount);
+    for (int i = 0; i < entries; ++i) {
+        Prefs::DeleteKey(Entry(i));
+    }
+    Prefs::DeleteKey(Count);
 }
 
 GameObject* TakeFromPool(const std::vector<ObjectPool*>& pools, int index, std::string_view what) {
@@ -49,12 +66,13 @@ void TilePools::Initialize(LevelData& levelData) {
     if (!Prefs::HasKey(ColorOrderKeys::Count)) {
         StoreShuffledOrder(levelData);
     }
-    ReadStoredOrder();
-    if (randomizedColorTilePools.empty() && !levelData.AvailableColors.empty()) {
-        // A stored order with no usable colour (a damaged settings file)
-        // would leave random cells empty and stop every refill.
-        Log::Warning(fmt::format("The stored colour order holds no colour; level {} makes its own",
-                                 levelData.Number));
+    if (!ReadStoredOrder() && !levelData.AvailableColors.empty()) {
+        // A damaged stored order (a bad settings file) would leave random
+        // cells empty, stop every refill or, with a huge count, never end.
+        Log::Warning(
+            fmt::format("The stored colour order cannot be used; level {} makes its own "
+                        "from its colours",
+                        levelData.Number));
         StoreShuffledOrder(levelData);
         ReadStoredOrder();
     }
@@ -73,23 +91,38 @@ void TilePools::StoreShuffledOrder(LevelData& levelData) {
     }
 }
 
-void TilePools::ReadStoredOrder() {
+bool TilePools::ReadStoredOrder() {
     randomizedColorTilePools.clear();
     colorOrder.clear();
     const int count = Prefs::GetInt(ColorOrderKeys::Count, 0);
+    if (count <= 0 || count > ColorOrderKeys::MaxCount) {
+        Log::Warning(fmt::format("The stored colour order counts {} colours, where 1 to {} exist",
+                                 count, ColorOrderKeys::MaxCount));
+        return false;
+    }
+    std::vector<ObjectPool*> pools;
+    std::vector<ColorTileType> order;
     for (int i = 0; i < count; ++i) {
-        const int stored = Prefs::GetInt(ColorOrderKeys::Entry(i), 0);
-        // A stored value outside the colours would index past the pools; such
-        // an entry is skipped rather than trusted.
+        const std::string key = ColorOrderKeys::Entry(i);
+        if (!Prefs::HasKey(key)) {
+            Log::Warning(
+                fmt::format("The stored colour order has no entry {} of its {}", i, count));
+            return false;
+        }
+        // A stored value outside the colours would index past the pools.
+        const int stored = Prefs::GetInt(key, 0);
         if (stored < 0 || stored >= static_cast<int>(colorTilePools.size()) ||
             colorTilePools[static_cast<size_t>(stored)] == nullptr) {
-            Log::Warning(fmt::format(
-                "Colour order entry {} holds {}, which is not a colour; skipped", i, stored));
-            continue;
+            Log::Warning(
+                fmt::format("Colour order entry {} holds {}, which is not a colour", i, stored));
+            return false;
         }
-        colorOrder.push_back(static_cast<ColorTileType>(stored));
-        randomizedColorTilePools.push_back(colorTilePools[static_cast<size_t>(stored)]);
+        order.push_back(static_cast<ColorTileType>(stored));
+        pools.push_back(colorTilePools[static_cast<size_t>(stored)]);
     }
+    colorOrder = std::move(order);
+    randomizedColorTilePools = std::move(pools);
+    return true;
 }
 
 GameObject* TilePools::GetColorTile(ColorTileType type) {

@@ -15,6 +15,11 @@ struct ColorOrderKeys {
     static constexpr std::string_view Count = "num_available_colors";
     // "available_colors_{i}"
     static std::string Entry(int index);
+    // No order holds more entries than there are colours.
+    static constexpr int MaxCount = EnumCount<ColorTileType>();
+    // Deletes the stored order: its count and every entry a valid count can
+    // name (a damaged count is not walked to its end).
+    static void DeleteStored();
 };
 
 // The pools of board pieces, each indexed by its enumeration; a null entry is
@@ -52,7 +57,10 @@ class TilePools : public Behaviour {
 
   private:
     void StoreShuffledOrder(LevelData& levelData);
-    void ReadStoredOrder();
+    // Takes the stored order when it is whole: a count of 1 to MaxCount and
+    // that many entries, each a colour with a pool. Otherwise takes nothing,
+    // logs why and returns false.
+    bool ReadStoredOrder();
 
     std::vector<ObjectPool*> randomizedColorTilePools;
     std::vector<ColorTileType> colorOrder;

@@ -134,11 +134,7 @@ void GameScreen::ReleaseColourOrderKeys() {
     // The board has taken the level's colour order and keeps it for restarts;
     // the hand-over keys are spent, and a level entered next without its
     // start popup must make its own order rather than inherit this one.
-    const int count = Prefs::GetInt(ColorOrderKeys::Count, 0);
-    for (int i = 0; i < count; ++i) {
-        Prefs::DeleteKey(ColorOrderKeys::Entry(i));
-    }
-    Prefs::DeleteKey(ColorOrderKeys::Count);
+    ColorOrderKeys::DeleteStored();
 }
 
 void GameScreen::EnableGameSystems() {

@@ -1,8 +1,11 @@
 #include "BoardFixture.h"
 
+#include <algorithm>
+
 #include "model/BoardComponents.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
+#include "platform/log/Log.h"
 
 namespace tb::test {
 namespace {
@@ -154,26 +157,67 @@ TEST_F(LevelCreationTest, AStoredOrderWithoutUsableColoursIsReplacedByTheLevels)
     struct Case {
         const char* name;
         std::vector<int> stored;  // entries of the stored order
+        int count;                // the stored count; -1: the number of entries
         std::vector<int> order;   // the order the level then plays with
     };
     const std::vector<Case> cases = {
-        {"a bad entry is skipped", {9, 2}, {2}},
-        {"only bad entries", {-1, 6}, {3}},
-        {"a count of zero", {}, {3}},
+        {"an entry that is no colour", {9, 2}, -1, {3}},
+        {"only bad entries", {-1, 6}, -1, {3}},
+        {"a count of zero", {}, -1, {3}},
+        {"a negative count", {1}, -5, {3}},
+        {"a count above the colours that exist", {0, 1, 2, 0, 1, 2, 0}, -1, {3}},
+        {"the largest count", {0, 1}, 2147483647, {3}},
+        {"a missing entry", {0, 1}, 3, {3}},
+        {"a whole order is kept", {2, 0}, -1, {2, 0}},
     };
     int level = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreColourOrder(c.stored);
-        WriteLevel(level, {{"R0", "R1"}}, {3});
-        Play(level);
+        if (c.count != -1) {
+            Prefs::SetInt("num_available_colors", c.count);
+        }
+        std::vector<std::string> warnings;
+        {
+            ScopedLogSink sink([&](LogLevel logLevel, std::string_view text) {
+                if (logLevel == LogLevel::Warning) {
+                    warnings.emplace_back(text);
+                }
+            });
+            WriteLevel(level, {{"R0", "R1"}}, {3});
+            Play(level);
+        }
         EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json(c.order));
         const auto cells = Cells();
         ASSERT_EQ(cells.size(), 1u);
-        for (const std::string& token : cells[0]) {
-            EXPECT_EQ(token, fmt::format("C{}", c.order[0]));
+        for (size_t i = 0; i < cells[0].size(); ++i) {
+            EXPECT_EQ(cells[0][i], fmt::format("C{}", c.order[i % c.order.size()]));
+        }
+        const bool fellBack = c.order != c.stored;
+        const bool warned = std::any_of(warnings.begin(), warnings.end(), [](const auto& text) {
+            return text.find("makes its own") != std::string::npos;
+        });
+        EXPECT_EQ(warned, fellBack);
+        EXPECT_FALSE(Prefs::HasKey("num_available_colors"));
+        for (int i = 0; i < 8; ++i) {
+            Prefs::DeleteKey(fmt::format("available_colors_{}", i));
         }
         ++level;
+    }
+}
+
+TEST_F(LevelCreationTest, DeletingADamagedStoredOrderStopsAtTheColoursThatExist) {
+    for (const int count : {2147483647, -3, 7}) {
+        SCOPED_TRACE(count);
+        StoreColourOrder({0, 1, 2, 3, 4, 5});
+        Prefs::SetInt("num_available_colors", count);
+        ColorOrderKeys::DeleteStored();
+        EXPECT_FALSE(Prefs::HasKey("num_available_colors"));
+        for (int i = 0; i < 6; ++i) {
+            // A negative count names no entry, so its entries stay.
+            EXPECT_EQ(Prefs::HasKey(fmt::format("available_colors_{}", i)), count < 0) << i;
+            Prefs::DeleteKey(fmt::format("available_colors_{}", i));
+        }
     }
 }
 
