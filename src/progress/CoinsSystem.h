@@ -19,7 +19,8 @@ class CoinsSystem {
     // The app's one balance; its GameConfig is set when the configuration is loaded.
     static CoinsSystem& Shared();
 
-    GameConfiguration GameConfig;
+    // The shipped values until the loaded configuration is set.
+    GameConfiguration GameConfig = GameConfiguration::BuiltInDefaults();
 
     // The stored balance (created first when none is stored yet).
     int32_t Coins();

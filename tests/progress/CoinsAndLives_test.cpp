@@ -77,11 +77,29 @@ TEST_F(CoinsTest, ListenersAreToldOnlyAfterSubscribingAndUntilUnsubscribing) {
     EXPECT_EQ(told_, (std::vector<int32_t>{505, 510}));
 }
 
+TEST_F(CoinsTest, AListenerMayUnsubscribeWhileBeingTold) {
+    int calls = 0;
+    CoinsSystem::SubscriptionId id = 0;
+    id = coins_.Subscribe([&](int32_t) {
+        ++calls;
+        coins_.Unsubscribe(id);  // a popup closing on the news
+    });
+    coins_.BuyCoins(1);
+    coins_.BuyCoins(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(told_.size(), 2u);
+}
+
 TEST_F(CoinsTest, ReadingTheBalanceCreatesItOnce) {
     EXPECT_EQ(coins_.Coins(), 500);
     Prefs::SetInt(ProgressKeys::Coins, 7);
     EXPECT_EQ(coins_.Coins(), 7);
     EXPECT_TRUE(told_.empty());
+}
+
+TEST_F(CoinsTest, ABalanceWhoseConfigurationWasNeverSetStartsFromTheShippedCoins) {
+    CoinsSystem fresh;
+    EXPECT_EQ(fresh.Coins(), GameConfiguration::BuiltInDefaults().InitialCoins);
 }
 
 using LivesSystemTest = test::ProgressTest;
