@@ -6,6 +6,8 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/time/LocalClock.h"
+#include "progress/DailyReward.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -87,6 +89,12 @@ void GlobalVariables::ResetRunState() {
     isBackButtonClicked = false;
     tempRateCounter = 0;
     inAppReviewCounter = 0;
+}
+
+void GlobalVariables::StoreFirstStartTime() {
+    if (!Prefs::HasKey(NewAppPopupRepeatTimeKey)) {
+        Prefs::SetString(NewAppPopupRepeatTimeKey, DailyReward::FormatDate(LocalClock::Now()));
+    }
 }
 
 int32_t GlobalVariables::BoosterTurn() {

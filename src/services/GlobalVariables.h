@@ -53,6 +53,9 @@ class GlobalVariables {
     static constexpr std::string_view RateLocationCounterKey = "rateLocationCounter";
     static constexpr std::string_view IsRatedKey = "isRated";
     static constexpr std::string_view NewAppPopupRepeatTimeKey = "newAppPopupRepeatTime";
+    // Stores the current local date and time ("MM/dd/yyyy HH:mm:ss") under
+    // "newAppPopupRepeatTime" unless something is stored there already.
+    static void StoreFirstStartTime();
     static int32_t BoosterTurn();
     static void SetBoosterTurn(int32_t value);
     static int32_t rateDecisionCounter();

@@ -89,7 +89,8 @@ std::optional<RemoteConfigurationBody> ParseRemoteConfigurationBody(std::string_
     try {
         parsed.Document = nlohmann::json::parse(body);
     } catch (const nlohmann::json::parse_error& error) {
-        Warn(fmt::format("the body is not valid JSON ({})", JsonParseErrorText(error)));
+        // Only the position: the parser's text quotes the body, which may hold ad unit ids.
+        Warn(fmt::format("the body is not valid JSON (at byte {} of {})", error.byte, body.size()));
         return std::nullopt;
     }
     if (!parsed.Document.is_object()) {

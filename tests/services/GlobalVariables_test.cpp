@@ -9,6 +9,7 @@
 #include "platform/files/Files.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/time/LocalClock.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempDir.h"
 
@@ -72,6 +73,15 @@ TEST_F(GlobalVariablesTest, StoredCountersReadZeroOnAFreshInstallAndAreWrittenAt
     EXPECT_FALSE(GlobalVariables::isBackButtonClicked);
     EXPECT_EQ(GlobalVariables::tempRateCounter, 0);
     EXPECT_EQ(GlobalVariables::inAppReviewCounter, 0);
+}
+
+TEST_F(GlobalVariablesTest, TheFirstStartTimeIsStoredOnce) {
+    LocalClock::SetFixed(*LocalClock::ParseIso("2026-03-04T17:05:09"));
+    GlobalVariables::StoreFirstStartTime();
+    LocalClock::SetFixed(*LocalClock::ParseIso("2026-05-01T08:00:00"));
+    GlobalVariables::StoreFirstStartTime();
+    LocalClock::UseRealTime();
+    EXPECT_EQ(store_.GetString("newAppPopupRepeatTime"), "03/04/2026 17:05:09");
 }
 
 TEST(BuildSettingsTest, TheShippedFileHoldsTheBuiltInValues) {

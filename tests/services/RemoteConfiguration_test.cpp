@@ -208,7 +208,7 @@ TEST_F(RemoteConfigurationTest, ABrokenBodyIsAFailedFetchThatChangesNothing) {
     } cases[] = {
         {"not JSON", "<html>502 Bad Gateway</html>", "not valid JSON"},
         {"empty", "", "not valid JSON"},
-        {"cut short", "{\"android\": {\"rating\": ", "not valid JSON"},
+        {"cut short", "{\"android\": {\"am_banner\": \"unit-secret", "not valid JSON"},
         {"a JSON array", "[{\"android\": {}}]", "array"},
         {"a JSON string", "\"android\"", "string"},
         {"no android member", "{\"ios\": {}}", "no \"android\" member"},
@@ -222,6 +222,7 @@ TEST_F(RemoteConfigurationTest, ABrokenBodyIsAFailedFetchThatChangesNothing) {
         EXPECT_FALSE(ApplyRemoteConfiguration(c.body, "1.0.0"));
         EXPECT_EQ(log.Count(LogLevel::Warning, {"Remote configuration", c.logged}), 1)
             << log.Dump();
+        EXPECT_EQ(log.Dump().find("unit-secret"), std::string::npos) << log.Dump();
         ExpectColumn(&Key::beforeFetch);
     }
 }
