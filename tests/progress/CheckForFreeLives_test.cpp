@@ -268,45 +268,62 @@ TEST_F(FreeLivesTest, AClockMovedBackNeverLengthensTheWait) {
     EXPECT_EQ(StoredLives(), 4);
 }
 
-// A run of the app: a store on the data folder, a keeper counting in a scene.
+// One run of the app: an engine, the settings store on the data folder, a
+// scene object carrying the keeper, the local clock starting at `clock`.
+class AppRun {
+  public:
+    AppRun(const std::filesystem::path& dataDir, const char* clock, const GameConfiguration& config,
+           LivesSystem& lives, CoinsSystem& coins) {
+        EXPECT_TRUE(store_.Open(dataDir));
+        Prefs::Use(&store_);
+        LocalClock::SetFixed(*LocalClock::ParseIso(clock));
+        keeper_ =
+            &GameObject::Create("FreeLives").AddComponent<CheckForFreeLives>(config, lives, coins);
+        engine_.Frames(1);
+    }
+    ~AppRun() { Prefs::Use(nullptr); }
+
+    CheckForFreeLives& keeper() { return *keeper_; }
+    void Seconds(int seconds) { engine_.Frames(seconds * 60); }
+
+  private:
+    PrefsStore store_;  // outlives the engine and its objects
+    test::HeadlessEngine engine_;
+    CheckForFreeLives* keeper_ = nullptr;
+};
+
 TEST_F(FreeLivesTest, LivesRegenerateAcrossARestartOfTheApp) {
     test::TempDir dataDir;
     {
-        PrefsStore store;
-        ASSERT_TRUE(store.Open(dataDir.Path()));
-        Prefs::Use(&store);
-        CheckForFreeLives keeper = MakeKeeper();
-        keeper.CatchUp();
-        keeper.RemoveLife();
-        keeper.RemoveLife();
-        keeper.RemoveLife();  // 2 lives, next due at 10:30
-        Run(keeper, 100);
-        Prefs::Use(store_.get());
-    }
-    // Closed for an hour and a little more.
-    SetClock("2026-12-24T11:41:40");
-    {
-        PrefsStore store;
-        ASSERT_TRUE(store.Open(dataDir.Path()));
-        Prefs::Use(&store);
-        CheckForFreeLives keeper = MakeKeeper();
-        keeper.CatchUp();
-        // Due at 10:30, 4300 s late: that life and two more periods.
+        AppRun run(dataDir.Path(), "2026-12-24T10:00:00", config_, lives_, coins_);
         EXPECT_EQ(StoredLives(), 5);
-        EXPECT_FALSE(keeper.isRunningCountdown);
-        keeper.RemoveLife();
-        Prefs::Use(store_.get());
+        run.keeper().RemoveLife();
+        run.keeper().RemoveLife();
+        run.keeper().RemoveLife();  // 2 lives, next due at 10:30
+        run.Seconds(100);
+        EXPECT_EQ(StoredLives(), 2);
     }
-    SetClock("2026-12-24T12:00:00");
     {
-        PrefsStore store;
-        ASSERT_TRUE(store.Open(dataDir.Path()));
-        Prefs::Use(&store);
-        CheckForFreeLives keeper = MakeKeeper();
-        keeper.CatchUp();
+        // Closed for an hour and a little more: due at 10:30, 4300 s late,
+        // that life and two more periods.
+        AppRun run(dataDir.Path(), "2026-12-24T11:41:40", config_, lives_, coins_);
+        EXPECT_EQ(StoredLives(), 5);
+        EXPECT_FALSE(run.keeper().isRunningCountdown);
+        run.keeper().RemoveLife();  // next due at 12:11:40
+        run.Seconds(10);
+    }
+    {
+        AppRun run(dataDir.Path(), "2026-12-24T12:00:00", config_, lives_, coins_);
         EXPECT_EQ(StoredLives(), 4);
-        EXPECT_EQ(keeper.timeSpan, Seconds{1800 - (18 * 60 + 20)});
-        Prefs::Use(store_.get());
+        EXPECT_EQ(run.keeper().timeSpan, Seconds{700});
+        run.Seconds(698);
+        EXPECT_EQ(StoredLives(), 4);
+        run.Seconds(3);
+        EXPECT_EQ(StoredLives(), 5);
+    }
+    {
+        AppRun run(dataDir.Path(), "2026-12-25T12:00:00", config_, lives_, coins_);
+        EXPECT_EQ(StoredLives(), 5);
     }
 }
 
