@@ -114,6 +114,16 @@ PrefsDatabase::OpenResult FailedWith(const QueryResult& query) {
             {}};
 }
 
+// A read of a file that opened failing with SQLite's plain error means the
+// file says something SQLite cannot take (a file format version it does not
+// know, a schema it cannot parse): it is unusable, not out of reach.
+PrefsDatabase::OpenResult CheckFailedWith(const QueryResult& query) {
+    if ((query.code & 0xff) == SQLITE_ERROR) {
+        return Unusable(query.message);
+    }
+    return FailedWith(query);
+}
+
 }  // namespace
 
 PrefsDatabase::~PrefsDatabase() {
@@ -175,13 +185,13 @@ std::optional<PrefsDatabase::OpenResult> PrefsDatabase::CheckFile(bool& fresh) {
             Query(db_, "PRAGMA application_id",
                   [&](sqlite3_stmt* row) { applicationId = sqlite3_column_int64(row, 0); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
     std::string integrity;
     if (auto query = Query(db_, "PRAGMA integrity_check(1)",
                            [&](sqlite3_stmt* row) { integrity = ColumnText(row, 0); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
     if (integrity != "ok") {
         return Unusable(fmt::format("integrity check failed: {}", integrity));
@@ -190,7 +200,7 @@ std::optional<PrefsDatabase::OpenResult> PrefsDatabase::CheckFile(bool& fresh) {
     if (auto query = Query(db_, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name",
                            [&](sqlite3_stmt* row) { objects.push_back(ColumnText(row, 0)); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
     fresh = applicationId == 0 && objects.empty();
     if (fresh) {
@@ -217,7 +227,7 @@ std::optional<PrefsDatabase::OpenResult> PrefsDatabase::CheckLayout(
                            "FROM pragma_table_info('prefs') ORDER BY cid",
                            [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
     if (columns != std::vector<std::string>{"key TEXT 1 1", "value  1 0"}) {
         return Unusable("its settings table has an unexpected layout");

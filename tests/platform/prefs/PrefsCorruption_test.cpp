@@ -118,6 +118,15 @@ const BadFile kBadFiles[] = {
          WriteSettingsFile(folder);
          RunSql(SettingsFile(folder), "ALTER TABLE prefs RENAME COLUMN value TO payload");
      }},
+    // SQLite opens it, then refuses to read it ("unsupported file format").
+    {"UnknownFileFormatVersion",
+     [](const fs::path& folder) {
+         WriteSettingsFile(folder);
+         const auto file = SettingsFile(folder);
+         std::string bytes = test::ReadBytes(file);
+         bytes[47] = '\x09';  // the schema format number: 1 to 4
+         test::WriteBytes(file, bytes);
+     }},
     // Every write would add a row, and a later start could read an older one.
     {"SettingsTableWithoutItsPrimaryKey",
      [](const fs::path& folder) {
