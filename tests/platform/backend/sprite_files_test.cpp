@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/files/Files.h"
@@ -21,6 +22,9 @@ TEST(SpriteFilesTest, OnlyRegularFilesReachTheImageLoader) {
     std::filesystem::create_directories(sprites / "folder.svg");
     ASSERT_EQ(mkfifo((sprites / "pipe.svg").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", sprites / "device.svg");
+    // A regular file the SVG parser cannot read: nothing drawn, and (in the
+    // sanitizer build) no leak reported from inside the image library.
+    std::ofstream(sprites / "unparsable.svg") << "<svg width='10' height=\"<path d='M 1 ";
     const std::string previousRoot = Files::ContentRoot();
     Files::SetContentRoot(content.Path().string());
 
@@ -30,7 +34,7 @@ TEST(SpriteFilesTest, OnlyRegularFilesReachTheImageLoader) {
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
         SpriteCache cache(renderer);
-        for (const char* sprite : {"folder", "pipe", "device"}) {
+        for (const char* sprite : {"folder", "pipe", "device", "unparsable"}) {
             EXPECT_EQ(cache.Get(sprite, 32, 32), nullptr) << sprite;
             EXPECT_FALSE(cache.NaturalSize(sprite).has_value()) << sprite;
         }
