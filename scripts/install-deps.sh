@@ -13,6 +13,8 @@ packages=(
   ca-certificates
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
   # window tests without a display
   xvfb xauth
   # the shipped rounded font comes from here

@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <charconv>
 
-#include "model/JsonFieldReader.h"
+#include "model/JsonRecordFile.h"
 #include "model/LevelJson.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -15,27 +14,11 @@ namespace {
 
 constexpr std::string_view LevelsResourcePrefix = "Levels/";
 
-// A file with thousands of faults would flood the log; the first ones are
-// enough to fix it.
-constexpr size_t MaxLoggedErrorsPerFile = 20;
+constexpr std::string_view LevelFileKind = "Level file";
 
 std::string& LevelsDirectoryOverride() {
     static std::string directory;
     return directory;
-}
-
-void LogProblems(const std::string& filePath, const ReadProblems& problems) {
-    for (const std::string& warning : problems.Warnings) {
-        Log::Warning(fmt::format("Level file \"{}\": {}", filePath, warning));
-    }
-    const size_t shown = std::min(problems.Errors.size(), MaxLoggedErrorsPerFile);
-    for (size_t i = 0; i < shown; ++i) {
-        Log::Error(fmt::format("Level file \"{}\": {}", filePath, problems.Errors[i]));
-    }
-    if (problems.Errors.size() > shown) {
-        Log::Error(fmt::format("Level file \"{}\": {} more faults not shown", filePath,
-                               problems.Errors.size() - shown));
-    }
 }
 
 }  // namespace
@@ -102,26 +85,15 @@ std::optional<LevelData> FileUtils::LoadLevelFile(const std::string& filePath,
                                                   int32_t expectedNumber) {
     ReadProblems problems;
     std::optional<LevelData> level = ReadLevelFile(filePath, expectedNumber, problems);
-    LogProblems(filePath, problems);
+    LogReadProblems(LevelFileKind, filePath, problems);
     return level;
 }
 
 std::optional<LevelData> FileUtils::ReadLevelFile(const std::string& filePath,
                                                   int32_t expectedNumber, ReadProblems& problems) {
-    const std::optional<std::string> text = Files::ReadText(filePath);
-    if (!text) {
-        problems.Errors.push_back(
-            fmt::format("cannot be read; there is no record for level {}", expectedNumber));
-        return std::nullopt;
-    }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        problems.Errors.push_back(fmt::format("not valid JSON ({})", JsonParseErrorText(error)));
-        return std::nullopt;
-    }
-    std::optional<LevelData> level = LevelFromJson(json, problems);
+    const JsonFileOptions options{
+        .WhenUnreadable = fmt::format("there is no record for level {}", expectedNumber)};
+    std::optional<LevelData> level = ReadJsonRecordFile(filePath, LevelFromJson, problems, options);
     if (level && level->Number != expectedNumber) {
         problems.Warnings.push_back(
             fmt::format("\"Number\" is {} but the file holds level {}; using {}", level->Number,

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "model/GameConfigurationJson.h"
-#include "model/JsonFieldReader.h"
+#include "model/JsonRecordFile.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -14,25 +14,7 @@ std::string ShippedGameConfigurationPath() {
 }
 
 std::optional<GameConfiguration> LoadGameConfiguration(const std::string& path) {
-    ReadProblems problems;
-    std::optional<GameConfiguration> config;
-    if (const std::optional<std::string> text = Files::ReadText(path); !text) {
-        problems.Errors.push_back("cannot be read");
-    } else {
-        try {
-            config = GameConfigurationFromJson(nlohmann::json::parse(*text), problems);
-        } catch (const nlohmann::json::parse_error& error) {
-            problems.Errors.push_back(
-                fmt::format("not valid JSON ({})", JsonParseErrorText(error)));
-        }
-    }
-    for (const std::string& warning : problems.Warnings) {
-        Log::Warning(fmt::format("Game configuration \"{}\": {}", path, warning));
-    }
-    for (const std::string& error : problems.Errors) {
-        Log::Error(fmt::format("Game configuration \"{}\": {}", path, error));
-    }
-    return config;
+    return LoadJsonRecordFile("Game configuration", path, GameConfigurationFromJson);
 }
 
 GameConfiguration LoadGameConfigurationOrFallback(const std::string& requestedPath) {

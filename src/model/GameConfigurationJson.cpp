@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "model/GameplayConstants.h"
 #include "model/JsonFieldReader.h"
@@ -105,17 +107,20 @@ void CheckRecord(const GameConfiguration& config, ReadProblems& problems) {
         problems.Errors.push_back(fmt::format("\"DefaultZoomLevel\" is {}; a zoom must be above 0",
                                               config.DefaultZoomLevel));
     }
+    // One pass with the first entry of each size at hand: the list comes from
+    // a file and may be long.
+    std::unordered_map<uint64_t, size_t> firstOfSize;
     const auto& overrides = config.ResolutionOverrides;
+    firstOfSize.reserve(overrides.size());
     for (size_t i = 0; i < overrides.size(); ++i) {
-        for (size_t earlier = 0; earlier < i; ++earlier) {
-            if (overrides[earlier].Width == overrides[i].Width &&
-                overrides[earlier].Height == overrides[i].Height) {
-                problems.Warnings.push_back(
-                    fmt::format("\"ResolutionOverrides[{}]\" repeats the screen size {} x {} of "
-                                "\"ResolutionOverrides[{}]\"; only the first one is used",
-                                i, overrides[i].Width, overrides[i].Height, earlier));
-                break;
-            }
+        const uint64_t size = (uint64_t{static_cast<uint32_t>(overrides[i].Width)} << 32) |
+                              static_cast<uint32_t>(overrides[i].Height);
+        const auto [first, isNew] = firstOfSize.emplace(size, i);
+        if (!isNew) {
+            problems.Warnings.push_back(
+                fmt::format("\"ResolutionOverrides[{}]\" repeats the screen size {} x {} of "
+                            "\"ResolutionOverrides[{}]\"; only the first one is used",
+                            i, overrides[i].Width, overrides[i].Height, first->second));
         }
     }
 }

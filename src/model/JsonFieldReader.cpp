@@ -115,7 +115,7 @@ const nlohmann::json* JsonFieldReader::Array(std::string_view name) {
     return value;
 }
 
-std::string JsonParseErrorText(const nlohmann::json::parse_error& error) {
+std::string JsonLibraryErrorText(const nlohmann::json::exception& error) {
     std::string_view text = error.what();
     if (text.starts_with("[json.exception.")) {
         if (const size_t end = text.find("] "); end != std::string_view::npos) {

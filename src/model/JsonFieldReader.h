@@ -70,8 +70,8 @@ class JsonFieldReader {
     bool isObject_;
 };
 
-// A parser's error without the library's code prefix: "parse error at line 5,
-// column 1: syntax error …".
-std::string JsonParseErrorText(const nlohmann::json::parse_error& error);
+// The JSON library's error without its code prefix: "parse error at line 5,
+// column 1: syntax error …", "number overflow parsing '1e400'".
+std::string JsonLibraryErrorText(const nlohmann::json::exception& error);
 
 }  // namespace tb

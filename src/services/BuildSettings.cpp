@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/JsonFieldReader.h"
+#include "model/JsonRecordFile.h"
 #include "model/ReadProblems.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -74,13 +75,10 @@ std::string ShippedBuildSettingsPath() {
 }
 
 std::optional<BuildSettings> LoadBuildSettings(const std::string& path) {
-    ReadProblems problems;
-    BuildSettings settings;
-    if (const std::optional<std::string> text = Files::ReadText(path); !text) {
-        problems.Errors.push_back("cannot be read");
-    } else {
-        try {
-            const nlohmann::json json = nlohmann::json::parse(*text);
+    return LoadJsonRecordFile(
+        "Build settings", path,
+        [](const nlohmann::json& json, ReadProblems& problems) -> std::optional<BuildSettings> {
+            BuildSettings settings;
             JsonFieldReader reader(json, "", problems);
             reader.String("adApiURL", settings.adApiURL);
             reader.String("policyURL", settings.policyURL);
@@ -90,18 +88,11 @@ std::optional<BuildSettings> LoadBuildSettings(const std::string& path) {
             if (!problems.HasErrors()) {
                 CheckFields(settings, problems);
             }
-        } catch (const nlohmann::json::parse_error& error) {
-            problems.Errors.push_back(
-                fmt::format("not valid JSON ({})", JsonParseErrorText(error)));
-        }
-    }
-    for (const std::string& error : problems.Errors) {
-        Log::Error(fmt::format("Build settings \"{}\": {}", path, error));
-    }
-    if (problems.HasErrors()) {
-        return std::nullopt;
-    }
-    return settings;
+            if (problems.HasErrors()) {
+                return std::nullopt;
+            }
+            return settings;
+        });
 }
 
 BuildSettings LoadBuildSettingsOrDefaults() {

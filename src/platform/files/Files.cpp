@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,25 +53,87 @@ std::string Files::ContentPath(const std::string& relative) {
     return Root() + "/" + relative;
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path) {
+std::optional<std::string> Files::RegularFileProblem(const std::string& path,
+                                                     std::uint64_t maxBytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        // Not on the file system; SDL may still find it among a package's
+        // assets, whose size it reports without reading them.
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (!file) {
+            return std::string("it does not exist");
+        }
+        const Sint64 size = SDL_RWsize(file);
+        SDL_RWclose(file);
+        if (size >= 0 && static_cast<std::uint64_t>(size) > maxBytes) {
+            return fmt::format("it holds {} bytes, more than the {} a file may hold here", size,
+                               maxBytes);
+        }
+        return std::nullopt;
+    }
+    if (ec) {
+        return fmt::format("its status cannot be read ({})", ec.message());
+    }
+    if (status.type() == fs::file_type::directory) {
+        return std::string("it is a folder, not a file");
+    }
+    if (status.type() != fs::file_type::regular) {
+        return std::string("it is not a regular file");
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        return fmt::format("its status cannot be read ({})", ec.message());
+    }
+    if (size > maxBytes) {
+        return fmt::format("it holds {} bytes, more than the {} a file may hold here", size,
+                           maxBytes);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path, std::string* error,
+                                           std::uint64_t maxBytes) {
+    const auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) {
+            *error = std::move(why);
+        }
+        return std::nullopt;
+    };
+    if (std::optional<std::string> problem = RegularFileProblem(path, maxBytes)) {
+        return fail(std::move(*problem));
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
-        return std::nullopt;
+        return fail(fmt::format("it cannot be opened ({})", SDL_GetError()));
     }
     std::string bytes;
     char buffer[16384];
+    // The cap holds while reading too: the file may grow after it was checked.
+    bool tooLarge = false;
     for (;;) {
-        size_t got = SDL_RWread(file, buffer, 1, sizeof buffer);
+        const size_t got = SDL_RWread(file, buffer, 1, sizeof buffer);
         if (got == 0) {
+            break;
+        }
+        if (bytes.size() + got > maxBytes) {
+            tooLarge = true;
             break;
         }
         bytes.append(buffer, got);
     }
     SDL_RWclose(file);
+    if (tooLarge) {
+        return fail(fmt::format("it holds more than the {} bytes a file may hold here", maxBytes));
+    }
     return bytes;
 }
 
 bool Files::Exists(const std::string& path) {
+    if (RegularFileProblem(path, UINT64_MAX)) {
+        return false;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,29 @@ class Files {
     // ContentRoot() + "/" + relative.
     static std::string ContentPath(const std::string& relative);
 
-    // The whole file as bytes, or nothing when it cannot be opened or read.
-    static std::optional<std::string> ReadText(const std::string& path);
+    // The most a text or record file may hold. A path that names something
+    // else (a folder, a pipe, a device such as /dev/zero, a huge file) must not
+    // block the game or fill its memory.
+    static constexpr std::uint64_t MaxTextBytes = 4 * 1024 * 1024;
+
+    // Nothing when path is a regular file of at most maxBytes, else why not
+    // ("it is a folder, not a file", "it is not a regular file", "it holds N
+    // bytes, more than …", "it does not exist"). Never opens the file, so a pipe cannot block it. A
+    // path the file system does not know is tried through SDL, which on a
+    // phone finds the package's assets; no read is started there either.
+    static std::optional<std::string> RegularFileProblem(const std::string& path,
+                                                         std::uint64_t maxBytes);
+    static bool IsReadableRegularFile(const std::string& path, std::uint64_t maxBytes) {
+        return !RegularFileProblem(path, maxBytes).has_value();
+    }
+
+    // The whole file as bytes, or nothing when it is not a regular file of at
+    // most maxBytes or cannot be read; error (when given) then says why.
+    static std::optional<std::string> ReadText(const std::string& path,
+                                               std::string* error = nullptr,
+                                               std::uint64_t maxBytes = MaxTextBytes);
+    // True for a regular file that can be opened; a pipe or a folder is not
+    // opened, so this never blocks.
     static bool Exists(const std::string& path);
 };
 

@@ -80,6 +80,29 @@ bool HasForeignHeader(const std::filesystem::path& file) {
     return read > 0 && (read < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0);
 }
 
+// SQLite keeps a database's state in the file and its journals.
+constexpr std::string_view kFileSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+// Why the file or one of its journals is a pipe, a device or a socket, or
+// nothing. Opening a pipe would block start-up, so this is checked without
+// opening anything.
+std::optional<std::string> NotARegularFile(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    for (std::string_view suffix : kFileSuffixes) {
+        const fs::path path(file.string() + std::string(suffix));
+        std::error_code ec;
+        const fs::file_type type = fs::status(path, ec).type();
+        // A status that cannot be read is left to SQLite, which says why, and
+        // so is a folder, which SQLite cannot open: nothing is moved then.
+        if (!ec && type != fs::file_type::not_found && type != fs::file_type::regular &&
+            type != fs::file_type::directory) {
+            return fmt::format("{} is not a regular file",
+                               suffix.empty() ? "it" : fmt::format("its {} file", suffix));
+        }
+    }
+    return std::nullopt;
+}
+
 PrefsDatabase::OpenResult Unusable(std::string reason) {
     return {PrefsDatabase::OpenStatus::Unusable, std::move(reason), {}};
 }
@@ -91,6 +114,16 @@ PrefsDatabase::OpenResult FailedWith(const QueryResult& query) {
             {}};
 }
 
+// A read of a file that opened failing with SQLite's plain error means the
+// file says something SQLite cannot take (a file format version it does not
+// know, a schema it cannot parse): it is unusable, not out of reach.
+PrefsDatabase::OpenResult CheckFailedWith(const QueryResult& query) {
+    if ((query.code & 0xff) == SQLITE_ERROR) {
+        return Unusable(query.message);
+    }
+    return FailedWith(query);
+}
+
 }  // namespace
 
 PrefsDatabase::~PrefsDatabase() {
@@ -100,6 +133,9 @@ PrefsDatabase::~PrefsDatabase() {
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file,
                                               std::chrono::milliseconds busyTimeout) {
     Close();
+    if (std::optional<std::string> reason = NotARegularFile(file)) {
+        return Unusable(std::move(*reason));
+    }
     if (HasForeignHeader(file)) {
         return Unusable("it is not a database file");
     }
@@ -123,46 +159,83 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file,
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad() {
-    // Read-only checks first: a damaged file is left exactly as it was found.
+    // Read-only checks first: a damaged or foreign file is left exactly as it
+    // was found, and only a file that passes them is switched to WAL.
+    bool fresh = false;
+    if (std::optional<OpenResult> fault = CheckFile(fresh)) {
+        return *fault;
+    }
+    if (std::optional<OpenResult> fault = ConfigureJournal()) {
+        return *fault;
+    }
+    if (fresh) {
+        if (std::optional<OpenResult> fault = CreateTable()) {
+            return *fault;
+        }
+    }
+    if (std::optional<OpenResult> fault = PrepareStatements()) {
+        return *fault;
+    }
+    return LoadRows();
+}
+
+std::optional<PrefsDatabase::OpenResult> PrefsDatabase::CheckFile(bool& fresh) {
     std::int64_t applicationId = 0;
     if (auto query =
             Query(db_, "PRAGMA application_id",
                   [&](sqlite3_stmt* row) { applicationId = sqlite3_column_int64(row, 0); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
     std::string integrity;
     if (auto query = Query(db_, "PRAGMA integrity_check(1)",
                            [&](sqlite3_stmt* row) { integrity = ColumnText(row, 0); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
     if (integrity != "ok") {
         return Unusable(fmt::format("integrity check failed: {}", integrity));
     }
-    std::int64_t schemaObjects = 0;
-    if (auto query =
-            Query(db_, "SELECT count(*) FROM sqlite_schema",
-                  [&](sqlite3_stmt* row) { schemaObjects = sqlite3_column_int64(row, 0); });
+    std::vector<std::string> objects;
+    if (auto query = Query(db_, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name",
+                           [&](sqlite3_stmt* row) { objects.push_back(ColumnText(row, 0)); });
         !query.Ok()) {
-        return FailedWith(query);
+        return CheckFailedWith(query);
     }
-    const bool fresh = applicationId == 0 && schemaObjects == 0;
-    if (!fresh) {
-        if (applicationId != kApplicationId) {
-            return Unusable("it is a database of another program");
-        }
-        std::vector<std::string> columns;
-        if (auto query = Query(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
-                               [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
-            !query.Ok()) {
-            return FailedWith(query);
-        }
-        if (columns != std::vector<std::string>{"key", "value"}) {
-            return Unusable("its settings table has an unexpected layout");
-        }
+    fresh = applicationId == 0 && objects.empty();
+    if (fresh) {
+        return std::nullopt;
     }
+    if (applicationId != kApplicationId) {
+        return Unusable("it is a database of another program");
+    }
+    return CheckLayout(objects);
+}
 
+std::optional<PrefsDatabase::OpenResult> PrefsDatabase::CheckLayout(
+    const std::vector<std::string>& objects) {
+    // Exactly the table CreateTable makes: without its primary key every write
+    // would add a row and a later start could read an older one; a trigger or
+    // an index of its own could change what a write does. (A table with rowids
+    // would show its key's own index here.)
+    if (objects != std::vector<std::string>{"table prefs"}) {
+        return Unusable("its settings table has an unexpected layout");
+    }
+    std::vector<std::string> columns;
+    if (auto query = Query(db_,
+                           "SELECT name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk "
+                           "FROM pragma_table_info('prefs') ORDER BY cid",
+                           [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+        !query.Ok()) {
+        return CheckFailedWith(query);
+    }
+    if (columns != std::vector<std::string>{"key TEXT 1 1", "value  1 0"}) {
+        return Unusable("its settings table has an unexpected layout");
+    }
+    return std::nullopt;
+}
+
+std::optional<PrefsDatabase::OpenResult> PrefsDatabase::ConfigureJournal() {
     std::string journalMode;
     const auto wal = Query(db_, "PRAGMA journal_mode = WAL",
                            [&](sqlite3_stmt* row) { journalMode = ColumnText(row, 0); });
@@ -174,33 +247,41 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad() {
     if (auto query = Query(db_, "PRAGMA synchronous = FULL"); !query.Ok()) {
         return FailedWith(query);
     }
-    if (fresh) {
-        const std::string schema = fmt::format(
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
-            "WITHOUT ROWID;"
-            "PRAGMA application_id = {};"
-            "PRAGMA user_version = {};"
-            "COMMIT;",
-            kApplicationId, kSchemaVersion);
-        char* error = nullptr;
-        if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            OpenResult result{OpenStatus::Failed, error ? error : sqlite3_errmsg(db_), {}};
-            sqlite3_free(error);
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return result;
-        }
-    }
+    return std::nullopt;
+}
 
+std::optional<PrefsDatabase::OpenResult> PrefsDatabase::CreateTable() {
+    const std::string schema = fmt::format(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+        "WITHOUT ROWID;"
+        "PRAGMA application_id = {};"
+        "PRAGMA user_version = {};"
+        "COMMIT;",
+        kApplicationId, kSchemaVersion);
+    char* error = nullptr;
+    if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        OpenResult result{OpenStatus::Failed, error ? error : sqlite3_errmsg(db_), {}};
+        sqlite3_free(error);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return result;
+    }
+    return std::nullopt;
+}
+
+std::optional<PrefsDatabase::OpenResult> PrefsDatabase::PrepareStatements() {
     for (auto [sql, statement] :
          {std::pair{"INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &upsert_},
           std::pair{"DELETE FROM prefs WHERE key = ?1", &erase_}}) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
-            return {OpenStatus::Failed, sqlite3_errmsg(db_), {}};
+            return OpenResult{OpenStatus::Failed, sqlite3_errmsg(db_), {}};
         }
     }
+    return std::nullopt;
+}
 
+PrefsDatabase::OpenResult PrefsDatabase::LoadRows() {
     OpenResult result{OpenStatus::Ready, {}, {}};
     int ignored = 0;
     const auto load = Query(db_, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PrefValue.h"
 
@@ -47,7 +48,18 @@ class PrefsDatabase {
     std::optional<std::string> Erase(std::string_view key);
 
   private:
+    // The steps of opening, in order; each gives the result that ends the
+    // opening when it fails.
     OpenResult CheckAndLoad();
+    // Header, integrity, owner and layout, all read-only; fresh is set for a
+    // new, empty file.
+    std::optional<OpenResult> CheckFile(bool& fresh);
+    std::optional<OpenResult> CheckLayout(const std::vector<std::string>& objects);
+    // WAL and synchronous=FULL, only once the file passed its checks.
+    std::optional<OpenResult> ConfigureJournal();
+    std::optional<OpenResult> CreateTable();
+    std::optional<OpenResult> PrepareStatements();
+    OpenResult LoadRows();
     std::optional<std::string> Run(sqlite3_stmt* statement);
 
     sqlite3* db_ = nullptr;

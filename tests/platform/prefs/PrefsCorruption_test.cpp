@@ -118,6 +118,45 @@ const BadFile kBadFiles[] = {
          WriteSettingsFile(folder);
          RunSql(SettingsFile(folder), "ALTER TABLE prefs RENAME COLUMN value TO payload");
      }},
+    // SQLite opens it, then refuses to read it ("unsupported file format").
+    {"UnknownFileFormatVersion",
+     [](const fs::path& folder) {
+         WriteSettingsFile(folder);
+         const auto file = SettingsFile(folder);
+         std::string bytes = test::ReadBytes(file);
+         bytes[47] = '\x09';  // the schema format number: 1 to 4
+         test::WriteBytes(file, bytes);
+     }},
+    // Every write would add a row, and a later start could read an older one.
+    {"SettingsTableWithoutItsPrimaryKey",
+     [](const fs::path& folder) {
+         WriteSettingsFile(folder);
+         RunSql(SettingsFile(folder),
+                "CREATE TABLE loose (key, value);"
+                "INSERT INTO loose SELECT key, value FROM prefs;"
+                "DROP TABLE prefs; ALTER TABLE loose RENAME TO prefs;");
+     }},
+    {"SettingsTableWithOtherColumnTypes",
+     [](const fs::path& folder) {
+         WriteSettingsFile(folder);
+         RunSql(SettingsFile(folder),
+                "DROP TABLE prefs;"
+                "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, value NOT NULL) "
+                "WITHOUT ROWID;");
+     }},
+    {"SettingsTableWithRowids",
+     [](const fs::path& folder) {
+         WriteSettingsFile(folder);
+         RunSql(SettingsFile(folder),
+                "DROP TABLE prefs;"
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);");
+     }},
+    {"SettingsTableWithATriggerOfItsOwn",
+     [](const fs::path& folder) {
+         WriteSettingsFile(folder);
+         RunSql(SettingsFile(folder),
+                "CREATE TRIGGER forget AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+     }},
 };
 
 class PrefsCorruptFileTest : public ::testing::TestWithParam<BadFile> {};
@@ -165,6 +204,36 @@ TEST_P(PrefsCorruptFileTest, IsSetAsideAndAFreshStoreOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsCorruptFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Opening a pipe would block start-up. A pipe in the file's place or a
+// journal's is set aside like a damaged file, unopened.
+TEST(PrefsSetAsideTest, APipeNamedLikeTheFileIsSetAsideUnopened) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        test::TempDir dir;
+        const std::string path = SettingsFile(dir.Path()).string() + suffix;
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        PrefsStore store;
+        test::CapturedLog log;
+        ASSERT_TRUE(store.Open(dir.Path())) << suffix;
+        EXPECT_TRUE(store.IsPersistent()) << suffix;
+        std::vector<fs::path> moved;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) {
+                moved.push_back(entry.path());
+            }
+        }
+        ASSERT_THAT(moved, SizeIs(1)) << suffix;
+        EXPECT_TRUE(moved[0].string().ends_with(suffix)) << moved[0];
+        EXPECT_EQ(fs::status(moved[0]).type(), fs::file_type::fifo) << suffix;
+        EXPECT_THAT(log.Errors(),
+                    ElementsAre(AllOf(HasSubstr("not a regular file"), HasSubstr("moved it to"))))
+            << suffix;
+        store.SetInt("num_lives", 4);
+        store.Close();
+        ASSERT_TRUE(store.Open(dir.Path()));
+        EXPECT_EQ(store.GetInt("num_lives"), 4) << suffix;
+    }
+}
 
 TEST(PrefsSetAsideTest, CompanionFilesMoveWithTheFile) {
     test::TempDir dir;

@@ -32,7 +32,10 @@ SDL_Texture* SpriteCache::Get(const std::string& sprite, int width, int height) 
     }
     SDL_Texture* texture = nullptr;
     const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    // Only a regular file of sane size reaches the image loader: a folder, a
+    // pipe or a device would crash or block it.
+    const std::optional<std::string> problem = Files::RegularFileProblem(path, Files::MaxTextBytes);
+    SDL_RWops* file = problem ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
     SDL_Surface* surface = file ? IMG_LoadSizedSVG_RW(file, width, height) : nullptr;
     if (file) {
         SDL_RWclose(file);
@@ -48,7 +51,8 @@ SDL_Texture* SpriteCache::Get(const std::string& sprite, int width, int height) 
             logged = logged || std::get<0>(other) == sprite;
         }
         if (!logged) {
-            Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite, SDL_GetError()));
+            Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite,
+                                     problem ? *problem : SDL_GetError()));
         }
     }
     textures_[key] = texture;
@@ -61,7 +65,10 @@ std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& s
     }
     std::optional<std::pair<int, int>> size;
     const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
-    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+    SDL_RWops* file = Files::IsReadableRegularFile(path, Files::MaxTextBytes)
+                          ? SDL_RWFromFile(path.c_str(), "rb")
+                          : nullptr;
+    if (file) {
         if (SDL_Surface* surface = IMG_Load_RW(file, 1)) {
             size = std::make_pair(surface->w, surface->h);
             SDL_FreeSurface(surface);
