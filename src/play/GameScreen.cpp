@@ -3,13 +3,18 @@
 #include <fmt/format.h>
 
 #include "board/AnimateGravitySystem.h"
+#include "board/CheckWinConditionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
+#include "board/GoalTrackingSystems.h"
 #include "board/GravitySystem.h"
+#include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
+#include "board/UpdateScoreSystem.h"
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/GameplayConstants.h"
@@ -42,8 +47,12 @@ void SetSystemEnabled(bool enabled) {
 
 }  // namespace
 
+// The countdown of a timed level starts this long after the level opens.
+constexpr float kDeclareTimeDelay = 2.5f;
+
 void GameScreen::Awake() {
     Instance = this;
+    ILevelSession::SetCurrent(this);
 }
 
 void GameScreen::Start() {
@@ -52,6 +61,60 @@ void GameScreen::Start() {
     ReleaseColourOrderKeys();
     EnableGameSystems();
     InitializeSystems();
+    if (levelData) {
+        auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+        if (moves) {
+            moves->Initialize(levelData->limit, static_cast<float>(levelData->limit),
+                              levelData->limitType);
+        }
+        if (auto* countdown = BoardSystem<LevelCountdownSystem>(); countdown && moves) {
+            // Until it starts the level has all its time left.
+            countdown->Stop();
+            countdown->SetTimeLeft(moves->timeValue);
+        }
+    }
+    Invoke("DeclareTime", kDeclareTimeDelay, [this] { DeclareTime(); });
+}
+
+void GameScreen::DeclareTime() {
+    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    auto* countdown = BoardSystem<LevelCountdownSystem>();
+    if (moves && countdown && !playerWon) {
+        countdown->DeclareTime(moves->timeValue);
+    }
+}
+
+void GameScreen::OnPlayerWon() {
+    if (auto* countdown = BoardSystem<LevelCountdownSystem>()) {
+        countdown->Stop();
+    }
+    if (playerWon) {
+        return;
+    }
+    playerWon = true;
+    Log::Info(fmt::format("Level {} won with a score of {}", ShownLevelNumber(), gameState.Score));
+}
+
+void GameScreen::OnPlayerLost() {
+    if (playerLost) {
+        return;
+    }
+    playerLost = true;
+    Log::Info(fmt::format("Level {} lost with a score of {}", ShownLevelNumber(), gameState.Score));
+}
+
+void GameScreen::AdvanceEndGameSequence() {
+    // The award sequence is not played yet: end it at once.
+    isPlayingEndGameSequence = false;
+}
+
+void GameScreen::SetLimit(std::string_view caption, std::string_view amount) {
+    limitCaption = caption;
+    limitAmount = amount;
+}
+
+void GameScreen::OnGoalReached(std::size_t) {
+    SoundPlayer::PlaySoundFx("ReachedGoal");
 }
 
 void GameScreen::Update() {
@@ -73,6 +136,9 @@ void GameScreen::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
     }
+    if (ILevelSession::Current() == this) {
+        ILevelSession::SetCurrent(nullptr);
+    }
 }
 
 void GameScreen::OnGameRestarted() {
@@ -90,6 +156,20 @@ void GameScreen::RestartGame() {
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->OnGameRestarted();
     }
+    if (auto* score = BoardSystem<UpdateScoreSystem>()) {
+        score->OnGameRestarted();
+    }
+    if (levelData) {
+        auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+        if (moves) {
+            moves->Initialize(levelData->limit, static_cast<float>(levelData->limit),
+                              levelData->limitType);
+        }
+        if (auto* countdown = BoardSystem<LevelCountdownSystem>(); countdown && moves) {
+            countdown->DeclareTime(moves->timeValue);
+        }
+    }
+    goals.OnGameRestarted();
 }
 
 void GameScreen::InitializeLevel() {
@@ -123,9 +203,13 @@ void GameScreen::InitializeLevel() {
         levelData.reset();
         return;
     }
+    std::vector<ColorTileType> colourOrder;
     if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
         tilePools->Initialize(*levelData);
+        colourOrder = tilePools->ColorOrder();
     }
+    goals.Initialize(levelData->Goals, colourOrder);
+    gameState = {};
     if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
         particlePools->Initialize();
     }
@@ -149,6 +233,14 @@ void GameScreen::EnableGameSystems() {
     SetSystemEnabled<FillEmptySlotsSystem>(true);
     SetSystemEnabled<GravitySystem>(true);
     SetSystemEnabled<PlayerInputSystem>(true);
+    SetSystemEnabled<UpdateRemainingMovesUiSystem>(true);
+    SetSystemEnabled<CheckWinConditionSystem>(true);
+    SetSystemEnabled<CollectTilesGoalTrackingSystem>(true);
+    SetSystemEnabled<UpdateScoreSystem>(true);
+    SetSystemEnabled<CollectSlotsGoalTrackingSystem>(true);
+    SetSystemEnabled<CollectBlockersGoalTrackingSystem>(true);
+    SetSystemEnabled<CollectCollectiblesGoalTrackingSystem>(true);
+    SetSystemEnabled<LevelCountdownSystem>(true);
 }
 
 void GameScreen::DisableGameSystems() {
@@ -157,6 +249,14 @@ void GameScreen::DisableGameSystems() {
     SetSystemEnabled<FillEmptySlotsSystem>(false);
     SetSystemEnabled<GravitySystem>(false);
     SetSystemEnabled<PlayerInputSystem>(false);
+    SetSystemEnabled<UpdateRemainingMovesUiSystem>(false);
+    SetSystemEnabled<CheckWinConditionSystem>(false);
+    SetSystemEnabled<CollectTilesGoalTrackingSystem>(false);
+    SetSystemEnabled<UpdateScoreSystem>(false);
+    SetSystemEnabled<CollectSlotsGoalTrackingSystem>(false);
+    SetSystemEnabled<CollectBlockersGoalTrackingSystem>(false);
+    SetSystemEnabled<CollectCollectiblesGoalTrackingSystem>(false);
+    SetSystemEnabled<LevelCountdownSystem>(false);
 }
 
 void GameScreen::InitializeSystems() {
@@ -168,6 +268,9 @@ void GameScreen::InitializeSystems() {
     }
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
+    }
+    if (auto* score = BoardSystem<UpdateScoreSystem>()) {
+        score->Initialize();
     }
 }
 
