@@ -312,6 +312,19 @@ TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
     EXPECT_EQ(Remaining(), (std::vector<int>{50, 1}));
 }
 
+TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
+    Open(1, kRowOfThree, {Goal(Tiles, 0, 3)}, LimitType::Time, 30);
+    engine.Frames(160);
+    ASSERT_TRUE(Countdown().IsRunning());
+    Move(kMiddleRow);
+    ASSERT_TRUE(Screen().playerWon);
+    EXPECT_FALSE(Countdown().IsRunning());
+    const float left = Countdown().TimeLeft();
+    engine.Frames(120);
+    EXPECT_EQ(Countdown().TimeLeft(), left);
+    EXPECT_FALSE(Screen().playerLost);
+}
+
 TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
     struct Case {
         const char* name;
