@@ -61,19 +61,24 @@ void GameScreen::Start() {
     ReleaseColourOrderKeys();
     EnableGameSystems();
     InitializeSystems();
-    if (levelData) {
-        auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-        if (moves) {
-            moves->Initialize(levelData->limit, static_cast<float>(levelData->limit),
-                              levelData->limitType);
-        }
-        if (auto* countdown = BoardSystem<LevelCountdownSystem>(); countdown && moves) {
-            // Until it starts the level has all its time left.
-            countdown->Stop();
-            countdown->SetTimeLeft(moves->timeValue);
-        }
-    }
+    InitializeLimit(false);
     Invoke("DeclareTime", kDeclareTimeDelay, [this] { DeclareTime(); });
+}
+
+void GameScreen::InitializeLimit(bool startCountdown) {
+    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    auto* countdown = BoardSystem<LevelCountdownSystem>();
+    if (!levelData || !moves || !countdown) {
+        return;
+    }
+    moves->Initialize(levelData->limit, static_cast<float>(levelData->limit), levelData->limitType);
+    if (startCountdown) {
+        countdown->DeclareTime(moves->timeValue);
+    } else {
+        // Until it starts the level has all its time left.
+        countdown->Stop();
+        countdown->SetTimeLeft(moves->timeValue);
+    }
 }
 
 void GameScreen::DeclareTime() {
@@ -159,16 +164,8 @@ void GameScreen::RestartGame() {
     if (auto* score = BoardSystem<UpdateScoreSystem>()) {
         score->OnGameRestarted();
     }
-    if (levelData) {
-        auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-        if (moves) {
-            moves->Initialize(levelData->limit, static_cast<float>(levelData->limit),
-                              levelData->limitType);
-        }
-        if (auto* countdown = BoardSystem<LevelCountdownSystem>(); countdown && moves) {
-            countdown->DeclareTime(moves->timeValue);
-        }
-    }
+    // The countdown starts over at once, without the delay of a level start.
+    InitializeLimit(true);
     goals.OnGameRestarted();
 }
 

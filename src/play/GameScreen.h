@@ -90,6 +90,8 @@ class GameScreen : public Behaviour,
 
   private:
     void InitializeLevel();
+    // The moves or time of the level, with the countdown started or waiting.
+    void InitializeLimit(bool startCountdown);
     // Deletes the stored colour order once the level has started with it.
     static void ReleaseColourOrderKeys();
 
