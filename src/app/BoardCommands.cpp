@@ -9,10 +9,12 @@
 #include "ScriptDriver.h"
 #include "board/BoardSystems.h"
 #include "board/GameProgressionSystem.h"
+#include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PieceBehaviours.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/BoardComponents.h"
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
@@ -137,6 +139,20 @@ nlohmann::ordered_json DumpGame() {
     game["level"] = screen.ShownLevelNumber();
     game["levelText"] = fmt::format("LEVEL {}", screen.ShownLevelNumber());
     game["limitType"] = screen.LevelData() ? ToInt(screen.LevelData()->limitType) : 0;
+    const auto* moves = Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>();
+    const auto* countdown = Engine::Instance().Systems().Get<LevelCountdownSystem>();
+    const bool timed = screen.LevelData() && screen.LevelData()->limitType == LimitType::Time;
+    game["movesLeft"] = moves && !timed ? moves->NumRemainingMoves() : 0;
+    game["timeLeft"] = countdown && timed ? countdown->TimeLeft() : 0.0f;
+    game["score"] = screen.State().Score;
+    nlohmann::ordered_json goals = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < screen.Goals().Count(); ++i) {
+        const LevelGoal& goal = screen.Goals().Goal(i);
+        goals.push_back({{"type", ToInt(goal.Type())},
+                         {"remaining", goal.Amount()},
+                         {"completed", goal.IsCompleted()}});
+    }
+    game["goals"] = std::move(goals);
     nlohmann::ordered_json order = nlohmann::ordered_json::array();
     if (const TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
         for (const ColorTileType colour : pools->ColorOrder()) {

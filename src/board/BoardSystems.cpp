@@ -4,11 +4,16 @@
 #include <memory>
 
 #include "board/AnimateGravitySystem.h"
+#include "board/CheckWinConditionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
+#include "board/GoalTrackingSystems.h"
 #include "board/GravitySystem.h"
+#include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
+#include "board/UpdateScoreSystem.h"
 
 namespace tb {
 
@@ -33,6 +38,24 @@ void AddAlone(ecs::SystemRunner& systems, SystemGroup group, Board&) {
     systems.Add(group, std::make_unique<T>());
 }
 
+// The win check reads the moves counter; the slot tracker and the countdown
+// call the win check. Each is added after what it uses.
+void AddWinCheck(ecs::SystemRunner& systems, SystemGroup group, Board& board) {
+    systems.Add(group, std::make_unique<CheckWinConditionSystem>(
+                           board, *systems.Get<UpdateRemainingMovesUiSystem>()));
+}
+
+void AddSlotsGoalTracking(ecs::SystemRunner& systems, SystemGroup group, Board& board) {
+    systems.Add(group, std::make_unique<CollectSlotsGoalTrackingSystem>(
+                           board, *systems.Get<CheckWinConditionSystem>()));
+}
+
+void AddCountdown(ecs::SystemRunner& systems, SystemGroup group, Board& board) {
+    auto& winCheck = *systems.Get<CheckWinConditionSystem>();
+    winCheck.UseCountdown(
+        &systems.Add(group, std::make_unique<LevelCountdownSystem>(board, winCheck)));
+}
+
 // The one list. Simulation: build the board, then settle it (fall, refill).
 // Presentation: the player's chain, then the falls it caused.
 // LevelCreationSystem is added by hand, first: it owns the board the others
@@ -42,6 +65,22 @@ constexpr std::array kBoardSystems = {
     BoardSystemEntry{"GravitySystem", SystemGroup::Simulation, true, AddOnBoard<GravitySystem>},
     BoardSystemEntry{"FillEmptySlotsSystem", SystemGroup::Simulation, true,
                      AddOnBoard<FillEmptySlotsSystem>},
+    // Then count the move, decide the settled board, count goals and score:
+    // the move is taken before the check, the goals after it.
+    BoardSystemEntry{"UpdateRemainingMovesUiSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<UpdateRemainingMovesUiSystem>},
+    BoardSystemEntry{"CheckWinConditionSystem", SystemGroup::Simulation, true, AddWinCheck},
+    BoardSystemEntry{"CollectTilesGoalTrackingSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<CollectTilesGoalTrackingSystem>},
+    BoardSystemEntry{"UpdateScoreSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<UpdateScoreSystem>},
+    BoardSystemEntry{"CollectSlotsGoalTrackingSystem", SystemGroup::Simulation, true,
+                     AddSlotsGoalTracking},
+    BoardSystemEntry{"CollectBlockersGoalTrackingSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<CollectBlockersGoalTrackingSystem>},
+    BoardSystemEntry{"CollectCollectiblesGoalTrackingSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<CollectCollectiblesGoalTrackingSystem>},
+    BoardSystemEntry{"LevelCountdownSystem", SystemGroup::Simulation, true, AddCountdown},
     BoardSystemEntry{"GameProgressionSystem", SystemGroup::Simulation, false,
                      AddAlone<GameProgressionSystem>},
     BoardSystemEntry{"PlayerInputSystem", SystemGroup::Presentation, true,

@@ -2,13 +2,20 @@
 
 #include <fmt/format.h>
 
+#include "board/AnimateGravitySystem.h"
 #include "board/BoardSystems.h"
+#include "board/CheckWinConditionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
+#include "board/GoalTrackingSystems.h"
+#include "board/GravitySystem.h"
+#include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
+#include "board/UpdateScoreSystem.h"
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/GameplayConstants.h"
@@ -34,6 +41,9 @@ T* BoardSystem() {
 
 }  // namespace
 
+// The countdown of a timed level starts this long after the level opens.
+constexpr float kDeclareTimeDelay = 2.5f;
+
 void GameScreen::Awake() {
     Instance = this;
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
@@ -47,6 +57,65 @@ void GameScreen::Start() {
     ReleaseColourOrderKeys();
     EnableGameSystems();
     InitializeSystems();
+    InitializeLimit(false);
+    Invoke("DeclareTime", kDeclareTimeDelay, [this] { DeclareTime(); });
+}
+
+void GameScreen::InitializeLimit(bool startCountdown) {
+    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    auto* countdown = BoardSystem<LevelCountdownSystem>();
+    if (!levelData || !moves || !countdown) {
+        return;
+    }
+    moves->Initialize(levelData->limit, static_cast<float>(levelData->limit), levelData->limitType);
+    if (startCountdown) {
+        countdown->DeclareTime(moves->timeValue);
+    } else {
+        // Until it starts the level has all its time left.
+        countdown->Stop();
+        countdown->SetTimeLeft(moves->timeValue);
+    }
+}
+
+void GameScreen::DeclareTime() {
+    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    auto* countdown = BoardSystem<LevelCountdownSystem>();
+    if (moves && countdown && !playerWon) {
+        countdown->DeclareTime(moves->timeValue);
+    }
+}
+
+void GameScreen::OnPlayerWon() {
+    if (auto* countdown = BoardSystem<LevelCountdownSystem>()) {
+        countdown->Stop();
+    }
+    if (playerWon) {
+        return;
+    }
+    playerWon = true;
+    Log::Info(fmt::format("Level {} won with a score of {}", ShownLevelNumber(), gameState.Score));
+}
+
+void GameScreen::OnPlayerLost() {
+    if (playerLost) {
+        return;
+    }
+    playerLost = true;
+    Log::Info(fmt::format("Level {} lost with a score of {}", ShownLevelNumber(), gameState.Score));
+}
+
+void GameScreen::AdvanceEndGameSequence() {
+    // The award sequence is not played yet: end it at once.
+    isPlayingEndGameSequence = false;
+}
+
+void GameScreen::SetLimit(std::string_view caption, std::string_view amount) {
+    limitCaption = caption;
+    limitAmount = amount;
+}
+
+void GameScreen::OnGoalReached(std::size_t) {
+    SoundPlayer::PlaySoundFx("ReachedGoal");
 }
 
 void GameScreen::Update() {
@@ -88,6 +157,12 @@ void GameScreen::RestartGame() {
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->OnGameRestarted();
     }
+    if (auto* score = BoardSystem<UpdateScoreSystem>()) {
+        score->OnGameRestarted();
+    }
+    // The countdown starts over at once, without the delay of a level start.
+    InitializeLimit(true);
+    goals.OnGameRestarted();
 }
 
 void GameScreen::InitializeLevel() {
@@ -121,9 +196,13 @@ void GameScreen::InitializeLevel() {
         levelData.reset();
         return;
     }
+    std::vector<ColorTileType> colourOrder;
     if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
         tilePools->Initialize(*levelData);
+        colourOrder = tilePools->ColorOrder();
     }
+    goals.Initialize(levelData->Goals, colourOrder);
+    gameState = {};
     if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
         particlePools->Initialize();
     }
@@ -158,6 +237,9 @@ void GameScreen::InitializeSystems() {
     }
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
+    }
+    if (auto* score = BoardSystem<UpdateScoreSystem>()) {
+        score->Initialize();
     }
 }
 

@@ -98,6 +98,12 @@ class BoardFixture : public ::testing::Test {
         engine.Frames(1);
     }
 
+    // Switches off the consumer of a board event, so that a test can count
+    // the events raised.
+    static void KeepInView(const char* consumer) {
+        Engine::Instance().Systems().Find(consumer)->Enabled = false;
+    }
+
     int Count(const std::string& sound) const {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
     }

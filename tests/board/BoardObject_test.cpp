@@ -28,17 +28,28 @@ TEST(BoardSystemsTest, RunInTheOrderTheBoardRulesNeed) {
     ecs::SystemRunner& systems = Engine::Instance().Systems();
     AddBoardSystems(systems);
     AddBoardSystems(systems);  // a second call adds nothing
-    // Simulation: build, fall, refill, then the level map's hand-over.
-    EXPECT_EQ(Names(systems.Systems(ecs::SystemGroup::Simulation)),
-              (std::vector<std::string>{"LevelCreationSystem", "GravitySystem",
-                                        "FillEmptySlotsSystem", "GameProgressionSystem"}));
+    // Simulation: build, fall, refill; then the move is counted before the
+    // settled board is judged, and the goals and score after it; then the
+    // countdown and the level map's hand-over.
+    const std::vector<std::string> simulation = {"LevelCreationSystem",
+                                                 "GravitySystem",
+                                                 "FillEmptySlotsSystem",
+                                                 "UpdateRemainingMovesUiSystem",
+                                                 "CheckWinConditionSystem",
+                                                 "CollectTilesGoalTrackingSystem",
+                                                 "UpdateScoreSystem",
+                                                 "CollectSlotsGoalTrackingSystem",
+                                                 "CollectBlockersGoalTrackingSystem",
+                                                 "CollectCollectiblesGoalTrackingSystem",
+                                                 "LevelCountdownSystem",
+                                                 "GameProgressionSystem"};
+    EXPECT_EQ(Names(systems.Systems(ecs::SystemGroup::Simulation)), simulation);
     // Presentation: the player's chain, then the falls it caused.
-    EXPECT_EQ(Names(systems.Systems(ecs::SystemGroup::Presentation)),
-              (std::vector<std::string>{"PlayerInputSystem", "AnimateGravitySystem"}));
-    EXPECT_EQ(Strings(BoardSystemNames()),
-              (std::vector<std::string>{"LevelCreationSystem", "GravitySystem",
-                                        "FillEmptySlotsSystem", "GameProgressionSystem",
-                                        "PlayerInputSystem", "AnimateGravitySystem"}));
+    const std::vector<std::string> presentation = {"PlayerInputSystem", "AnimateGravitySystem"};
+    EXPECT_EQ(Names(systems.Systems(ecs::SystemGroup::Presentation)), presentation);
+    std::vector<std::string> all = simulation;
+    all.insert(all.end(), presentation.begin(), presentation.end());
+    EXPECT_EQ(Strings(BoardSystemNames()), all);
 }
 
 TEST(BoardSystemsTest, TheLevelSwitchTurnsEveryLevelSystemAndNothingElse) {
@@ -46,9 +57,13 @@ TEST(BoardSystemsTest, TheLevelSwitchTurnsEveryLevelSystemAndNothingElse) {
     ecs::SystemRunner& systems = Engine::Instance().Systems();
     AddBoardSystems(systems);
     const std::vector<std::string> level = Strings(LevelSystemNames());
-    EXPECT_EQ(level, (std::vector<std::string>{"LevelCreationSystem", "GravitySystem",
-                                               "FillEmptySlotsSystem", "PlayerInputSystem",
-                                               "AnimateGravitySystem"}));
+    EXPECT_EQ(level, (std::vector<std::string>{
+                         "LevelCreationSystem", "GravitySystem", "FillEmptySlotsSystem",
+                         "UpdateRemainingMovesUiSystem", "CheckWinConditionSystem",
+                         "CollectTilesGoalTrackingSystem", "UpdateScoreSystem",
+                         "CollectSlotsGoalTrackingSystem", "CollectBlockersGoalTrackingSystem",
+                         "CollectCollectiblesGoalTrackingSystem", "LevelCountdownSystem",
+                         "PlayerInputSystem", "AnimateGravitySystem"}));
     for (const bool enabled : {true, false, true}) {
         SCOPED_TRACE(enabled ? "on" : "off");
         enabled ? GameScreen::EnableGameSystems() : GameScreen::DisableGameSystems();

@@ -152,6 +152,7 @@ TEST_F(BoardOperationsTest, CollectibleLandingOnTheBottomIsCollected) {
     StoreColourOrder({4});
     WriteLevel(6, {{"K1", "C0"}, {"E", "C1"}, {"H", "C2"}});
     Play(6);
+    KeepInView("CollectCollectiblesGoalTrackingSystem");  // the event stays to be counted
     ecs::World::App().Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
     engine.Frames(40);
     EXPECT_EQ(Count("Collectable"), 1);

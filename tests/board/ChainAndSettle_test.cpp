@@ -41,6 +41,7 @@ TEST_F(ChainTest, ChainOfThreeIsDestroyedAndTheBoardSettles) {
     StoreColourOrder(kRefillColours);
     WriteLevel(2, {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}});
     Play(2);
+    KeepInView("CheckWinConditionSystem");  // the settle event stays to be counted
     // Press, drag twice, and watch the request raised by the release.
     Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 1)});
     engine.Frames(1);
@@ -130,6 +131,7 @@ TEST_F(ChainTest, LongChainKeepsItsLastTileAndMarksItForABooster) {
     StoreColourOrder(kRefillColours);
     WriteLevel(5, {{"C1", "C1", "C1", "C1", "C1", "C1"}, {"C0", "C0", "C0", "C0", "C0", "C0"}});
     Play(5);
+    KeepInView("UpdateScoreSystem");  // the destroy events stay to be counted
     Chain({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
     engine.Frames(1);
     ecs::World& world = ecs::World::App();
@@ -410,9 +412,10 @@ TEST_F(ChainTest, SettlingWhenNothingAboveMovesUnlocksTheInputAtOnce) {
         WriteLevel(level, c.rows);
         Play(level);
         ++level;
+        KeepInView("CheckWinConditionSystem");
         sounds.clear();
         ecs::World& world = ecs::World::App();
-        const size_t finished = world.Count<GravityFinishedEvent>();  // nothing consumes them yet
+        const size_t finished = world.Count<GravityFinishedEvent>();
         if (c.chain.empty()) {
             Input().LockInput();
             world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
@@ -443,9 +446,10 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
         WriteLevel(level, {{"C0", "C1"}, {"E", "E"}});
         Play(level);
         ++level;
+        KeepInView("CheckWinConditionSystem");
         GameScreen::Instance->SetPlayingEndGameSequence(c.endGame);
         ecs::World& world = ecs::World::App();
-        const size_t before = world.Count<GravityFinishedEvent>();  // nothing consumes them yet
+        const size_t before = world.Count<GravityFinishedEvent>();
         world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
         engine.Frames(1 + c.framesBeforeTheEnd);
         EXPECT_EQ(world.Count<GravityFinishedEvent>(), before);

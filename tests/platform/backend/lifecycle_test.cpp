@@ -8,6 +8,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/ui/Canvas.h"
@@ -70,6 +71,15 @@ TEST_F(LifecycleTest, AVoicePausedOnItsOwnStaysPausedAfterTheForeground) {
     EXPECT_EQ(audio.Audible("music_loop"), 0);
     Audio::Current().Resume(music);
     EXPECT_EQ(audio.Audible("music_loop"), 1);
+}
+
+TEST_F(LifecycleTest, TheAppCountsAsInTheBackgroundUntilItComesBack) {
+    ASSERT_TRUE(backend->Ok());
+    EXPECT_FALSE(AppLifecycle::InBackground());
+    Send(SDL_APP_WILLENTERBACKGROUND);
+    EXPECT_TRUE(AppLifecycle::InBackground());
+    Send(SDL_APP_DIDENTERFOREGROUND);
+    EXPECT_FALSE(AppLifecycle::InBackground());
 }
 
 TEST_F(LifecycleTest, QuitEventAsksTheEngineToStop) {

@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/MixerAudio.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
@@ -192,9 +193,11 @@ void SdlBackend::PollEvents() {
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 Log::Info("App going to the background");
+                AppLifecycle::SetInBackground(true);
                 Audio::Current().PauseAll();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
+                AppLifecycle::SetInBackground(false);
                 Audio::Current().ResumeAll();
                 break;
             case SDL_TEXTINPUT:

@@ -1,0 +1,481 @@
+#include "BoardFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "board/BoardSystems.h"
+#include "board/CheckWinConditionSystem.h"
+#include "board/GameState.h"
+#include "board/ILevelInPlay.h"
+#include "board/ILevelWidgets.h"
+#include "board/LevelCountdownSystem.h"
+#include "board/LevelGoals.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
+#include "board/UpdateScoreSystem.h"
+#include "model/BoardEvents.h"
+#include "model/BoardRequests.h"
+#include "platform/audio/Audio.h"
+#include "platform/ecs/World.h"
+#include "platform/engine/AppLifecycle.h"
+#include "play/GameScreen.h"
+
+namespace tb::test {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A goal record: `what` is the value of the field that the goal kind reads.
+nlohmann::json Goal(GoalType type, int what, int amount) {
+    nlohmann::json goal = {{"Type", ToInt(type)}, {"ColorTileType", 0}, {"RandomColorTileType", 0},
+                           {"SlotType", 0},       {"BlockerType", 0},   {"CollectibleType", 0},
+                           {"Amount", amount}};
+    const char* field[] = {"ColorTileType", "RandomColorTileType", "SlotType", "BlockerType",
+                           "CollectibleType"};
+    goal[field[ToInt(type)]] = what;
+    return goal;
+}
+
+const auto Tiles = GoalType::CollectTiles;
+const auto RandomTiles = GoalType::CollectRandomTiles;
+const auto Slots = GoalType::CollectSlots;
+const auto Blockers = GoalType::CollectBlockers;
+const auto Collectibles = GoalType::CollectCollectibles;
+
+// Three in a row of colour 0 across the middle row, nothing else to chain.
+const Rows kRowOfThree = {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}};
+const std::vector<std::pair<int, int>> kMiddleRow = {{0, 1}, {1, 1}, {2, 1}};
+
+class GoalsAndLimitsTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        Audio::SetObserver([this](bool started, const std::string& clip) {
+            if (started) {
+                played.push_back(clip);
+            }
+        });
+    }
+    void TearDown() override {
+        Audio::SetObserver({});
+        AppLifecycle::SetInBackground(false);
+        BoardFixture::TearDown();
+    }
+
+    // Writes and opens a level; refills come in colour 5, which no goal here counts.
+    void Open(int number, const Rows& rows, const std::vector<nlohmann::json>& goals,
+              LimitType limitType = LimitType::Move, int limit = 20, std::vector<int> order = {5}) {
+        StoreColourOrder(order);
+        nlohmann::json record = LevelRecord(number, rows, order);
+        record["Goals"] = goals;
+        record["limitType"] = ToInt(limitType);
+        record["limit"] = limit;
+        std::ofstream(levels / fmt::format("{}.json", number)) << record.dump(1);
+        Play(number);
+    }
+
+    GameScreen& Screen() { return *GameScreen::Instance; }
+    std::vector<int> Remaining() {
+        std::vector<int> remaining;
+        for (size_t i = 0; i < Screen().Goals().Count(); ++i) {
+            remaining.push_back(Screen().Goals().Goal(i).Amount());
+        }
+        return remaining;
+    }
+    static UpdateRemainingMovesUiSystem& Moves() {
+        return *Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>();
+    }
+    static LevelCountdownSystem& Countdown() {
+        return *Engine::Instance().Systems().Get<LevelCountdownSystem>();
+    }
+    int Played(const std::string& clip) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), clip));
+    }
+    // A chain, then the time for the board to settle (a fall cycle is 0.3 s).
+    void Move(const std::vector<std::pair<int, int>>& cells) {
+        Chain(cells);
+        engine.Frames(60);
+    }
+
+    std::vector<std::string> played;
+};
+
+TEST_F(GoalsAndLimitsTest, EachGoalKindCountsWhatTheBoardDestroys) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        std::vector<std::pair<int, int>> chain;
+        std::vector<nlohmann::json> goals;
+        std::vector<int> remaining;
+        std::vector<int> order = {5};
+    };
+    const std::vector<Case> cases = {
+        {"colour tiles of the goal's colour only",
+         kRowOfThree,
+         kMiddleRow,
+         {Goal(Tiles, 0, 5), Goal(Tiles, 1, 5)},
+         {2, 5}},
+        // The order {4, 0}: entry 1 (RandomColor2) stands for colour 0.
+        {"random tiles stand for their entry of the colour order",
+         kRowOfThree,
+         kMiddleRow,
+         {Goal(RandomTiles, 1, 5), Goal(RandomTiles, 0, 5)},
+         {2, 5},
+         {4, 0}},
+        {"ice and jelly under the chain",
+         {{"C1", "C2", "C1"}, {"C0/1", "C0/2", "C0/1"}, {"C2", "C1/2", "C2"}},
+         kMiddleRow,
+         {Goal(Slots, 1, 4), Goal(Slots, 2, 4)},
+         {2, 3}},
+        {"wood and stone beside the chain; grass stays",
+         {{"C1", "B2", "C1"}, {"C0", "C0", "C0"}, {"B0", "B1", "C2"}},
+         kMiddleRow,
+         {Goal(Blockers, 1, 2), Goal(Blockers, 2, 2), Goal(Blockers, 0, 1)},
+         {1, 1, 1}},
+        {"a collectible that falls to the bottom",
+         {{"K1", "C1", "C2"}, {"C0", "C2", "C1"}, {"C0", "C1", "C2"}, {"C0", "C2", "C1"}},
+         {{0, 1}, {0, 2}, {0, 3}},
+         {Goal(Collectibles, 1, 2), Goal(Collectibles, 0, 1)},
+         {1, 1}},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(number++, c.rows, c.goals, LimitType::Move, 20, c.order);
+        Move(c.chain);
+        EXPECT_EQ(Remaining(), c.remaining);
+        EXPECT_FALSE(Screen().playerWon);
+        EXPECT_FALSE(Screen().playerLost);
+    }
+}
+
+TEST_F(GoalsAndLimitsTest, EachMatchingEventLowersItsGoalsByOneNeverBelowZeroAndReachesThemOnce) {
+    Open(1, kRowOfThree,
+         {Goal(Tiles, 0, 2), Goal(Tiles, 0, 1), Goal(Slots, 2, 1), Goal(Blockers, 0, 1),
+          Goal(Collectibles, 2, 2)});
+    ecs::World& world = ecs::World::App();
+    for (int i = 0; i < 3; ++i) {
+        world.Create(TileDestroyedEvent{ColorTileType::Color1});
+    }
+    world.Create(TileDestroyedEvent{ColorTileType::Color2});
+    world.Create(SlotDestroyedEvent{SlotType::Ice});
+    world.Create(SlotDestroyedEvent{SlotType::Jelly});
+    world.Create(SlotDestroyedEvent{SlotType::Jelly});
+    world.Create(BlockerDestroyedEvent{BlockerType::Grass});
+    world.Create(BlockerDestroyedEvent{BlockerType::Stone});
+    world.Create(CollectibleCollectedEvent{CollectibleType::Cake});
+    world.Create(CollectibleCollectedEvent{CollectibleType::Donut});
+    engine.Frames(1);
+    // Both colour-0 goals count every colour-0 tile; surplus stays at 0.
+    EXPECT_EQ(Remaining(), (std::vector<int>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(Played("ReachedGoal"), 4);
+    EXPECT_EQ(world.Count<TileDestroyedEvent>(), 0u) << "the score consumes them";
+    EXPECT_EQ(world.Count<SlotDestroyedEvent>() + world.Count<BlockerDestroyedEvent>() +
+                  world.Count<CollectibleCollectedEvent>(),
+              0u);
+    world.Create(TileDestroyedEvent{ColorTileType::Color1});
+    world.Create(SlotDestroyedEvent{SlotType::Jelly});
+    engine.Frames(1);
+    EXPECT_EQ(Remaining(), (std::vector<int>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(Played("ReachedGoal"), 4) << "a goal is reached once";
+}
+
+TEST_F(GoalsAndLimitsTest, EveryDestroyedColourTileScoresTheConfiguredPoints) {
+    const int perTile = CurrentGameConfiguration().DefaultTileScore;
+    ASSERT_GT(perTile, 0);
+    struct Case {
+        const char* name;
+        Rows rows;
+        std::vector<std::pair<int, int>> chain;
+        int tiles;
+    };
+    const std::vector<Case> cases = {
+        {"a chain of three", kRowOfThree, kMiddleRow, 3},
+        // The last tile of a long chain stays on the board for its booster.
+        {"a chain of six scores five",
+         {{"C1", "C2", "C1", "C2", "C1", "C2"}, {"C0", "C0", "C0", "C0", "C0", "C0"}},
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
+         5},
+        {"slots and stone give nothing",
+         {{"C1", "B1", "C1"}, {"C0/1", "C0/2", "C0"}, {"C2", "C1", "C2"}},
+         kMiddleRow,
+         3},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(number++, c.rows, {Goal(Tiles, 4, 50)});
+        Move(c.chain);
+        EXPECT_EQ(Screen().State().Score, c.tiles * perTile);
+        EXPECT_EQ(Screen().ShownScore(), c.tiles * perTile);
+        Move(c.chain.size() == 3 ? std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}
+                                 : std::vector<std::pair<int, int>>{{0, 0}});
+        EXPECT_EQ(Screen().State().Score, c.tiles * perTile) << "no match, no points";
+    }
+    // A frame with only slot and blocker events leaves the score as it is.
+    ecs::World::App().Create(SlotDestroyedEvent{SlotType::Ice});
+    ecs::World::App().Create(BlockerDestroyedEvent{BlockerType::Wood});
+    engine.Frames(1);
+    EXPECT_EQ(Screen().State().Score, 3 * perTile);
+}
+
+TEST_F(GoalsAndLimitsTest, AMoveIsCountedPerChainNotPerEventNorPerSettle) {
+    Open(1, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Move, 7);
+    EXPECT_EQ(Moves().NumRemainingMoves(), 7);
+    EXPECT_EQ(Screen().LimitCaption(), "Moves");
+    EXPECT_EQ(Screen().LimitAmount(), "7");
+    Move(kMiddleRow);
+    EXPECT_EQ(Moves().NumRemainingMoves(), 6);
+    EXPECT_EQ(Screen().LimitAmount(), "6");
+    // Two events in one frame cost one move.
+    ecs::World::App().Create(MatchHappenedEvent{});
+    ecs::World::App().Create(MatchHappenedEvent{});
+    engine.Frames(1);
+    EXPECT_EQ(Moves().NumRemainingMoves(), 5);
+    // A chain too short to match, and a settle with destroyed tiles but no
+    // chain (what a powerup raises), cost nothing.
+    Move({{0, 0}, {1, 0}});
+    ecs::World::App().Create(TileDestroyedEvent{ColorTileType::Color1});
+    ecs::World::App().Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
+    engine.Frames(60);
+    EXPECT_EQ(Moves().NumRemainingMoves(), 5);
+    EXPECT_EQ(Screen().LimitAmount(), "5");
+}
+
+TEST_F(GoalsAndLimitsTest, TheTimeBannerShowsMinutesAndSeconds) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    const Case cases[] = {{90, "01:30"}, {75, "01:15"},   {30, "00:30"},   {59.9f, "00:59"},
+                          {0, "00:00"},  {3600, "00:00"}, {3725, "02:05"}, {-4, "00:00"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpdateRemainingMovesUiSystem::FormatTime(c.seconds), c.shown) << c.seconds;
+    }
+}
+
+TEST_F(GoalsAndLimitsTest, ATimedLevelCountsDownFromItsLimitAndChainsSpendNoMoves) {
+    Open(1, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 75);
+    EXPECT_EQ(Screen().LimitCaption(), "Time");
+    EXPECT_EQ(Screen().LimitAmount(), "01:15");
+    EXPECT_FALSE(Countdown().IsRunning()) << "armed 2.5 s after the start";
+    Move(kMiddleRow);
+    EXPECT_FALSE(Screen().playerLost) << "a move before the countdown starts has all the time";
+    engine.Frames(120);
+    EXPECT_TRUE(Countdown().IsRunning());
+    const float armed = Countdown().TimeLeft();
+    EXPECT_LT(armed, 75.0f);
+    engine.Frames(60);
+    EXPECT_NEAR(Countdown().TimeLeft(), armed - 1.0f, 0.02f);
+    EXPECT_EQ(Screen().LimitAmount(),
+              UpdateRemainingMovesUiSystem::FormatTime(Countdown().TimeLeft()));
+    Move(kMiddleRow);
+    EXPECT_EQ(Screen().LimitCaption(), "Time") << "a chain does not write a move count";
+}
+
+TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
+    struct Case {
+        const char* name;
+        void (*hold)(GameScreen&, bool);
+    };
+    const Case cases[] = {
+        {"a popup is open", [](GameScreen& s, bool on) { s.SetOpenPopupCount(on ? 1 : 0); }},
+        {"a powerup is armed", [](GameScreen& s, bool on) { s.isPowerSelected = on; }},
+        {"the app is in the background",
+         [](GameScreen&, bool on) { AppLifecycle::SetInBackground(on); }},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(number++, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 30);
+        engine.Frames(160);
+        const float before = Countdown().TimeLeft();
+        c.hold(Screen(), true);
+        engine.Frames(120);
+        EXPECT_EQ(Countdown().TimeLeft(), before);
+        c.hold(Screen(), false);
+        engine.Frames(60);
+        EXPECT_NEAR(Countdown().TimeLeft(), before - 1.0f, 0.02f);
+    }
+}
+
+TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
+    Open(1, kRowOfThree, {Goal(Tiles, 0, 50), Goal(Slots, 1, 2)}, LimitType::Time, 2);
+    engine.Frames(150 + 30);  // armed 2.5 s after the start, then half a second
+    EXPECT_FALSE(Screen().playerLost) << "over one second left";
+    engine.Frames(90);
+    EXPECT_TRUE(Screen().playerLost);
+    EXPECT_TRUE(Screen().isOutOfTime);
+    EXPECT_FALSE(Screen().playerWon);
+    ecs::World::App().Create(TileDestroyedEvent{ColorTileType::Color1});
+    ecs::World::App().Create(SlotDestroyedEvent{SlotType::Ice});
+    engine.Frames(1);
+    EXPECT_EQ(Remaining(), (std::vector<int>{50, 1}));
+}
+
+TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
+    Open(1, kRowOfThree, {Goal(Tiles, 0, 3)}, LimitType::Time, 30);
+    engine.Frames(160);
+    ASSERT_TRUE(Countdown().IsRunning());
+    Move(kMiddleRow);
+    ASSERT_TRUE(Screen().playerWon);
+    EXPECT_FALSE(Countdown().IsRunning());
+    const float left = Countdown().TimeLeft();
+    engine.Frames(120);
+    EXPECT_EQ(Countdown().TimeLeft(), left);
+    EXPECT_FALSE(Screen().playerLost);
+}
+
+TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
+    struct Case {
+        const char* name;
+        std::vector<nlohmann::json> goals;
+        int moves;
+        bool won;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"goals met with moves left", {Goal(Tiles, 0, 3)}, 5, true, false},
+        {"goals met on the last move: the win beats the loss", {Goal(Tiles, 0, 3)}, 1, true, false},
+        {"goals open on the last move", {Goal(Tiles, 0, 4)}, 1, false, true},
+        {"goals open with moves left", {Goal(Tiles, 0, 4)}, 2, false, false},
+        {"a level without goals", {}, 5, true, false},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(number++, kRowOfThree, c.goals, LimitType::Move, c.moves);
+        Chain(kMiddleRow);
+        engine.Frames(10);
+        EXPECT_FALSE(Screen().playerWon || Screen().playerLost) << "not before the board settles";
+        engine.Frames(50);
+        EXPECT_EQ(Screen().playerWon, c.won);
+        EXPECT_EQ(Screen().playerLost, c.lost);
+    }
+}
+
+TEST_F(GoalsAndLimitsTest, TheLastSlotWinsAtOnceButALossWaitsForTheSettledBoard) {
+    const Rows rows = {{"C1", "C2", "C1"}, {"C0/1", "C0", "C0"}, {"C2", "C1", "C2"}};
+    Open(1, rows, {Goal(Slots, 1, 1)}, LimitType::Move, 5);
+    Chain(kMiddleRow);
+    engine.Frames(1);
+    EXPECT_TRUE(Screen().playerWon) << "won while the pieces still fall";
+
+    Open(2, rows, {Goal(Slots, 1, 2)}, LimitType::Move, 1);
+    Chain(kMiddleRow);
+    engine.Frames(1);
+    EXPECT_EQ(Remaining(), std::vector<int>{1});
+    EXPECT_FALSE(Screen().playerLost);
+    engine.Frames(60);
+    EXPECT_TRUE(Screen().playerLost);
+}
+
+TEST_F(GoalsAndLimitsTest, ARestartStartsGoalsScoreAndMovesOver) {
+    Open(1, kRowOfThree, {Goal(Tiles, 0, 3), Goal(Tiles, 1, 9)}, LimitType::Move, 5);
+    Move(kMiddleRow);
+    ASSERT_EQ(Remaining(), (std::vector<int>{0, 9}));
+    ASSERT_GT(Screen().State().Score, 0);
+    ASSERT_EQ(Moves().NumRemainingMoves(), 4);
+    Screen().RestartGame();
+    engine.Frames(3);
+    EXPECT_EQ(Remaining(), (std::vector<int>{3, 9}));
+    EXPECT_EQ(Screen().State().Score, 0);
+    EXPECT_EQ(Screen().ShownScore(), 0);
+    EXPECT_EQ(Moves().NumRemainingMoves(), 5);
+    EXPECT_EQ(Screen().LimitAmount(), "5");
+    Move(kMiddleRow);
+    EXPECT_EQ(Remaining(), (std::vector<int>{0, 9}));
+    EXPECT_EQ(Played("ReachedGoal"), 2) << "reached once in each attempt";
+}
+
+// The win check against a session of its own: the calls it makes.
+class FakeSession : public ILevelInPlay, public ILevelWidgets {
+  public:
+    GameConfiguration config;
+    std::optional<tb::LevelData> level = tb::LevelData{};
+    LevelGoals goals;
+    tb::GameState state;
+    bool endGame = false;
+    bool stuck = false;
+    int won = 0;
+    int lost = 0;
+    int advanced = 0;
+
+    const GameConfiguration& Configuration() const override { return config; }
+    const std::optional<tb::LevelData>& LevelData() const override { return level; }
+    LevelGoals& Goals() override { return goals; }
+    tb::GameState& State() override { return state; }
+    ILevelWidgets& Widgets() override { return *this; }
+    int OpenPopupCount() const override { return 0; }
+    void SetLastChainTile(Transform*) override {}
+    bool IsPowerupArmed() const override { return false; }
+    bool IsPlayingEndGameSequence() const override { return endGame; }
+    bool IsOutOfTime() const override { return false; }
+    void SetOutOfTime() override {}
+    bool IsBoardStuck() const override { return stuck; }
+    void OnPlayerWon() override { ++won; }
+    void OnPlayerLost() override { ++lost; }
+    void AdvanceEndGameSequence() override { ++advanced; }
+    void UpdateScore(int) override {}
+    void RestartScore() override {}
+    void SetLimit(std::string_view, std::string_view) override {}
+    void UpdateGoal(std::size_t, const LevelGoal&) override {}
+    void OnGoalReached(std::size_t) override {}
+};
+
+class WinCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AddBoardSystems(Engine::Instance().Systems());
+        Engine::Instance().Systems().Get<CheckWinConditionSystem>()->Enabled = true;
+        session.goals.Initialize(
+            {LevelGoalData{GoalType::CollectTiles, ColorTileType::Color1, {}, {}, {}, {}, 3}},
+            {ColorTileType::Color1});
+        Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>()->Initialize(
+            4, 0, LimitType::Move);
+        Played().SetLevelInPlay(&session);
+    }
+    void TearDown() override { Played().SetLevelInPlay(nullptr); }
+    static Board& Played() {
+        return Engine::Instance().Systems().Get<LevelCreationSystem>()->GetBoard();
+    }
+
+    void Settle(int boards) {
+        for (int i = 0; i < boards; ++i) {
+            ecs::World::App().Create(GravityFinishedEvent{});
+        }
+        engine.Frames(1);
+    }
+
+    HeadlessEngine engine;
+    FakeSession session;
+};
+
+TEST_F(WinCheckTest, AStuckBoardLosesUnlessTheGoalsAreMet) {
+    session.stuck = true;
+    Settle(1);
+    EXPECT_EQ(session.lost, 1);
+    EXPECT_EQ(session.won, 0);
+    session.goals.OnTileDestroyed(ColorTileType::Color1, nullptr);
+    session.goals.OnTileDestroyed(ColorTileType::Color1, nullptr);
+    session.goals.OnTileDestroyed(ColorTileType::Color1, nullptr);
+    Settle(1);
+    EXPECT_EQ(session.won, 1);
+    EXPECT_EQ(session.lost, 1);
+}
+
+TEST_F(WinCheckTest, DuringTheAwardEverySettledFrameAdvancesItOnceInsteadOfChecking) {
+    session.endGame = true;
+    session.stuck = true;
+    Settle(3);
+    EXPECT_EQ(session.advanced, 1);
+    EXPECT_EQ(session.won + session.lost, 0);
+    EXPECT_EQ(ecs::World::App().Count<GravityFinishedEvent>(), 0u);
+    Settle(1);
+    EXPECT_EQ(session.advanced, 2);
+    session.endGame = false;
+    Settle(2);
+    EXPECT_EQ(session.lost, 2) << "each settled board is checked; the screen ignores repeats";
+}
+
+}  // namespace
+}  // namespace tb::test
