@@ -72,6 +72,8 @@ void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
         return;
     }
     BoardSounds::Play("TileFalling");
+    // Whatever made pieces fall, the board owes a "settled" once they rest.
+    board.MarkSettleDue();
     board.OnFallCycleStarted();
     Tweens::MakeSequence(board.RoutineOwner()).AppendInterval(duration).AppendCallback([this] {
         OnCycleEnd();
