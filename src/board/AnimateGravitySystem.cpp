@@ -20,6 +20,8 @@ namespace tb {
 AnimateGravitySystem::AnimateGravitySystem(Board& board)
     : ecs::System("AnimateGravitySystem"), board(board) {
     Enabled = false;
+    // The settle check runs in frames in which nothing falls too.
+    RunEveryFrame = true;
 }
 
 void AnimateGravitySystem::OnCreate(ecs::World&) {
@@ -28,7 +30,9 @@ void AnimateGravitySystem::OnCreate(ecs::World&) {
 }
 
 void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
-    checkMoveCount = 0;
+    if (context.World.Any<GravityTag>()) {
+        checkMoveCount = 0;  // a new cycle: its first landing runs the no-moves check
+    }
     const ILevelInPlay* level = board.LevelInPlay();
     const float duration = level && level->IsPlayingEndGameSequence()
                                ? GameplayConstants::EndGameSequenceExplosionSpeed
@@ -64,9 +68,13 @@ void AnimateGravitySystem::OnUpdate(ecs::SystemContext& context) {
             ++handled;
         });
     if (handled == 0) {
+        SettleIfQuiet(context.World);
         return;
     }
     BoardSounds::Play("TileFalling");
+    // Whatever made pieces fall, the board owes a "settled" once they rest.
+    board.MarkSettleDue();
+    board.OnFallCycleStarted();
     Tweens::MakeSequence(board.RoutineOwner()).AppendInterval(duration).AppendCallback([this] {
         OnCycleEnd();
     });
@@ -83,8 +91,23 @@ void AnimateGravitySystem::CheckForShuffle() {
     board.CheckPossibleMoves();
 }
 
+bool AnimateGravitySystem::SettleIfQuiet(ecs::World& world) {
+    PlayerInputSystem* input = board.Input();
+    if (!board.IsSettleDue() || board.RunningFallCycles() > 0 || !input ||
+        input->IsBoosterExploding() || input->IsBoosterChainResolving() ||
+        board.HasPendingBooster() || world.Any<ApplyGravityData>() ||
+        world.Any<FillEmptySlotsData>() || world.Any<GravityTag>()) {
+        return false;
+    }
+    board.ClearSettleDue();
+    input->UnlockInput();
+    world.Create(GravityFinishedEvent{});
+    return true;
+}
+
 void AnimateGravitySystem::OnCycleEnd() {
     ecs::World& world = ecs::World::App();
+    board.OnFallCycleEnded();
     PlayerInputSystem* input = board.Input();
     const bool pendingFound = board.HasPendingBooster();
     if (pendingFound) {
@@ -93,9 +116,10 @@ void AnimateGravitySystem::OnCycleEnd() {
     if (!input || input->IsBoosterExploding()) {
         return;
     }
+    // A landing of this cycle may have asked for another fall (a collectible
+    // collected): the move then settles after that one.
     if (!pendingFound && !input->IsBoosterChainResolving()) {
-        input->UnlockInput();
-        world.Create(GravityFinishedEvent{});
+        SettleIfQuiet(world);
         if (input->IsBoosterExploding()) {
             return;
         }

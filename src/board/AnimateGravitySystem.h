@@ -8,8 +8,12 @@ namespace tb {
 class Board;
 
 // Moves every piece that changed cell to its new place in one fall cycle;
-// at the cycle's end sets off the next pending booster or declares the board
-// settled (GravityFinishedEvent) and unlocks the input.
+// at the cycle's end sets off the next pending booster. Declares the board
+// settled (unlocks the input, raises GravityFinishedEvent) exactly once per
+// move or settle request, when nothing of it is left: no fall cycle running,
+// no fall or refill request waiting, no piece waiting to fall, no booster
+// going off. It checks every frame, so a move in which nothing falls settles
+// too.
 class AnimateGravitySystem : public ecs::System {
   public:
     static constexpr const char* Falling = "Falling";
@@ -24,6 +28,9 @@ class AnimateGravitySystem : public ecs::System {
   private:
     void OnLanded();
     void OnCycleEnd();
+    // Declares the board settled when it owes that and nothing is left to
+    // run; true when it did.
+    bool SettleIfQuiet(ecs::World& world);
 
     Board& board;
     ecs::Archetype boosterResolutionArchetype;

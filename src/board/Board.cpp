@@ -1,12 +1,19 @@
 #include "board/Board.h"
 
+#include <fmt/format.h>
+
 #include "board/LevelCreationSystem.h"
+#include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
+#include "model/BoardEvents.h"
+#include "model/BoardRequests.h"
+#include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 
 namespace tb {
 
@@ -36,7 +43,114 @@ void Board::CheckPossibleMoves() {
     if (!HasBoard()) {
         return;
     }
+    if (HasPossibleMove()) {
+        futileShuffles = 0;
+        return;
+    }
+    if (futileShuffles >= kMaxFutileShuffles) {
+        MarkStuck();
+        return;
+    }
+    ++futileShuffles;
     TileUtils::CheckPossibleMoves(AllCells(), TileEntities, TileGos, Width, Height);
+}
+
+void Board::EnsurePossibleMove() {
+    if (!HasBoard() || HasPossibleMove()) {
+        return;
+    }
+    std::vector<int> colourTiles;
+    const ecs::World& world = ecs::World::App();
+    for (int i = 0; i < CellCount(); ++i) {
+        if (world.Has<TileData>(EntityAt(i)) && VisualAt(i)) {
+            colourTiles.push_back(i);
+        }
+    }
+    const std::vector<ecs::Entity> builtEntities = TileEntities;
+    const std::vector<GameObject*> builtVisuals = TileGos;
+    for (int attempt = 0; attempt < kMaxFutileShuffles; ++attempt) {
+        // Deal the colour tiles' pieces out again over the same cells.
+        std::vector<int> order = colourTiles;
+        ListShuffle::Shuffle(order);
+        std::vector<ecs::Entity> entities;
+        std::vector<GameObject*> visuals;
+        for (const int from : order) {
+            entities.push_back(builtEntities[static_cast<size_t>(from)]);
+            visuals.push_back(builtVisuals[static_cast<size_t>(from)]);
+        }
+        PlacePieces(colourTiles, entities, visuals);
+        if (HasPossibleMove()) {
+            return;
+        }
+    }
+    // Nothing helps: the board stays as it was built.
+    std::vector<ecs::Entity> entities;
+    std::vector<GameObject*> visuals;
+    for (const int cell : colourTiles) {
+        entities.push_back(builtEntities[static_cast<size_t>(cell)]);
+        visuals.push_back(builtVisuals[static_cast<size_t>(cell)]);
+    }
+    PlacePieces(colourTiles, entities, visuals);
+    MarkStuck();
+}
+
+void Board::PlacePieces(const std::vector<int>& cells, const std::vector<ecs::Entity>& entities,
+                        const std::vector<GameObject*>& visuals) {
+    ecs::World& world = ecs::World::App();
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int cell = cells[k];
+        const size_t i = static_cast<size_t>(cell);
+        TileEntities[i] = entities[k];
+        TileGos[i] = visuals[k];
+        if (TilePosition* position = world.TryGet<TilePosition>(entities[k])) {
+            *position = PositionOf(cell);
+        }
+        const Vec3 place = TilePositions[i];
+        if (Translation* translation = world.TryGet<Translation>(entities[k])) {
+            *translation = {place.x, place.y, place.z};
+        }
+        visuals[k]->transform().SetPosition(place);
+    }
+}
+
+void Board::MarkStuck() {
+    if (stuck) {
+        return;
+    }
+    stuck = true;
+    Log::Warning(
+        fmt::format("No shuffle gives the {} x {} board a possible chain; it stays as it "
+                    "is and the level cannot go on",
+                    Width, Height));
+    ecs::World::App().Create(BoardStuckEvent{});
+}
+
+namespace {
+
+template <class... C>
+void DestroyAllOf(ecs::World& world) {
+    (
+        [&world] {
+            for (const ecs::Entity entity : world.Collect<C>()) {
+                world.Destroy(entity);
+            }
+        }(),
+        ...);
+}
+
+}  // namespace
+
+void Board::ResetForLevel() {
+    ecs::World& world = ecs::World::App();
+    DestroyAllOf<ApplyGravityData, FillEmptySlotsData, ResolveBoostersData,
+                 ResolveCrusherPowerupEvent, ResolveBombPowerupEvent, ResolveSwapPowerupEvent,
+                 ResolveColorBombPowerupEvent, MatchHappenedEvent, TileDestroyedEvent,
+                 SlotDestroyedEvent, BlockerDestroyedEvent, CollectibleCollectedEvent,
+                 GravityFinishedEvent, BoardStuckEvent>(world);
+    settleDue = false;
+    runningFallCycles = 0;
+    futileShuffles = 0;
+    stuck = false;
 }
 
 bool Board::HasPendingBooster() const {

@@ -66,6 +66,36 @@ class Board {
     void CheckPossibleMoves();
     // True when a piece of the board still waits to set its booster off.
     bool HasPendingBooster() const;
+    // The board as the level starts: when it holds no possible chain, its
+    // colour tiles are shuffled in place, without animation or sound, until
+    // it does (a bounded number of times; a board no shuffle solves is stuck).
+    void EnsurePossibleMove();
+
+    // After this many shuffles in a row that leave no chain the board stops
+    // shuffling, logs a warning, and is stuck.
+    static constexpr int kMaxFutileShuffles = 8;
+    // No shuffle could give the board a possible chain (BoardStuckEvent was
+    // raised). The level cannot go on and should end as lost.
+    bool IsStuck() const { return stuck; }
+
+    // Settling. A fall request makes the board owe one "settled" signal; the
+    // fall cycles under way are counted so that the signal comes after the
+    // last of them.
+    void MarkSettleDue() { settleDue = true; }
+    bool IsSettleDue() const { return settleDue; }
+    void ClearSettleDue() { settleDue = false; }
+    void OnFallCycleStarted() { ++runningFallCycles; }
+    void OnFallCycleEnded() {
+        if (runningFallCycles > 0) {
+            --runningFallCycles;
+        }
+    }
+    int RunningFallCycles() const { return runningFallCycles; }
+
+    // A level starts or restarts: drops every request and event the board's
+    // systems raised before (the entity world outlives scenes) and forgets the
+    // settle, shuffle and stuck state.
+    void ResetForLevel();
 
     // The scene's pools, or null when the scene has none.
     TilePools* Pools();
@@ -87,7 +117,16 @@ class Board {
     void ForgetSceneObjects();
 
   private:
+    void MarkStuck();
+    // Puts piece k (its entity and visual) on cells[k], at rest.
+    void PlacePieces(const std::vector<int>& cells, const std::vector<ecs::Entity>& entities,
+                     const std::vector<GameObject*>& visuals);
+
     TilePools* pools = nullptr;
+    bool settleDue = false;
+    int runningFallCycles = 0;
+    int futileShuffles = 0;
+    bool stuck = false;
     ParticlePools* particles = nullptr;
     ILevelInPlay* levelInPlay = nullptr;
     PlayerInputSystem* input = nullptr;

@@ -19,11 +19,24 @@ CheckWinConditionSystem::CheckWinConditionSystem(Board& playedBoard,
 
 void CheckWinConditionSystem::OnCreate(ecs::World&) {
     RequireForUpdate<GravityFinishedEvent>();
+    RequireForUpdate<BoardStuckEvent>();
 }
 
 void CheckWinConditionSystem::OnUpdate(ecs::SystemContext& context) {
     // Collected first: the calls below may change the world.
     const std::vector<ecs::Entity> settled = context.World.Collect<GravityFinishedEvent>();
+    // A board no shuffle can solve ends the level once nothing is left to
+    // settle: a board built stuck gives the player no move, so no settled
+    // signal would ever come to judge it.
+    const std::vector<ecs::Entity> stuck = context.World.Collect<BoardStuckEvent>();
+    if (!stuck.empty() && settled.empty() && !board.IsSettleDue() &&
+        board.RunningFallCycles() == 0) {
+        for (const ecs::Entity entity : stuck) {
+            context.Commands.Destroy(entity);
+        }
+        CheckWinCondition();
+        return;
+    }
     bool advanceAward = false;
     for (const ecs::Entity entity : settled) {
         context.Commands.Destroy(entity);

@@ -85,7 +85,7 @@ void FillEmptySlotsSystem::CreateNewTilesInEmptySlots(const FillEmptySlotsData& 
             }
             visual->transform().SetPosition(
                 {target.x, target.y + spriteHeight * static_cast<float>(empty), target.z});
-            if (static_cast<int>(i) == fill.MatchIndex) {
+            if (fill.MatchSize > 0 && static_cast<int>(i) == fill.MatchIndex) {
                 world.Add(entity, AddBoosterData{fill.MatchSize, fill.MatchDirection});
             }
         }

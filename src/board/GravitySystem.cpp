@@ -80,12 +80,12 @@ void GravitySystem::OnUpdate(ecs::SystemContext& context) {
     }
     const ApplyGravityData match = world.Get<ApplyGravityData>(requests.front());
     PlayerInputSystem* input = board.Input();
-    const bool moved =
-        ApplyGravity(context, match.MatchSize, match.MatchIndex, match.MatchDirection);
-    if (!moved && input) {
-        input->inputLocked = false;
-    }
-    if (board.HasBoard() && !(input && input->IsBoosterExploding()) &&
+    // The move is settled (input unlocked, GravityFinishedEvent) once, when
+    // its last fall has ended, whether or not anything falls now.
+    board.MarkSettleDue();
+    ApplyGravity(context, match.MatchSize, match.MatchIndex, match.MatchDirection);
+    // A request that no chain made (a collectible collected) carries no booster.
+    if (match.MatchSize > 0 && board.HasBoard() && !(input && input->IsBoosterExploding()) &&
         board.Contains(match.MatchIndex)) {
         const ecs::Entity carrier = board.EntityAt(match.MatchIndex);
         if (world.IsAlive(carrier) && !world.Has<AddBoosterData>(carrier)) {

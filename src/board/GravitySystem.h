@@ -28,8 +28,9 @@ struct ApplyGravityJob {
 };
 
 // Settles the board after something was removed: runs the fall pass, hands
-// the booster request of a long chain to the piece at the match cell, and
-// raises the refill request.
+// the booster request of a chain to the piece at the match cell, and raises
+// the refill request. The board then owes one "settled" signal, which
+// AnimateGravitySystem gives once nothing of the move is left to run.
 class GravitySystem : public ecs::System {
   public:
     explicit GravitySystem(Board& board);

@@ -116,6 +116,7 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
         return false;
     }
     ReleaseHoles();
+    board.ResetForLevel();
     levelData = level;
     ecs::World& world = ecs::World::App();
     board.Width = level.Width;
@@ -133,6 +134,8 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     CenterTilesOnScreen(world);
     CreateBackground();
     CreateSlots();
+    // The player's first look at the board always has a chain to make.
+    board.EnsurePossibleMove();
     ZoomMainCamera();
     return true;
 }

@@ -97,9 +97,22 @@ void PlayerInputSystem::OnUpdate(ecs::SystemContext&) {
     if (isDraggingInput) {
         OnMouseDrag();
     }
-    if (Pointer::WentDown()) {
+    const bool down = Pointer::WentDown();
+    const bool up = Pointer::WentUp();
+    if (down && up) {
+        // Both inside one frame (a quick click at a low frame rate, touches
+        // batched during a hitch). Held at the end: a release, then a new
+        // press. Otherwise a tap: pressed and released, nothing stays selected.
+        if (Pointer::Held()) {
+            OnMouseUp();
+            OnMouseDown();
+        } else {
+            OnMouseDown();
+            OnMouseUp();
+        }
+    } else if (down) {
         OnMouseDown();
-    } else if (Pointer::WentUp()) {
+    } else if (up) {
         OnMouseUp();
     }
 }

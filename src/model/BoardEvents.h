@@ -28,7 +28,12 @@ struct CollectibleCollectedEvent {
     CollectibleType Type = CollectibleType::Cake;
 };
 
-// The board has settled after a move.
+// The board has settled after a move: raised once per move (and per settle
+// request), after the last fall of it has ended.
 struct GravityFinishedEvent {};
+
+// No shuffle could give the board a possible chain: the player cannot move,
+// and the level should end as lost. Raised once; Board::IsStuck stays set.
+struct BoardStuckEvent {};
 
 }  // namespace tb

@@ -124,6 +124,11 @@ void GameScreen::Update() {
     }
 }
 
+bool GameScreen::IsBoardStuck() const {
+    const auto* board = BoardSystem<LevelCreationSystem>();
+    return board && board->GetBoard().IsStuck();
+}
+
 void GameScreen::OnDestroy() {
     DisableGameSystems();
     // The scene's visuals go with it; the board must not keep pointing at them.

@@ -69,6 +69,7 @@ class GameScreen : public Behaviour,
     bool IsPowerupArmed() const override { return isPowerSelected; }
     bool IsOutOfTime() const override { return isOutOfTime; }
     void SetOutOfTime() override { isOutOfTime = true; }
+    bool IsBoardStuck() const override;
     void OnPlayerWon() override;
     void OnPlayerLost() override;
     void AdvanceEndGameSequence() override;

@@ -10,6 +10,10 @@ void AnimatedButton::Start() {
     animator = gameObject().GetComponent<Animator>();
 }
 
+void AnimatedButton::OnDisable() {
+    blockInput = false;
+}
+
 void AnimatedButton::OnPointerClick(const PointerEventData& event) {
     if (!Interactable || event.button != PointerButton::Primary || blockInput) {
         return;

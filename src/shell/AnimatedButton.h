@@ -9,7 +9,8 @@ namespace tb {
 
 // The game's button: a click plays the press animation, runs the handlers
 // 0.1 s later and then ignores clicks until 0.5 s after the click, so a
-// double tap never runs an action twice. Both waits die with the object.
+// double tap never runs an action twice. Both waits die with the object; a
+// button hidden during its lock-out is pressable again once it is shown.
 class AnimatedButton : public Selectable, public IPointerClickHandler {
   public:
     static constexpr float kHandlerDelay = 0.1f;
@@ -19,6 +20,8 @@ class AnimatedButton : public Selectable, public IPointerClickHandler {
     ButtonClickedEvent onClick;
 
     void Start() override;
+    // The routine that would have lifted the lock-out died with the object.
+    void OnDisable() override;
     void OnPointerClick(const PointerEventData& event) override;
     // Plays the press and runs the handlers; also callable by code.
     void Press();

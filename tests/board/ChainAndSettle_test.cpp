@@ -391,7 +391,7 @@ TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheCha
     }
 }
 
-TEST_F(ChainTest, SettlingWhenNothingAboveMovesUnlocksTheInputAtOnce) {
+TEST_F(ChainTest, AMoveInWhichNothingAboveMovesSettlesOnceAfterItsLastFall) {
     struct Case {
         const char* name;
         std::vector<std::vector<std::string>> rows;
@@ -404,6 +404,10 @@ TEST_F(ChainTest, SettlingWhenNothingAboveMovesUnlocksTheInputAtOnce) {
          {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}},
          {{0, 0}, {1, 0}, {2, 0}},
          true},
+        {"a chain right under grass: nothing falls or drops in",
+         {{"B0", "B0", "B0"}, {"C0", "C0", "C0"}, {"C1", "C2", "C1"}},
+         {{0, 1}, {1, 1}, {2, 1}},
+         false},
     };
     int level = 50;
     for (const Case& c : cases) {
@@ -415,7 +419,6 @@ TEST_F(ChainTest, SettlingWhenNothingAboveMovesUnlocksTheInputAtOnce) {
         KeepInView("CheckWinConditionSystem");
         sounds.clear();
         ecs::World& world = ecs::World::App();
-        const size_t finished = world.Count<GravityFinishedEvent>();
         if (c.chain.empty()) {
             Input().LockInput();
             world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
@@ -424,9 +427,10 @@ TEST_F(ChainTest, SettlingWhenNothingAboveMovesUnlocksTheInputAtOnce) {
             EXPECT_TRUE(Input().inputLocked);
         }
         engine.Frames(1);
-        EXPECT_FALSE(Input().inputLocked) << "unlocked by the fall pass";
+        // Unlocked at once only when nothing is left to fall.
+        EXPECT_EQ(Input().inputLocked, c.falls);
         engine.Frames(30);
-        EXPECT_EQ(world.Count<GravityFinishedEvent>(), finished + (c.falls ? 1u : 0u));
+        EXPECT_EQ(world.Count<GravityFinishedEvent>(), 1u);
         EXPECT_EQ(Count("TileFalling"), c.falls ? 1 : 0);
         EXPECT_FALSE(Input().inputLocked);
     }

@@ -83,14 +83,27 @@ TEST_F(AnimatedButtonTest, IgnoredClicksNeitherAnimateNorRun) {
     }
 }
 
-TEST_F(AnimatedButtonTest, DeactivatingTheButtonCancelsPendingHandlersAndKeepsTheLock) {
-    Click();
-    object->SetActive(false);
-    RunFor(0.7);
-    object->SetActive(true);
-    RunFor(0.2);
-    EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(button->IsBlocked());
+TEST_F(AnimatedButtonTest, DeactivatingTheButtonCancelsPendingHandlersAndShownAgainItIsPressable) {
+    struct Case {
+        const char* name;
+        double hidden;  // seconds the button stays hidden
+    };
+    for (const Case& c :
+         {Case{"shown again within the lock-out", 0.2}, Case{"shown again after it", 0.7}}) {
+        SCOPED_TRACE(c.name);
+        runs = 0;
+        Click();
+        object->SetActive(false);
+        RunFor(c.hidden);
+        object->SetActive(true);
+        RunFor(0.2);
+        EXPECT_EQ(runs, 0) << "the handlers due when it was hidden stay cancelled";
+        EXPECT_FALSE(button->IsBlocked());
+        Click();
+        RunFor(0.2);
+        EXPECT_EQ(runs, 1);
+        RunFor(0.5);  // let this click's lock-out pass
+    }
 }
 
 TEST_F(AnimatedButtonTest, PressByCodeRunsHandlersWithoutLocking) {
