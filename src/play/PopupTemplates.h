@@ -63,7 +63,8 @@ class PopupTemplates {
         UiTemplateTypes::RegisterClass(name, std::move(info));
     }
 
-  private:
+    // Installs the classes, the button kind and the effect player that the
+    // templates use (again, after a test replaced them).
     static void RegisterClasses();
 };
 

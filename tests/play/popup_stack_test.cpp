@@ -40,7 +40,7 @@ class PopupStackTest : public ::testing::Test {
         screen = &object.AddComponent<BaseScreen>();
         screen->Canvas = canvas;
     }
-    void TearDown() override { PopupTemplates::EnsureRegistered(); }
+    void TearDown() override { PopupTemplates::RegisterClasses(); }
 
     GameObject* Entry(int i) const { return screen->CurrentPopups.at(i).Get(); }
     GameObject* Panel(int i) const { return screen->CurrentPanels().at(i).Get(); }
