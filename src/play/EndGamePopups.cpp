@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "platform/core/Resources.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/PopupTemplates.h"
+#include "shell/SoundPlayer.h"
 
 namespace tb {
 namespace {
@@ -83,6 +85,57 @@ void WinPopup::Awake() {
     for (int i = 0; i < 3; ++i) {
         stars[i] = PartNamed<Image>(gameObject(), fmt::format("Star{}", i + 1));
         starParticles[i] = FindDescendant(gameObject(), fmt::format("Star{}Sparkles", i + 1));
+    }
+}
+
+void WinPopup::Start() {
+    EndGamePopup::Start();
+    starsShown = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (stars[i]) {
+            stars[i]->transform().localScale = {0, 0, 1};
+        }
+        SetShown(starParticles[i], false);
+    }
+    StartRoutine(RevealStars(this), "RevealStars");
+}
+
+bool WinPopup::Lit(int i) const {
+    return stars[i] && stars[i]->sprite != disabledStarSprite;
+}
+
+void WinPopup::RevealStar(int i) {
+    if (!stars[i]) {
+        return;
+    }
+    if (auto* starAnimator = stars[i]->gameObject().GetComponent<Animator>()) {
+        starAnimator->SetTrigger("Pop");
+    } else {
+        stars[i]->transform().localScale = {1, 1, 1};
+    }
+    if (Lit(i)) {
+        SetShown(starParticles[i], true);
+        SoundPlayer::PlaySoundFx("Star");
+    }
+}
+
+void WinPopup::FinishStars() {
+    for (; starsShown < 3; ++starsShown) {
+        RevealStar(starsShown);
+    }
+}
+
+void WinPopup::OnPointerClick(const PointerEventData& event) {
+    (void)event;
+    FinishStars();
+}
+
+Routine WinPopup::RevealStars(WinPopup* popup) {
+    while (popup->starsShown < 3) {
+        co_await Wait(kStarInterval);
+        if (popup->starsShown < 3) {
+            popup->RevealStar(popup->starsShown++);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/routines/Routine.h"
+#include "platform/ui/UiEvents.h"
 #include "play/Popup.h"
 
 namespace tb {
@@ -49,7 +50,7 @@ class EndGamePopup : public Popup {
 
 // Stars "Star1".."Star3" lit as authored; SetStars(n) unlights those above n
 // (n = 0, 1 or 2) and hides their sparkles.
-class WinPopup : public EndGamePopup {
+class WinPopup : public EndGamePopup, public IPointerClickHandler {
   public:
     static constexpr const char* kDisabledStarSprite = "star_empty";
 
@@ -58,11 +59,26 @@ class WinPopup : public EndGamePopup {
     std::string disabledStarSprite = kDisabledStarSprite;
     ButtonClickedEvent onNextButton;
 
+    // Seconds between the stars as they appear, the first after the popup's own entrance.
+    static constexpr float kStarInterval = 0.35f;
+
     void Awake() override;
+    // Raises OnOpen, then shows the stars one by one, a sound for each lit one.
+    void Start() override;
     void SetStars(int n);
+    // Every star in place at once; a tap on the popup outside its buttons does it.
+    void FinishStars();
+    void OnPointerClick(const PointerEventData& event) override;
     void OnCloseButtonPressedWinPopUp() { onCloseButton.Invoke(); }
     void OnReplayButtonPressedWinPopup() { onReplayButton.Invoke(); }
     void OnNextButtonPressed() { onNextButton.Invoke(); }
+
+  private:
+    static Routine RevealStars(WinPopup* popup);
+    void RevealStar(int i);
+    bool Lit(int i) const;
+
+    int starsShown = 3;
 };
 
 class LosePopup : public EndGamePopup {

@@ -118,7 +118,13 @@ void GameWidgetsLayout::SetGoalDone(int index, bool done) {
         amount->SetActive(!done);
     }
     if (GameObject* tick = FindDescendant(*goals[index], "Tick")) {
+        const bool wasDone = tick->activeSelf();
         tick->SetActive(done);
+        if (done && !wasDone) {
+            if (auto* pop = tick->GetComponent<Animator>()) {
+                pop->SetTrigger("Pop");
+            }
+        }
     }
 }
 

@@ -173,8 +173,6 @@ TEST_F(PopupTemplatesTest, WinPopupUnlightsTheStarsAboveTheCountAndListsGoalsInO
     EXPECT_EQ(Part(win, "Star1").GetComponent<Image>()->sprite, "star_filled");
     EXPECT_EQ(Part(win, "Star2").GetComponent<Image>()->sprite, "star_filled");
     EXPECT_EQ(Part(win, "Star3").GetComponent<Image>()->sprite, "star_empty");
-    EXPECT_TRUE(Part(win, "Star2Sparkles").activeSelf());
-    EXPECT_FALSE(Part(win, "Star3Sparkles").activeSelf());
 
     Transform& group = Part(win, "GoalGroup").transform();
     ASSERT_EQ(group.childCount(), 3);
@@ -187,6 +185,36 @@ TEST_F(PopupTemplatesTest, WinPopupUnlightsTheStarsAboveTheCountAndListsGoalsInO
         EXPECT_EQ(item.tickImage->gameObject().activeSelf(), reached[i]);
         EXPECT_EQ(item.crossImage->gameObject().activeSelf(), !reached[i]);
     }
+}
+
+TEST_F(PopupTemplatesTest, WinStarsAppearOneByOneAndOnlyLitStarsSparkle) {
+    WinPopup& win = Open<WinPopup>("Popups/WinPopup", [](WinPopup& w) { w.SetStars(2); });
+    auto scaleOf = [&](int star) {
+        return Part(win, "Star" + std::to_string(star)).transform().localScale.x;
+    };
+    EXPECT_FLOAT_EQ(scaleOf(1), 0);
+    EXPECT_FLOAT_EQ(scaleOf(3), 0);
+    headless.Frames(40);  // 0.66 s: the first star is in, the second on its way
+    EXPECT_FLOAT_EQ(scaleOf(1), 1);
+    EXPECT_FLOAT_EQ(scaleOf(3), 0);
+    headless.Frames(60);
+    for (int star = 1; star <= 3; ++star) {
+        EXPECT_FLOAT_EQ(scaleOf(star), 1) << star;
+    }
+    EXPECT_TRUE(Part(win, "Star2Sparkles").activeSelf());
+    EXPECT_FALSE(Part(win, "Star3Sparkles").activeSelf()) << "an unlit star has no sparkle";
+}
+
+TEST_F(PopupTemplatesTest, ATapOnTheWinPopupPutsEveryStarInPlaceAtOnce) {
+    WinPopup& win = Open<WinPopup>("Popups/WinPopup");
+    headless.Frames(2);
+    UiInput::Click(Part(win, "Panel"));
+    headless.Frames(20);  // the "Pop" of each star takes 0.3 s
+    for (int star = 1; star <= 3; ++star) {
+        EXPECT_FLOAT_EQ(Part(win, "Star" + std::to_string(star)).transform().localScale.x, 1)
+            << star;
+    }
+    EXPECT_EQ(screen->OpenPopupCount(), 1) << "the tap does not close the popup";
 }
 
 TEST_F(PopupTemplatesTest, OutOfMovesShowsTheTimeOfferWithThePriceTwice) {
