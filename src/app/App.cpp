@@ -10,6 +10,7 @@
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
+#include "PopupCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "SoundLines.h"
@@ -94,6 +95,7 @@ int RunApp(int argc, const char* const* argv) {
             AddBoardCommands(driver);
             SoundLines soundLines(out);
             AddUiCommands(driver);
+            AddPopupCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

@@ -1,0 +1,98 @@
+#include "play/BaseScreen.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Resources.h"
+#include "platform/log/Log.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "play/Popup.h"
+#include "play/PopupTemplates.h"
+#include "shell/SoundPlayer.h"
+
+namespace tb {
+
+void BaseScreen::Start() {
+    SoundPlayer::Initialize();
+}
+
+Transform& BaseScreen::PopupParent() {
+    return Canvas ? Canvas->transform() : transform();
+}
+
+void BaseScreen::ReportMissingComponent(const std::string& popupName) {
+    Log::Error(fmt::format("Popup {} does not carry the class its opener asked for", popupName));
+}
+
+Routine BaseScreen::OpenPopupAsync(BaseScreen* screen, std::string popupName,
+                                   std::function<void(GameObject&)> onOpened) {
+    PopupTemplates::EnsureRegistered();
+    if (!Resources::Exists(popupName)) {
+        Log::Error(fmt::format("No popup template at {}; nothing opened", popupName));
+        co_return;
+    }
+    Transform& parent = screen->PopupParent();
+
+    GameObject& panel = GameObject::Create("Panel", &parent);
+    panel.AddComponent<RectTransform>(RectTransform::Stretch());
+    Image& shade = panel.AddComponent<Image>(Image::Plain({0, 0, 0, 0}));
+    screen->currentPanels.emplace_back(&panel);
+    Tweens::Fade(shade, kPanelAlpha, kPanelFade);
+
+    GameObject* root = Resources::Instantiate(popupName, &parent);
+    if (!root) {
+        co_return;
+    }
+    Popup* popup = root->GetComponent<Popup>();
+    if (popup) {
+        popup->ParentScreen = screen;
+    } else {
+        Log::Error(fmt::format("Popup template {} has no popup class on its root", popupName));
+    }
+    if (onOpened) {
+        onOpened(*root);
+    }
+    screen->CurrentPopups.emplace_back(root);
+}
+
+Popup* BaseScreen::TopPopup() const {
+    if (CurrentPopups.empty()) {
+        return nullptr;
+    }
+    GameObject* top = CurrentPopups.back().Get();
+    return top ? top->GetComponent<Popup>() : nullptr;
+}
+
+void BaseScreen::CloseCurrentPopup() {
+    if (Popup* popup = TopPopup()) {
+        popup->Close();
+    }
+}
+
+void BaseScreen::ClosePopup() {
+    if (CurrentPopups.empty()) {
+        return;
+    }
+    CurrentPopups.pop_back();
+    // The panel goes even when its popup is already gone: left behind it
+    // would dim the screen and block the pointer for good.
+    if (currentPanels.empty()) {
+        return;
+    }
+    const ObjectRef panelRef = currentPanels.back();
+    currentPanels.pop_back();
+    GameObject* panel = panelRef.Get();
+    Image* shade = panel ? panel->GetComponent<Image>() : nullptr;
+    if (!shade) {
+        return;
+    }
+    Tweens::Fade(*shade, 0, kPanelFade).OnComplete([panelRef] {
+        if (GameObject* gone = panelRef.Get()) {
+            GameObject::Destroy(*gone);
+        }
+    });
+}
+
+}  // namespace tb

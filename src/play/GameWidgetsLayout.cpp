@@ -1,0 +1,157 @@
+#include "play/GameWidgetsLayout.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/PopupTemplates.h"
+
+namespace tb {
+
+void GameWidgetsLayout::Awake() {}
+
+GameObject* GameWidgetsLayout::Named(const std::string& name) const {
+    return FindDescendant(gameObject(), name);
+}
+
+Text* GameWidgetsLayout::TextNamed(const std::string& name) const {
+    GameObject* object = Named(name);
+    return object ? object->GetComponent<Text>() : nullptr;
+}
+
+Image* GameWidgetsLayout::ImageNamed(const std::string& name) const {
+    GameObject* object = Named(name);
+    return object ? object->GetComponent<Image>() : nullptr;
+}
+
+void GameWidgetsLayout::SetLevelText(const std::string& text) {
+    if (Text* label = TextNamed("LevelText")) {
+        label->text = text;
+    }
+}
+
+void GameWidgetsLayout::SetLimit(bool timeLevel, const std::string& value) {
+    if (Text* title = TextNamed("LimitTitle")) {
+        title->text = timeLevel ? "Time" : "Moves";
+    }
+    if (Image* icon = ImageNamed("LimitIcon")) {
+        icon->sprite = timeLevel ? "icon_clock" : "icon_moves";
+    }
+    if (Text* label = TextNamed("LimitText")) {
+        label->text = value;
+    }
+}
+
+void GameWidgetsLayout::SetScore(int score, float fill) {
+    if (Text* label = TextNamed("ScoreText")) {
+        label->text = fmt::format("{}", score);
+    }
+    if (Image* bar = ImageNamed("ScoreFill")) {
+        bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+    }
+}
+
+void GameWidgetsLayout::SetStarMarks(float star1, float star2) {
+    const float shares[2] = {star1, star2};
+    for (int i = 0; i < 2; ++i) {
+        if (GameObject* mark = Named(fmt::format("StarMark{}", i + 1))) {
+            if (auto* rect = mark->GetComponent<RectTransform>()) {
+                rect->anchorMin.x = rect->anchorMax.x = std::clamp(shares[i], 0.0f, 1.0f);
+            }
+        }
+    }
+}
+
+void GameWidgetsLayout::SetStarLit(int star, bool lit) {
+    if (Image* mark = ImageNamed(fmt::format("StarMark{}", star))) {
+        mark->sprite = lit ? "star_filled" : "star_empty";
+    }
+}
+
+GameObject* GameWidgetsLayout::AddGoal(const std::string& sprite, int amount) {
+    GameObject* row = Named("GoalsWidget");
+    GameObject* goal = row ? Resources::Instantiate(kGoalTemplate, &row->transform()) : nullptr;
+    if (!goal) {
+        return nullptr;
+    }
+    goals.push_back(goal);
+    if (GameObject* picture = FindDescendant(*goal, "GoalImage")) {
+        if (auto* image = picture->GetComponent<Image>()) {
+            image->sprite = sprite;
+        }
+    }
+    // The row lays its goals out side by side, centred.
+    const float width = 170;
+    const float count = static_cast<float>(goals.size());
+    for (size_t i = 0; i < goals.size(); ++i) {
+        if (auto* rect = goals[i]->GetComponent<RectTransform>()) {
+            rect->anchoredPosition.x = (static_cast<float>(i) - (count - 1) / 2) * width;
+        }
+    }
+    SetGoalAmount(static_cast<int>(goals.size()) - 1, amount);
+    SetGoalDone(static_cast<int>(goals.size()) - 1, false);
+    return goal;
+}
+
+void GameWidgetsLayout::SetGoalAmount(int index, int amount) {
+    if (index < 0 || index >= static_cast<int>(goals.size())) {
+        return;
+    }
+    if (GameObject* label = FindDescendant(*goals[index], "AmountText")) {
+        if (auto* text = label->GetComponent<Text>()) {
+            text->text = fmt::format("{}", amount);
+        }
+    }
+}
+
+void GameWidgetsLayout::SetGoalDone(int index, bool done) {
+    if (index < 0 || index >= static_cast<int>(goals.size())) {
+        return;
+    }
+    if (GameObject* amount = FindDescendant(*goals[index], "AmountGroup")) {
+        amount->SetActive(!done);
+    }
+    if (GameObject* tick = FindDescendant(*goals[index], "Tick")) {
+        const bool wasDone = tick->activeSelf();
+        tick->SetActive(done);
+        if (done && !wasDone) {
+            if (auto* pop = tick->GetComponent<Animator>()) {
+                pop->SetTrigger("Pop");
+            }
+        }
+    }
+}
+
+void GameWidgetsLayout::SetPowerupCount(int type, int count) {
+    if (type < 0 || type > 3) {
+        return;
+    }
+    const std::string button = kPowerupButtons[type];
+    if (GameObject* badge = Named(button + "Amount")) {
+        badge->SetActive(count > 0);
+        if (Text* label = badge->GetComponentInChildren<Text>(true)) {
+            label->text = fmt::format("{}", count);
+        }
+    }
+    if (GameObject* more = Named(button + "More")) {
+        more->SetActive(count <= 0);
+    }
+}
+
+void RegisterGameWidgetsClasses() {
+    PopupTemplates::RegisterClass<GameWidgetsLayout>(
+        "GameWidgetsLayout",
+        {{"OnPauseButtonPressed", &GameWidgetsLayout::OnPauseButtonPressed},
+         {"OnCrusherButtonPressed", &GameWidgetsLayout::OnCrusherButtonPressed},
+         {"OnBombButtonPressed", &GameWidgetsLayout::OnBombButtonPressed},
+         {"OnSwapButtonPressed", &GameWidgetsLayout::OnSwapButtonPressed},
+         {"OnColorBombButtonPressed", &GameWidgetsLayout::OnColorBombButtonPressed}});
+}
+
+}  // namespace tb

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Button.h"
+
+namespace tb {
+
+class GameObject;
+class Image;
+class Text;
+
+// The game screen's widgets as laid out by the "Screens/GameWidgets"
+// template: the top bar ("LevelText", the limit banner with "LimitTitle"
+// and "LimitText", "PauseButton"), the goals widget ("GoalsWidget", one
+// "Items/GoalWidget" per goal), the score bar ("ScoreText", "ScoreFill",
+// "StarMark1".."StarMark3") and the powerup strip ("CrusherButton",
+// "BombButton", "SwapButton", "ColorBombButton", each with a count badge
+// "<Name>Amount" and a buy-more badge "<Name>More"). It only shows what it
+// is told; counting and filling are done by the widgets of the level.
+class GameWidgetsLayout : public Behaviour {
+  public:
+    static constexpr const char* kGoalTemplate = "Items/GoalWidget";
+    // Powerup buttons in PowerupType order.
+    static constexpr const char* kPowerupButtons[4] = {"CrusherButton", "BombButton", "SwapButton",
+                                                       "ColorBombButton"};
+
+    ButtonClickedEvent onPauseButton;
+    ButtonClickedEvent onPowerupButton[4];
+
+    void Awake() override;
+
+    void SetLevelText(const std::string& text);
+    // The banner's title ("Moves" or "Time") and its value.
+    void SetLimit(bool timeLevel, const std::string& value);
+    // The score, and the bar's share towards the three-star score (0..1).
+    void SetScore(int score, float fill);
+    // Where the star marks sit along the bar, as shares of it (0..1).
+    void SetStarMarks(float star1, float star2);
+    void SetStarLit(int star, bool lit);  // star 1..3
+    // A goal widget at the end of the goals row; returns its object.
+    GameObject* AddGoal(const std::string& sprite, int amount);
+    void SetGoalAmount(int index, int amount);
+    // Hides the amount and shows the tick.
+    void SetGoalDone(int index, bool done);
+    // Units owned of a powerup (PowerupType value); 0 or less shows the buy-more badge.
+    void SetPowerupCount(int type, int count);
+
+    void OnPauseButtonPressed() { onPauseButton.Invoke(); }
+    void OnCrusherButtonPressed() { onPowerupButton[0].Invoke(); }
+    void OnBombButtonPressed() { onPowerupButton[1].Invoke(); }
+    void OnSwapButtonPressed() { onPowerupButton[2].Invoke(); }
+    void OnColorBombButtonPressed() { onPowerupButton[3].Invoke(); }
+
+    const std::vector<GameObject*>& Goals() const { return goals; }
+
+  private:
+    Text* TextNamed(const std::string& name) const;
+    Image* ImageNamed(const std::string& name) const;
+    GameObject* Named(const std::string& name) const;
+
+    std::vector<GameObject*> goals;
+};
+
+void RegisterGameWidgetsClasses();
+
+}  // namespace tb

@@ -1,0 +1,60 @@
+#include "play/MessagePopups.h"
+
+#include "platform/ui/Text.h"
+#include "play/PopupTemplates.h"
+
+namespace tb {
+namespace {
+
+Text* TextNamed(GameObject& root, const std::string& name) {
+    GameObject* object = FindDescendant(root, name);
+    return object ? object->GetComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+void AlertPopup::Awake() {
+    Popup::Awake();
+    textLabel = TextNamed(gameObject(), "AlertText");
+}
+
+void AlertPopup::SetText(const std::string& text) {
+    if (textLabel) {
+        textLabel->text = text;
+    }
+}
+
+void ConfirmationPopup::Awake() {
+    Popup::Awake();
+    primaryText = TextNamed(gameObject(), "PrimaryText");
+    secondaryText = TextNamed(gameObject(), "SecondaryText");
+}
+
+void ConfirmationPopup::SetInfo(const std::string& primary, const std::string& secondary,
+                                std::function<void()> onAccept) {
+    if (primaryText) {
+        primaryText->text = primary;
+    }
+    if (secondaryText) {
+        secondaryText->text = secondary;
+    }
+    onAcceptAction = std::move(onAccept);
+}
+
+void ConfirmationPopup::OnAcceptButtonPressed() {
+    if (onAcceptAction) {
+        onAcceptAction();
+    }
+}
+
+void RegisterMessagePopupClasses() {
+    PopupTemplates::RegisterPopupClass<AlertPopup>(
+        "AlertPopup", {{"OnButtonPressed", &AlertPopup::OnButtonPressed},
+                       {"OnCloseButtonPressed", &AlertPopup::OnCloseButtonPressed}});
+    PopupTemplates::RegisterPopupClass<ConfirmationPopup>(
+        "ConfirmationPopup",
+        {{"OnAcceptButtonPressed", &ConfirmationPopup::OnAcceptButtonPressed},
+         {"OnCancelButtonPressed", &ConfirmationPopup::OnCancelButtonPressed}});
+}
+
+}  // namespace tb

@@ -1,0 +1,40 @@
+#include "play/Popup.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Animator.h"
+#include "play/BaseScreen.h"
+
+namespace tb {
+
+void Popup::Awake() {
+    animator = gameObject().GetComponent<Animator>();
+}
+
+void Popup::Start() {
+    OnOpen.Invoke();
+}
+
+void Popup::Close() {
+    if (isClosing) {
+        return;
+    }
+    isClosing = true;
+    OnClose.Invoke();
+    if (ParentScreen) {
+        ParentScreen->ClosePopup();
+    }
+    if (animator) {
+        animator->Play("Close");
+        StartRoutine(DestroyPopup(this), "DestroyPopup");
+    } else {
+        GameObject::Destroy(gameObject());
+    }
+}
+
+// Owned by the popup's object, so the pointer is valid whenever it resumes.
+Routine Popup::DestroyPopup(Popup* popup) {
+    co_await Wait(kDestroyDelay);
+    GameObject::Destroy(popup->gameObject());
+}
+
+}  // namespace tb

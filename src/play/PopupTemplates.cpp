@@ -1,0 +1,123 @@
+#include "play/PopupTemplates.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "platform/core/Resources.h"
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Animator.h"
+#include "play/EndGamePopups.h"
+#include "play/GameWidgetsLayout.h"
+#include "play/MessagePopups.h"
+#include "shell/AnimatedButton.h"
+#include "shell/SoundPlayer.h"
+
+namespace tb {
+namespace {
+
+// The folder of UI templates below the content root.
+constexpr const char* kFolder = "ui";
+// Marks a set of resources whose templates are registered (resources are
+// cleared with the engine).
+constexpr const char* kSentinel = "UiTemplates/Registered";
+
+void Register(const std::string& resourcePath, std::shared_ptr<const UiTemplate> ui) {
+    Resources::Register(resourcePath, [ui](GameObject& root) { ui->Build(root); });
+}
+
+}  // namespace
+
+GameObject* FindDescendant(GameObject& root, const std::string& name) {
+    GameObject* found = nullptr;
+    root.Walk(true, [&](GameObject& object) {
+        if (object.name() == name && &object != &root) {
+            found = &object;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+void PopupTemplates::RegisterClasses() {
+    UiTemplateTypes::SetButtonFactory(
+        [](GameObject& object, bool interactable) -> ButtonClickedEvent& {
+            if (!object.GetComponent<Animator>()) {
+                object.AddComponent<Animator>();
+            }
+            AnimatedButton& button = object.AddComponent<AnimatedButton>();
+            button.Interactable = interactable;
+            return button.onClick;
+        });
+    UiTemplateTypes::SetSoundPlayer(
+        [](const std::string& name) { SoundPlayer::PlaySoundFx(name); });
+    RegisterPopupClass<Popup>("Popup");
+    UiTemplateTypes::SetFallbackClass("Popup");
+    RegisterMessagePopupClasses();
+    RegisterEndGamePopupClasses();
+    RegisterGameWidgetsClasses();
+}
+
+void PopupTemplates::EnsureRegistered() {
+    if (Resources::Exists(kSentinel)) {
+        return;
+    }
+    Resources::Register(kSentinel, [](GameObject&) {});
+    RegisterClasses();
+    RegisterFolder(kFolder);
+}
+
+bool PopupTemplates::RegisterText(const std::string& text, const std::string& resourcePath) {
+    UiTemplateProblems problems;
+    std::optional<UiTemplate> ui = UiTemplate::Parse(text, resourcePath, problems);
+    for (const std::string& warning : problems.Warnings) {
+        Log::Warning(fmt::format("UI template {}: {}", resourcePath, warning));
+    }
+    for (const std::string& error : problems.Errors) {
+        Log::Error(fmt::format("UI template {}: {}", resourcePath, error));
+    }
+    if (!ui) {
+        Log::Error(fmt::format("UI template {} is broken and was not loaded", resourcePath));
+        return false;
+    }
+    Register(resourcePath, std::make_shared<const UiTemplate>(std::move(*ui)));
+    return true;
+}
+
+bool PopupTemplates::RegisterFile(const std::string& file, const std::string& resourcePath) {
+    std::optional<std::string> text = Files::ReadText(file);
+    if (!text) {
+        Log::Error(fmt::format("UI template {}: cannot read {}", resourcePath, file));
+        return false;
+    }
+    return RegisterText(*text, resourcePath);
+}
+
+int PopupTemplates::RegisterFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path root = Files::ContentPath(folder);
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            files.push_back(it->path());
+        }
+    }
+    if (error) {
+        Log::Error(fmt::format("UI templates: cannot list {}: {}", root.string(), error.message()));
+    }
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const fs::path& file : files) {
+        const std::string resourcePath =
+            file.lexically_relative(root).replace_extension().generic_string();
+        loaded += RegisterFile(file.string(), resourcePath) ? 1 : 0;
+    }
+    return loaded;
+}
+
+}  // namespace tb

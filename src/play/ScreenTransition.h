@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace tb {
+
+// What screen buttons call to leave a screen: a fade into the game scene, a
+// named scene change through the app shell's scene changer, or the back step
+// that waits for an interstitial ad.
+//
+// The scene changer, the app-wide back-button flag and the ad manager live
+// in other layers; they reach this component through `Services`, installed
+// once by whoever owns them. Until then a scene change loads the scene at
+// once, and the back step, with no ad manager to run it, goes straight to
+// the scene before the current one.
+class ScreenTransition : public Behaviour {
+  public:
+    struct Services {
+        // Changes to the named scene over `duration` seconds.
+        std::function<void(const std::string& scene, float duration)> changeScene;
+        // Sets the app-wide "back button clicked" flag.
+        std::function<void()> markBackButtonClicked;
+        // Asks the ad manager for an interstitial; the ad manager then runs the
+        // back step itself once the attempt is over.
+        std::function<void()> showInterstitial;
+    };
+    static void InstallServices(Services services);
+    static const Services& InstalledServices();
+    static void ResetServices();
+
+    static constexpr float kSceneChangeDuration = 1.0f;
+
+    std::string Scene = "<Insert scene name>";
+    float Duration = 1;
+    tb::Color Color = {0, 0, 0, 1};
+
+    // The shell's scene change to `Scene`, always over 1 s.
+    void PerformTransition();
+    // A fade of `Duration` and `Color` into the game scene.
+    void PerformTransitionNext();
+    // Marks the back button and asks for an interstitial.
+    void OnBackButton();
+    // A fade of `Duration` and `Color` into the main menu.
+    void DelayBack();
+};
+
+}  // namespace tb

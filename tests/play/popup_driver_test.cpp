@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/DriverOutput.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+using nlohmann::json;
+
+class PopupDriverTest : public ::testing::Test {
+  protected:
+    test::RunResult Run(const std::string& script) {
+        return test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
+                                   data.Path().string(), "--seed", "3"},
+                                  script);
+    }
+    test::TempDir data;
+};
+
+TEST_F(PopupDriverTest, OpenedPopupsAreListedInTheDumpAndTheirButtonsClose) {
+    auto run =
+        Run("start-level 1\nframes 5\n"
+            "open-popup AlertPopup sample\nopen-popup ConfirmationPopup\nframes 2\ndump\n"
+            "inspect AlertText\n"
+            "click CancelButton\nwait 0.3\ndump\n"
+            "click OkButton\nwait 0.3\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << (run.lines.empty() ? "" : run.lines.back());
+    auto dumps = test::OutputValues(run, "dump");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["popups"], json::array({"AlertPopup", "ConfirmationPopup"}));
+    EXPECT_EQ(dumps[1]["popups"], json::array({"AlertPopup"}));
+    EXPECT_EQ(dumps[2]["popups"], json::array());
+    auto inspected = test::OutputValues(run, "inspect");
+    ASSERT_EQ(inspected.size(), 1u);
+    EXPECT_EQ(inspected[0]["text"], "This level does not exist.");
+}
+
+TEST_F(PopupDriverTest, APopupNameWithNoTemplateLogsAnErrorAndOpensNothing) {
+    auto run = Run("start-level 1\nframes 5\nopen-popup NoSuchPopup\nframes 2\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    bool logged = false;
+    for (const json& log : test::OutputValues(run, "log")) {
+        logged = logged ||
+                 (log["level"] == "error" &&
+                  log["text"].get<std::string>().find("Popups/NoSuchPopup") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+    auto dumps = test::OutputValues(run, "dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["popups"], json::array());
+}
+
+}  // namespace
+}  // namespace tb
