@@ -7,11 +7,11 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "play/BaseScreen.h"
+#include "shell/BaseScreen.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
-#include "play/MessagePopups.h"
-#include "play/PopupTemplates.h"
+#include "shell/MessagePopups.h"
+#include "shell/PopupTemplates.h"
 
 namespace tb {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "play/PopupTemplates.h"
-#include "shell/SoundPlayer.h"
+#include "shell/PopupTemplates.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/routines/Routine.h"
 #include "platform/ui/UiEvents.h"
-#include "play/Popup.h"
+#include "shell/Popup.h"
 
 namespace tb {
 

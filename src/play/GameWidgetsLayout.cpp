@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "play/PopupTemplates.h"
+#include "shell/PopupTemplates.h"
 
 namespace tb {
 

@@ -12,11 +12,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
-#include "play/BaseScreen.h"
+#include "shell/BaseScreen.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
-#include "play/MessagePopups.h"
-#include "play/PopupTemplates.h"
+#include "shell/MessagePopups.h"
+#include "play/PlayTemplates.h"
+#include "shell/PopupTemplates.h"
 #include "shell/AnimatedButton.h"
 #include "support/HeadlessEngine.h"
 
@@ -26,6 +27,7 @@ namespace {
 class PopupTemplatesTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        AddPlayTemplateClasses();
         PopupTemplates::EnsureRegistered();
         GameObject& object = GameObject::Create("Screen");
         object.AddComponent<RectTransform>(RectTransform::Stretch());

@@ -1,4 +1,4 @@
-#include "play/Transition.h"
+#include "shell/Transition.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "play/BaseScreen.h"
+#include "shell/BaseScreen.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "play/Popup.h"
-#include "play/PopupTemplates.h"
-#include "shell/SoundPlayer.h"
+#include "shell/Popup.h"
+#include "shell/PopupTemplates.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 

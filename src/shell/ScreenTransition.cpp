@@ -1,8 +1,8 @@
-#include "play/ScreenTransition.h"
+#include "shell/ScreenTransition.h"
 
 #include "platform/core/Scenes.h"
 #include "platform/log/Log.h"
-#include "play/Transition.h"
+#include "shell/Transition.h"
 
 namespace tb {
 namespace {

@@ -1,8 +1,10 @@
-#include "play/PopupTemplates.h"
+#include "shell/PopupTemplates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -10,11 +12,9 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Animator.h"
-#include "play/EndGamePopups.h"
-#include "play/GameWidgetsLayout.h"
-#include "play/MessagePopups.h"
 #include "shell/AnimatedButton.h"
-#include "shell/SoundPlayer.h"
+#include "shell/MessagePopups.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 namespace {
@@ -24,6 +24,11 @@ constexpr const char* kFolder = "ui";
 // Marks a set of resources whose templates are registered (resources are
 // cleared with the engine).
 constexpr const char* kSentinel = "UiTemplates/Registered";
+
+std::vector<void (*)()>& registrars() {
+    static std::vector<void (*)()> list;
+    return list;
+}
 
 void Register(const std::string& resourcePath, std::shared_ptr<const UiTemplate> ui) {
     Resources::Register(resourcePath, [ui](GameObject& root) { ui->Build(root); });
@@ -57,8 +62,16 @@ void PopupTemplates::RegisterClasses() {
     RegisterPopupClass<Popup>("Popup");
     UiTemplateTypes::SetFallbackClass("Popup");
     RegisterMessagePopupClasses();
-    RegisterEndGamePopupClasses();
-    RegisterGameWidgetsClasses();
+    for (void (*registrar)() : registrars()) {
+        registrar();
+    }
+}
+
+void PopupTemplates::AddClassRegistrar(void (*registrar)()) {
+    std::vector<void (*)()>& list = registrars();
+    if (std::find(list.begin(), list.end(), registrar) == list.end()) {
+        list.push_back(registrar);
+    }
 }
 
 void PopupTemplates::EnsureRegistered() {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "play/Popup.h"
+#include "shell/Popup.h"
 
 namespace tb {
 

@@ -1,8 +1,8 @@
-#include "play/Popup.h"
+#include "shell/Popup.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Animator.h"
-#include "play/BaseScreen.h"
+#include "shell/BaseScreen.h"
 
 namespace tb {
 

@@ -11,9 +11,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTemplate.h"
-#include "play/BaseScreen.h"
-#include "play/Popup.h"
-#include "play/PopupTemplates.h"
+#include "shell/BaseScreen.h"
+#include "shell/Popup.h"
+#include "shell/PopupTemplates.h"
 #include "support/HeadlessEngine.h"
 
 namespace tb {

@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiTemplate.h"
-#include "play/Popup.h"
+#include "shell/Popup.h"
 
 namespace tb {
 
@@ -66,6 +66,12 @@ class PopupTemplates {
     // Installs the classes, the button kind and the effect player that the
     // templates use (again, after a test replaced them).
     static void RegisterClasses();
+
+    // The classes of the folders above the shell (the game screen's popups
+    // and widgets, the menus) are registered by functions those folders hand
+    // in once at start-up, so that the shell names none of them. Adding the
+    // same function twice registers it once.
+    static void AddClassRegistrar(void (*registrar)());
 };
 
 // The first object named `name` at or below `root`, inactive ones included.

@@ -1,7 +1,7 @@
-#include "play/MessagePopups.h"
+#include "shell/MessagePopups.h"
 
 #include "platform/ui/Text.h"
-#include "play/PopupTemplates.h"
+#include "shell/PopupTemplates.h"
 
 namespace tb {
 namespace {

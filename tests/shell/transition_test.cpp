@@ -7,8 +7,8 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/ui/Image.h"
-#include "play/ScreenTransition.h"
-#include "play/Transition.h"
+#include "shell/ScreenTransition.h"
+#include "shell/Transition.h"
 #include "support/HeadlessEngine.h"
 
 namespace tb {

@@ -1,0 +1,14 @@
+#include "play/PlayTemplates.h"
+
+#include "play/EndGamePopups.h"
+#include "play/GameWidgetsLayout.h"
+#include "shell/PopupTemplates.h"
+
+namespace tb {
+
+void AddPlayTemplateClasses() {
+    PopupTemplates::AddClassRegistrar(&RegisterEndGamePopupClasses);
+    PopupTemplates::AddClassRegistrar(&RegisterGameWidgetsClasses);
+}
+
+}  // namespace tb
