@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -71,6 +72,11 @@ int RunApp(int argc, const char* const* argv) {
 
     std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(options.script, ignored)) {
+            return Fail(out, scripted,
+                        fmt::format("--script: {} is a folder, not a script file", options.script));
+        }
         scriptFile.open(options.script);
         if (!scriptFile) {
             return Fail(out, scripted, fmt::format("--script: cannot read {}", options.script));

@@ -165,11 +165,7 @@ void AddBoardCommands(ScriptDriver& driver) {
         if (number < 1) {
             throw CommandError("start-level: the level number must be 1 or more");
         }
-        // Before the first frame the start scene's own load is still to come;
-        // let it happen first so that the game scene is not replaced by it.
-        if (Scenes::ActiveIndex() < 0) {
-            driver.RunFrames(1);
-        }
+        driver.FinishStartUp();
         StartLevel(number);
         driver.RunFrames(1);
     });

@@ -38,6 +38,14 @@ std::string Trim(const std::string& text) {
 // Game time is summed from float steps; a target within this counts as met.
 constexpr double kTimeTolerance = 1e-6;
 
+// A script asks for at most a game day at a time, so that a typing slip
+// (frames 2147483647) ends in an error line instead of a run of days.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr int kMaxFrames = 24 * 60 * 60 * 60;  // a day at 60 frames a second
+
+// The UTF-8 byte-order mark some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 CommandArgs::CommandArgs(std::string command, std::vector<std::string> words, std::string rest)
@@ -113,7 +121,12 @@ ScriptDriver::~ScriptDriver() {
 
 int ScriptDriver::Run(std::istream& script) {
     std::string line;
+    bool first = true;
     while (std::getline(script, line)) {
+        if (first && line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+        }
+        first = false;
         if (!Execute(line)) {
             return 2;
         }
@@ -208,6 +221,14 @@ void ScriptDriver::RunSeconds(double seconds) {
     }
 }
 
+void ScriptDriver::FinishStartUp() {
+    // Before the first frame the start scene's own load is still to come; let
+    // it happen first so that it does not replace the scene asked for.
+    if (Scenes::ActiveIndex() < 0) {
+        RunFrames(1);
+    }
+}
+
 void ScriptDriver::QueuePointer(const std::string& kind, Vec2 position) {
     PointerEvent::Kind eventKind;
     if (kind == "down") {
@@ -229,6 +250,11 @@ void ScriptDriver::AddBuiltInCommands() {
         if (count < 0) {
             throw CommandError("frames: the frame count must not be negative");
         }
+        if (count > kMaxFrames) {
+            throw CommandError(
+                fmt::format("frames: at most {} frames (a day at 60 frames a second), got {}",
+                            kMaxFrames, count));
+        }
         RunFrames(count);
     });
     AddCommand("wait", [this](CommandArgs& args) {
@@ -236,6 +262,10 @@ void ScriptDriver::AddBuiltInCommands() {
         args.End();
         if (seconds < 0) {
             throw CommandError("wait: the seconds must not be negative");
+        }
+        if (seconds > kMaxWaitSeconds) {
+            throw CommandError(
+                fmt::format("wait: at most {} seconds (a day), got {}", kMaxWaitSeconds, seconds));
         }
         RunSeconds(seconds);
     });
@@ -264,6 +294,7 @@ void ScriptDriver::AddBuiltInCommands() {
         if (!Scenes::Get(index)) {
             throw CommandError(fmt::format("scene: no scene with build index {}", index));
         }
+        FinishStartUp();
         Scenes::Load(index);
         RunFrames(1);
     });

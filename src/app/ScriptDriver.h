@@ -76,6 +76,9 @@ class ScriptDriver {
     void RunFrames(int count);
     void RunSeconds(double seconds);
     void QueuePointer(const std::string& kind, Vec2 position);
+    // Lets the start-up road finish (the start scene's own load) before a
+    // command changes the scene, so that start-up does not undo it.
+    void FinishStartUp();
 
   private:
     void AddBuiltInCommands();
