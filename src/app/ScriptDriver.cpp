@@ -1,7 +1,9 @@
 #include "ScriptDriver.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <variant>
 
@@ -71,9 +73,14 @@ int CommandArgs::Int(const char* what) {
 
 double CommandArgs::Number(const char* what) {
     const std::string word = Word(what);
-    double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+    // strtod rather than from_chars, which not every standard library has for
+    // floating point (the app never changes the "C" locale). Words hold no
+    // blanks; a sign "+" and hexadecimal forms are refused as from_chars does.
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (word.empty() || word[0] == '+' || word.find_first_of("xX") != std::string::npos ||
+        end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value)) {
         throw CommandError(
             fmt::format("{}: {} must be a number, got \"{}\"", command_, what, word));
     }

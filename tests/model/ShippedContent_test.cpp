@@ -226,7 +226,8 @@ TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
 
         for (const LevelTileData& cell : level.Tiles) {
             if (cell.TileType == TileType::Color) {
-                EXPECT_TRUE(std::ranges::count(level.AvailableColors, cell.ColorTileType))
+                EXPECT_TRUE(std::count(level.AvailableColors.begin(), level.AvailableColors.end(),
+                                       cell.ColorTileType))
                     << EnumName(cell.ColorTileType) << " appears but never drops in";
             }
         }
@@ -234,7 +235,8 @@ TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
         for (const LevelGoalData& goal : level.Goals) {
             switch (goal.Type) {
                 case GoalType::CollectTiles:
-                    EXPECT_TRUE(std::ranges::count(level.AvailableColors, goal.ColorTileType))
+                    EXPECT_TRUE(std::count(level.AvailableColors.begin(),
+                                           level.AvailableColors.end(), goal.ColorTileType))
                         << goal.ToString() << " of a colour that never drops in";
                     break;
                 case GoalType::CollectRandomTiles:
