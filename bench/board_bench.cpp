@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/BoardCommands.h"
+#include "play/StartLevel.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GravitySystem.h"
 #include "board/LevelCreationSystem.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/BoardCommands.h"
+#include "play/StartLevel.h"
 #include "app/SceneTable.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Scenes.h"

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "AppOptions.h"
+#include "AppServices.h"
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
@@ -18,8 +19,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
 
 namespace tb {
@@ -60,14 +59,14 @@ int RunApp(int argc, const char* const* argv) {
         });
     }
 
+    std::optional<long long> clockStart;
     if (!options.clock.empty()) {
-        auto start = LocalClock::ParseIso(options.clock);
-        if (!start) {
+        clockStart = LocalClock::ParseIso(options.clock);
+        if (!clockStart) {
             return Fail(out, scripted,
                         fmt::format("--clock: \"{}\" is not a date-time like 2026-12-24T10:00:00",
                                     options.clock));
         }
-        LocalClock::SetFixed(*start);
     }
 
     std::ifstream scriptFile;
@@ -83,16 +82,17 @@ int RunApp(int argc, const char* const* argv) {
         }
     }
 
-    PrefsStore prefs;
-    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
-    if (!dataDir.empty()) {
-        prefs.Open(dataDir);
+    // The services that outlive the engine, then the engine with its device's own.
+    AppServices services;
+    InstallSettings(services, options.dataDir.empty() ? DefaultDataFolder() : options.dataDir);
+    if (clockStart) {
+        InstallFixedClock(services, *clockStart);
     }
-    Prefs::Use(&prefs);
-
     int exitCode = 0;
     {
         Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
+        AppServices deviceServices;
+        InstallDeviceServices(deviceServices, engine.Device());
         RegisterScenes();
         ApplyBoardOptions(options);
         if (!options.script.empty()) {
@@ -105,7 +105,6 @@ int RunApp(int argc, const char* const* argv) {
             engine.RunUntilQuit();
         }
     }
-    Prefs::Use(nullptr);
     return exitCode;
 }
 

@@ -17,6 +17,7 @@
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
 #include "model/GameplayConstants.h"
+#include "model/SceneIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
@@ -25,19 +26,18 @@
 #include "platform/render/Camera.h"
 #include "play/GameScene.h"
 #include "play/GameScreen.h"
+#include "play/StartLevel.h"
 
 namespace tb {
 
 namespace {
-
-constexpr int kGameSceneIndex = 3;
 
 LevelCreationSystem* Board() {
     return Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
 }
 
 bool InGameScene() {
-    return Scenes::ActiveIndex() == kGameSceneIndex && GameScreen::Instance != nullptr;
+    return Scenes::ActiveIndex() == SceneIndex::Game && GameScreen::Instance != nullptr;
 }
 
 Vec2 CellOnScreen(const std::string& command, int column, int row) {
@@ -105,15 +105,6 @@ void ApplyBoardOptions(const AppOptions& options) {
             StartLevel(level);
         });
     }
-}
-
-void StartLevel(int number) {
-    AddBoardSystems(Engine::Instance().Systems());
-    Prefs::SetInt(GameplayConstants::LastSelectedLevelPrefKey, number);
-    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
-        progression->IsPlayerComingFromLevelScreen = true;
-    }
-    Scenes::Load(kGameSceneIndex);
 }
 
 nlohmann::ordered_json DumpBoard() {

@@ -1,15 +1,21 @@
 #include "SceneTable.h"
 
+#include <string>
+
+#include "model/SceneIndex.h"
 #include "platform/core/Scenes.h"
 #include "play/GameScene.h"
 
 namespace tb {
 
 void RegisterScenes() {
-    Scenes::Register(0, "Start", [] {});
-    Scenes::Register(1, "MainMenu", [] {});
-    Scenes::Register(2, "LevelMap", [] {});
-    Scenes::Register(3, "Game", [] { BuildGameScene(); });
+    const auto name = [](int index) {
+        return std::string(kSceneNames[static_cast<size_t>(index)]);
+    };
+    Scenes::Register(SceneIndex::Start, name(SceneIndex::Start), [] {});
+    Scenes::Register(SceneIndex::MainMenu, name(SceneIndex::MainMenu), [] {});
+    Scenes::Register(SceneIndex::LevelMap, name(SceneIndex::LevelMap), [] {});
+    Scenes::Register(SceneIndex::Game, name(SceneIndex::Game), [] { BuildGameScene(); });
 }
 
 }  // namespace tb

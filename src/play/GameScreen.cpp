@@ -15,6 +15,7 @@
 #include "model/GameplayConstants.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
+#include "model/SceneIndex.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
@@ -56,7 +57,7 @@ void GameScreen::Start() {
 
 void GameScreen::Update() {
     if (Keys::BackPressed()) {
-        Scenes::Load(2);
+        Scenes::Load(SceneIndex::LevelMap);
     }
 }
 

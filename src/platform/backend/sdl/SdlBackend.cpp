@@ -78,10 +78,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
             }
         }
         SDL_DisableScreenSaver();  // keep the screen awake while playing
-        audio_ = std::make_unique<MixerAudio>();
-        if (audio_->Ok()) {
-            Audio::Use(audio_.get());
-        }
+        audio_ = std::make_unique<MixerAudio>();  // the app installs it (AudioDevice)
     }
     if (!renderer_) {
         Log::Error(fmt::format("No renderer: {}", SDL_GetError()));
@@ -94,11 +91,17 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
+Audio* SdlBackend::AudioDevice() {
+    return audio_ && audio_->Ok() ? audio_.get() : nullptr;
+}
+
 SdlBackend::~SdlBackend() {
     sprites_.reset();
     fonts_.reset();
     if (audio_) {
-        Audio::Use(nullptr);
+        if (&Audio::Current() == audio_.get()) {
+            Audio::Use(nullptr);  // still installed: never leave a dangling device
+        }
         audio_.reset();
     }
     if (renderer_) {
