@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "model/GameConfigurationFile.h"
 #include "platform/files/Files.h"
 #include "support/TempDir.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "model/FileUtils.h"
 #include "platform/files/Files.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ModelPrinters.h"
 #include "model/CellIndex.h"
 #include "model/FileUtils.h"
