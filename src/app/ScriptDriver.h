@@ -82,6 +82,8 @@ class ScriptDriver {
 
   private:
     void AddBuiltInCommands();
+    // The click command, which needs the UI locator.
+    void Click(CommandArgs& args);
 
     Engine& engine_;
     JsonLines& out_;
