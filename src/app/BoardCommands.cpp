@@ -14,6 +14,7 @@
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "model/BoardComponents.h"
+#include "model/CellIndex.h"
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
 #include "model/GameplayConstants.h"
@@ -54,7 +55,7 @@ Vec2 CellOnScreen(const std::string& command, int column, int row) {
         throw CommandError(fmt::format("{}: the game scene has no camera", command));
     }
     return camera->WorldToScreen(
-        board->TilePositions[static_cast<size_t>(row * board->Width + column)]);
+        board->TilePositions[static_cast<size_t>(CellIndex(column, row, board->Width))]);
 }
 
 std::string CellToken(size_t i, const LevelCreationSystem& board) {
@@ -116,7 +117,8 @@ nlohmann::ordered_json DumpBoard() {
     for (int row = 0; row < board->Height; ++row) {
         nlohmann::ordered_json line = nlohmann::ordered_json::array();
         for (int column = 0; column < board->Width; ++column) {
-            line.push_back(CellToken(static_cast<size_t>(row * board->Width + column), *board));
+            line.push_back(
+                CellToken(static_cast<size_t>(CellIndex(column, row, board->Width)), *board));
         }
         cells.push_back(std::move(line));
     }
@@ -183,6 +185,7 @@ void AddBoardCommands(ScriptDriver& driver) {
             throw CommandError("chain: missing cells (column row ...)");
         }
         std::vector<Vec2> points;
+        points.reserve(cells.size());
         for (const auto& [column, row] : cells) {
             points.push_back(CellOnScreen("chain", column, row));
         }
