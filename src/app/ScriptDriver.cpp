@@ -372,8 +372,9 @@ void ScriptDriver::AddBuiltInCommands() {
         {"set-pref", SetPrefCommand}, {"del-pref", DelPrefCommand}, {"clock", ClockCommand},
         {"echo", EchoCommand},
     };
-    for (const auto& [name, command] : commands) {
-        AddCommand(name, [this, command](CommandArgs& args) { command(*this, args); });
+    for (const auto& entry : commands) {
+        const Command command = entry.second;
+        AddCommand(entry.first, [this, command](CommandArgs& args) { command(*this, args); });
     }
     AddCommand("click", [this](CommandArgs& args) { Click(args); });
 }
