@@ -13,7 +13,8 @@ namespace tb {
 // second one brought in by a later scene removes itself.
 class BackgroundMusic : public Behaviour {
   public:
-    explicit BackgroundMusic(std::string clipName = "music_loop") : clipName_(std::move(clipName)) {}
+    explicit BackgroundMusic(std::string clipName = "music_loop")
+        : clipName_(std::move(clipName)) {}
 
     AudioSource* audioSource = nullptr;
 

@@ -6,7 +6,6 @@
 #include <set>
 #include <tuple>
 
-#include "support/LogCapture.h"
 #include "ModelPrinters.h"
 #include "model/CellIndex.h"
 #include "model/FileUtils.h"
@@ -14,6 +13,7 @@
 #include "model/GameplayConstants.h"
 #include "model/LevelJson.h"
 #include "platform/files/Files.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {

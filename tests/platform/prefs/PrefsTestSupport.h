@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/log/Log.h"
-#include "support/LogCapture.h"
 #include "platform/prefs/PrefValue.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 

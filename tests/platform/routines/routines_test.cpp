@@ -6,9 +6,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "support/LogCapture.h"
 #include "platform/routines/Routine.h"
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {

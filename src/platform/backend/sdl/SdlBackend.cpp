@@ -77,7 +77,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             }
         }
-        SDL_DisableScreenSaver();  // keep the screen awake while playing
+        SDL_DisableScreenSaver();                 // keep the screen awake while playing
         audio_ = std::make_unique<MixerAudio>();  // the app installs it (AudioDevice)
     }
     if (!renderer_) {
