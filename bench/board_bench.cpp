@@ -13,7 +13,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/BoardCommands.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GravitySystem.h"
 #include "board/LevelCreationSystem.h"
@@ -28,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "play/GameScene.h"
+#include "play/StartLevel.h"
 #include "support/LevelRecords.h"
 
 namespace {

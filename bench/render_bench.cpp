@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "app/BoardCommands.h"
 #include "app/SceneTable.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
+#include "play/StartLevel.h"
 
 namespace tb {
 namespace {

@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs every test.
 #   scripts/test.sh            the CI build (warnings as errors)
 #   scripts/test.sh asan       the address + undefined-behaviour sanitizer build
+#   scripts/test.sh clang      clang with libc++ (the phone toolchain's standard library)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-ci}"

@@ -1,12 +1,14 @@
 #include "App.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include <fmt/format.h>
 
 #include "AppOptions.h"
+#include "AppServices.h"
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
@@ -18,8 +20,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
 
 namespace tb {
@@ -60,34 +60,40 @@ int RunApp(int argc, const char* const* argv) {
         });
     }
 
+    std::optional<long long> clockStart;
     if (!options.clock.empty()) {
-        auto start = LocalClock::ParseIso(options.clock);
-        if (!start) {
+        clockStart = LocalClock::ParseIso(options.clock);
+        if (!clockStart) {
             return Fail(out, scripted,
                         fmt::format("--clock: \"{}\" is not a date-time like 2026-12-24T10:00:00",
                                     options.clock));
         }
-        LocalClock::SetFixed(*start);
     }
 
     std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(options.script, ignored)) {
+            return Fail(out, scripted,
+                        fmt::format("--script: {} is a folder, not a script file", options.script));
+        }
         scriptFile.open(options.script);
         if (!scriptFile) {
             return Fail(out, scripted, fmt::format("--script: cannot read {}", options.script));
         }
     }
 
-    PrefsStore prefs;
-    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
-    if (!dataDir.empty()) {
-        prefs.Open(dataDir);
+    // The services that outlive the engine, then the engine with its device's own.
+    AppServices services;
+    InstallSettings(services, options.dataDir.empty() ? DefaultDataFolder() : options.dataDir);
+    if (clockStart) {
+        InstallFixedClock(services, *clockStart);
     }
-    Prefs::Use(&prefs);
-
     int exitCode = 0;
     {
         Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
+        AppServices deviceServices;
+        InstallDeviceServices(deviceServices, engine.Device());
         RegisterScenes();
         ApplyBoardOptions(options);
         if (!options.script.empty()) {
@@ -101,7 +107,6 @@ int RunApp(int argc, const char* const* argv) {
             engine.RunUntilQuit();
         }
     }
-    Prefs::Use(nullptr);
     return exitCode;
 }
 

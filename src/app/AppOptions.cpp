@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 
 namespace tb {
@@ -10,7 +11,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
     AppOptions options;
     CLI::App cli{"Tumbleberry, a connect match-3 puzzle game", "tumbleberry"};
     std::string size;
-    std::uint64_t seed = 0;
+    std::string seed;
     int level = 0;
     cli.add_flag("--headless", options.headless, "no window, no audio device; nothing is drawn");
     cli.add_flag("--offscreen", options.offscreen,
@@ -52,7 +53,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
         options.height = h;
     }
     if (*seedOption) {
-        options.seed = seed;
+        // Read here rather than by the option parser, which would clamp a
+        // negative or too large seed into range without a word.
+        std::uint64_t value = 0;
+        const char* end = seed.data() + seed.size();
+        auto [stop, ec] = std::from_chars(seed.data(), end, value);
+        if (seed.empty() || ec != std::errc() || stop != end) {
+            error = "--seed: expected a whole number from 0 to 18446744073709551615, got " + seed;
+            return std::nullopt;
+        }
+        options.seed = value;
     }
     if (*levelOption) {
         options.level = level;

@@ -16,9 +16,11 @@
 #include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/BoardComponents.h"
+#include "model/CellIndex.h"
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
 #include "model/GameplayConstants.h"
+#include "model/SceneIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
@@ -27,15 +29,15 @@
 #include "platform/render/Camera.h"
 #include "play/GameScene.h"
 #include "play/GameScreen.h"
+#include "play/StartLevel.h"
 
 namespace tb {
 
 namespace {
 
-constexpr int kGameSceneIndex = 3;
 
 bool InGameScene() {
-    return Scenes::ActiveIndex() == kGameSceneIndex && GameScreen::Instance != nullptr;
+    return Scenes::ActiveIndex() == SceneIndex::Game && GameScreen::Instance != nullptr;
 }
 
 Vec2 CellOnScreen(const std::string& command, int column, int row) {
@@ -105,15 +107,6 @@ void ApplyBoardOptions(const AppOptions& options) {
     }
 }
 
-void StartLevel(int number) {
-    AddBoardSystems(Engine::Instance().Systems());
-    Prefs::SetInt(GameplayConstants::LastSelectedLevelPrefKey, number);
-    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
-        progression->IsPlayerComingFromLevelScreen = true;
-    }
-    Scenes::Load(kGameSceneIndex);
-}
-
 nlohmann::ordered_json DumpBoard() {
     const tb::Board* board = BoardInPlay();
     if (!InGameScene() || !board || !board->HasBoard()) {
@@ -177,11 +170,7 @@ void AddBoardCommands(ScriptDriver& driver) {
         if (number < 1) {
             throw CommandError("start-level: the level number must be 1 or more");
         }
-        // Before the first frame the start scene's own load is still to come;
-        // let it happen first so that the game scene is not replaced by it.
-        if (Scenes::ActiveIndex() < 0) {
-            driver.RunFrames(1);
-        }
+        driver.FinishStartUp();
         StartLevel(number);
         driver.RunFrames(1);
     });
@@ -208,6 +197,7 @@ void AddBoardCommands(ScriptDriver& driver) {
             throw CommandError("chain: missing cells (column row ...)");
         }
         std::vector<Vec2> points;
+        points.reserve(cells.size());
         for (const auto& [column, row] : cells) {
             points.push_back(CellOnScreen("chain", column, row));
         }

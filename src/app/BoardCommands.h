@@ -15,10 +15,6 @@ void ApplyBoardOptions(const AppOptions& options);
 // "board" and "game" parts.
 void AddBoardCommands(ScriptDriver& driver);
 
-// What a level button does: remember the level, note that the player comes
-// from the map, open the game scene.
-void StartLevel(int number);
-
 // The dump parts; null outside the game scene.
 nlohmann::ordered_json DumpBoard();
 nlohmann::ordered_json DumpGame();

@@ -1,5 +1,8 @@
 #include "SceneTable.h"
 
+#include <string>
+
+#include "model/SceneIndex.h"
 #include "platform/core/Scenes.h"
 #include "play/GameScene.h"
 #include "play/PlayTemplates.h"
@@ -9,10 +12,13 @@ namespace tb {
 void RegisterScenes() {
     // Every folder's popup and widget classes, before any template is built.
     AddPlayTemplateClasses();
-    Scenes::Register(0, "Start", [] {});
-    Scenes::Register(1, "MainMenu", [] {});
-    Scenes::Register(2, "LevelMap", [] {});
-    Scenes::Register(3, "Game", [] { BuildGameScene(); });
+    const auto name = [](int index) {
+        return std::string(kSceneNames[static_cast<size_t>(index)]);
+    };
+    Scenes::Register(SceneIndex::Start, name(SceneIndex::Start), [] {});
+    Scenes::Register(SceneIndex::MainMenu, name(SceneIndex::MainMenu), [] {});
+    Scenes::Register(SceneIndex::LevelMap, name(SceneIndex::LevelMap), [] {});
+    Scenes::Register(SceneIndex::Game, name(SceneIndex::Game), [] { BuildGameScene(); });
 }
 
 }  // namespace tb

@@ -1,7 +1,9 @@
 #include "ScriptDriver.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <variant>
 
@@ -38,6 +40,14 @@ std::string Trim(const std::string& text) {
 // Game time is summed from float steps; a target within this counts as met.
 constexpr double kTimeTolerance = 1e-6;
 
+// A script asks for at most a game day at a time, so that a typing slip
+// (frames 2147483647) ends in an error line instead of a run of days.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr int kMaxFrames = 24 * 60 * 60 * 60;  // a day at 60 frames a second
+
+// The UTF-8 byte-order mark some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 CommandArgs::CommandArgs(std::string command, std::vector<std::string> words, std::string rest)
@@ -63,9 +73,14 @@ int CommandArgs::Int(const char* what) {
 
 double CommandArgs::Number(const char* what) {
     const std::string word = Word(what);
-    double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+    // strtod rather than from_chars, which not every standard library has for
+    // floating point (the app never changes the "C" locale). Words hold no
+    // blanks; a sign "+" and hexadecimal forms are refused as from_chars does.
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (word.empty() || word[0] == '+' || word.find_first_of("xX") != std::string::npos ||
+        end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value)) {
         throw CommandError(
             fmt::format("{}: {} must be a number, got \"{}\"", command_, what, word));
     }
@@ -113,7 +128,12 @@ ScriptDriver::~ScriptDriver() {
 
 int ScriptDriver::Run(std::istream& script) {
     std::string line;
+    bool first = true;
     while (std::getline(script, line)) {
+        if (first && line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+        }
+        first = false;
         if (!Execute(line)) {
             return 2;
         }
@@ -208,6 +228,14 @@ void ScriptDriver::RunSeconds(double seconds) {
     }
 }
 
+void ScriptDriver::FinishStartUp() {
+    // Before the first frame the start scene's own load is still to come; let
+    // it happen first so that it does not replace the scene asked for.
+    if (Scenes::ActiveIndex() < 0) {
+        RunFrames(1);
+    }
+}
+
 void ScriptDriver::QueuePointer(const std::string& kind, Vec2 position) {
     PointerEvent::Kind eventKind;
     if (kind == "down") {
@@ -222,110 +250,145 @@ void ScriptDriver::QueuePointer(const std::string& kind, Vec2 position) {
     Pointer::Queue({eventKind, position});
 }
 
-void ScriptDriver::AddBuiltInCommands() {
-    AddCommand("frames", [this](CommandArgs& args) {
-        const int count = args.Int("frame count");
+// The built-in commands, one function each (see PROTOCOL.md for the contract).
+namespace {
+
+void FramesCommand(ScriptDriver& driver, CommandArgs& args) {
+    const int count = args.Int("frame count");
+    args.End();
+    if (count < 0) {
+        throw CommandError("frames: the frame count must not be negative");
+    }
+    if (count > kMaxFrames) {
+        throw CommandError(fmt::format(
+            "frames: at most {} frames (a day at 60 frames a second), got {}", kMaxFrames, count));
+    }
+    driver.RunFrames(count);
+}
+
+void WaitCommand(ScriptDriver& driver, CommandArgs& args) {
+    const double seconds = args.Number("seconds");
+    args.End();
+    if (seconds < 0) {
+        throw CommandError("wait: the seconds must not be negative");
+    }
+    if (seconds > kMaxWaitSeconds) {
+        throw CommandError(
+            fmt::format("wait: at most {} seconds (a day), got {}", kMaxWaitSeconds, seconds));
+    }
+    driver.RunSeconds(seconds);
+}
+
+void PointerCommand(ScriptDriver& driver, CommandArgs& args) {
+    const std::string kind = args.Word("down, move or up");
+    const double x = args.Number("X");
+    const double y = args.Number("Y");
+    args.End();
+    driver.QueuePointer(kind, {static_cast<float>(x), static_cast<float>(y)});
+    driver.RunFrames(1);
+}
+
+void SceneCommand(ScriptDriver& driver, CommandArgs& args) {
+    const int index = args.Int("build index");
+    args.End();
+    if (!Scenes::Get(index)) {
+        throw CommandError(fmt::format("scene: no scene with build index {}", index));
+    }
+    driver.FinishStartUp();
+    Scenes::Load(index);
+    driver.RunFrames(1);
+}
+
+void DumpCommand(ScriptDriver& driver, CommandArgs& args) {
+    args.End();
+    driver.Out().Write({{"dump", driver.Dump()}});
+}
+
+void PrefsCommand(ScriptDriver& driver, CommandArgs& args) {
+    args.End();
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const PrefEntry& entry : Prefs::All()) {
+        std::visit([&](const auto& value) { values[entry.key] = value; }, entry.value);
+    }
+    driver.Out().Write({{"prefs", values}});
+}
+
+void SetPrefCommand(ScriptDriver&, CommandArgs& args) {
+    const std::string key = args.Word("key");
+    const std::string type = args.Word("type (int or string)");
+    if (type == "int") {
+        const double value = args.Number("integer value");
         args.End();
-        if (count < 0) {
-            throw CommandError("frames: the frame count must not be negative");
+        if (value != std::floor(value) || value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max()) {
+            throw CommandError("set-pref: the value must be a 32-bit integer");
         }
-        RunFrames(count);
-    });
-    AddCommand("wait", [this](CommandArgs& args) {
+        Prefs::SetInt(key, static_cast<std::int32_t>(value));
+    } else if (type == "string") {
+        Prefs::SetString(key, args.Rest("string value", true));
+    } else {
+        throw CommandError(
+            fmt::format("set-pref: the type must be int or string, got \"{}\"", type));
+    }
+}
+
+void DelPrefCommand(ScriptDriver&, CommandArgs& args) {
+    const std::string key = args.Word("key");
+    args.End();
+    Prefs::DeleteKey(key);
+}
+
+void ClockCommand(ScriptDriver&, CommandArgs& args) {
+    const std::string verb = args.Word("set or advance");
+    if (verb == "set") {
+        const std::string text = args.Word("ISO date-time");
+        args.End();
+        auto when = LocalClock::ParseIso(text);
+        if (!when) {
+            throw CommandError(
+                fmt::format("clock: \"{}\" is not a date-time like 2026-12-24T10:00:00", text));
+        }
+        LocalClock::SetFixed(*when);
+    } else if (verb == "advance") {
         const double seconds = args.Number("seconds");
         args.End();
-        if (seconds < 0) {
-            throw CommandError("wait: the seconds must not be negative");
-        }
-        RunSeconds(seconds);
-    });
-    AddCommand("pointer", [this](CommandArgs& args) {
-        const std::string kind = args.Word("down, move or up");
-        const double x = args.Number("X");
-        const double y = args.Number("Y");
-        args.End();
-        QueuePointer(kind, {static_cast<float>(x), static_cast<float>(y)});
-        RunFrames(1);
-    });
-    AddCommand("click", [this](CommandArgs& args) {
-        const std::string name = args.Rest("object name");
-        std::optional<Vec2> centre = uiLocator_ ? uiLocator_(name) : std::nullopt;
-        if (!centre) {
-            throw CommandError(fmt::format("click: no active UI object named \"{}\"", name));
-        }
-        QueuePointer("down", *centre);
-        RunFrames(1);
-        QueuePointer("up", *centre);
-        RunFrames(1);
-    });
-    AddCommand("scene", [this](CommandArgs& args) {
-        const int index = args.Int("build index");
-        args.End();
-        if (!Scenes::Get(index)) {
-            throw CommandError(fmt::format("scene: no scene with build index {}", index));
-        }
-        Scenes::Load(index);
-        RunFrames(1);
-    });
-    AddCommand("dump", [this](CommandArgs& args) {
-        args.End();
-        out_.Write({{"dump", Dump()}});
-    });
-    AddCommand("prefs", [this](CommandArgs& args) {
-        args.End();
-        nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const PrefEntry& entry : Prefs::All()) {
-            std::visit([&](const auto& value) { values[entry.key] = value; }, entry.value);
-        }
-        out_.Write({{"prefs", values}});
-    });
-    AddCommand("set-pref", [](CommandArgs& args) {
-        const std::string key = args.Word("key");
-        const std::string type = args.Word("type (int or string)");
-        if (type == "int") {
-            const double value = args.Number("integer value");
-            args.End();
-            if (value != std::floor(value) || value < std::numeric_limits<std::int32_t>::min() ||
-                value > std::numeric_limits<std::int32_t>::max()) {
-                throw CommandError("set-pref: the value must be a 32-bit integer");
-            }
-            Prefs::SetInt(key, static_cast<std::int32_t>(value));
-        } else if (type == "string") {
-            Prefs::SetString(key, args.Rest("string value", true));
-        } else {
-            throw CommandError(
-                fmt::format("set-pref: the type must be int or string, got \"{}\"", type));
-        }
-    });
-    AddCommand("del-pref", [](CommandArgs& args) {
-        const std::string key = args.Word("key");
-        args.End();
-        Prefs::DeleteKey(key);
-    });
-    AddCommand("clock", [](CommandArgs& args) {
-        const std::string verb = args.Word("set or advance");
-        if (verb == "set") {
-            const std::string text = args.Word("ISO date-time");
-            args.End();
-            auto when = LocalClock::ParseIso(text);
-            if (!when) {
-                throw CommandError(
-                    fmt::format("clock: \"{}\" is not a date-time like "
-                                "2026-12-24T10:00:00",
-                                text));
-            }
-            LocalClock::SetFixed(*when);
-        } else if (verb == "advance") {
-            const double seconds = args.Number("seconds");
-            args.End();
-            LocalClock::Advance(seconds);
-        } else {
-            throw CommandError(fmt::format("clock: expected set or advance, got \"{}\"", verb));
-        }
-    });
-    AddCommand("echo", [this](CommandArgs& args) {
-        out_.Write({{"echo", args.Rest("text", true)}});
-    });
+        LocalClock::Advance(seconds);
+    } else {
+        throw CommandError(fmt::format("clock: expected set or advance, got \"{}\"", verb));
+    }
+}
+
+void EchoCommand(ScriptDriver& driver, CommandArgs& args) {
+    driver.Out().Write({{"echo", args.Rest("text", true)}});
+}
+
+}  // namespace
+
+void ScriptDriver::AddBuiltInCommands() {
+    using Command = void (*)(ScriptDriver&, CommandArgs&);
+    const std::pair<const char*, Command> commands[] = {
+        {"frames", FramesCommand},    {"wait", WaitCommand},        {"pointer", PointerCommand},
+        {"scene", SceneCommand},      {"dump", DumpCommand},        {"prefs", PrefsCommand},
+        {"set-pref", SetPrefCommand}, {"del-pref", DelPrefCommand}, {"clock", ClockCommand},
+        {"echo", EchoCommand},
+    };
+    for (const auto& entry : commands) {
+        const Command command = entry.second;
+        AddCommand(entry.first, [this, command](CommandArgs& args) { command(*this, args); });
+    }
+    AddCommand("click", [this](CommandArgs& args) { Click(args); });
+}
+
+void ScriptDriver::Click(CommandArgs& args) {
+    const std::string name = args.Rest("object name");
+    std::optional<Vec2> centre = uiLocator_ ? uiLocator_(name) : std::nullopt;
+    if (!centre) {
+        throw CommandError(fmt::format("click: no active UI object named \"{}\"", name));
+    }
+    QueuePointer("down", *centre);
+    RunFrames(1);
+    QueuePointer("up", *centre);
+    RunFrames(1);
 }
 
 }  // namespace tb

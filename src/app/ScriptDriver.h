@@ -76,9 +76,14 @@ class ScriptDriver {
     void RunFrames(int count);
     void RunSeconds(double seconds);
     void QueuePointer(const std::string& kind, Vec2 position);
+    // Lets the start-up road finish (the start scene's own load) before a
+    // command changes the scene, so that start-up does not undo it.
+    void FinishStartUp();
 
   private:
     void AddBuiltInCommands();
+    // The click command, which needs the UI locator.
+    void Click(CommandArgs& args);
 
     Engine& engine_;
     JsonLines& out_;

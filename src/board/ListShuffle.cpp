@@ -3,8 +3,7 @@
 namespace tb {
 
 Random& ListShuffle::Rng() {
-    static Random rng = Random::ForStream("ListShuffle");
-    return rng;
+    return Random::Stream("ListShuffle");
 }
 
 }  // namespace tb

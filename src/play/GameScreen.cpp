@@ -19,6 +19,7 @@
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/GameplayConstants.h"
+#include "model/SceneIndex.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
@@ -120,7 +121,7 @@ void GameScreen::OnGoalReached(std::size_t) {
 
 void GameScreen::Update() {
     if (Keys::BackPressed()) {
-        Scenes::Load(2);
+        Scenes::Load(SceneIndex::LevelMap);
     }
 }
 

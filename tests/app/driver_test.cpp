@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,8 +25,12 @@ class DriverTest : public ::testing::Test {
     test::TempDir data;
 
     std::vector<std::string> Args(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{TB_EXECUTABLE, "--headless",         "--script", "-",
-                                      "--data-dir",  data.Path().string(), "--seed",   "7"};
+        std::vector<std::string> args{TB_EXECUTABLE, "--headless", "--script",
+                                      "-",           "--data-dir", data.Path().string()};
+        // Seed 7 unless the case gives its own.
+        if (std::find(extra.begin(), extra.end(), "--seed") == extra.end()) {
+            args.insert(args.end(), {"--seed", "7"});
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
@@ -54,7 +59,11 @@ TEST_F(DriverTest, ABadCommandPrintsAnErrorNamingItAndExitsTwo) {
         {"frames many", "frames"},
         {"frames -1", "frames"},
         {"frames 1 2", "frames"},
+        {"frames 2147483647", "frames"},
+        {"frames 5184001", "frames"},
         {"wait", "wait"},
+        {"wait 86401", "wait"},
+        {"wait 1e300", "wait"},
         {"pointer sideways 1 2", "pointer"},
         {"pointer down 1", "pointer"},
         {"set-pref level int 1.5", "set-pref"},
@@ -79,17 +88,48 @@ TEST_F(DriverTest, ABadCommandPrintsAnErrorNamingItAndExitsTwo) {
 }
 
 TEST_F(DriverTest, ABadOptionExitsTwo) {
-    const std::vector<std::vector<std::string>> cases = {{"--fps", "0"},
-                                                         {"--size", "big"},
-                                                         {"--clock", "soon"},
-                                                         {"--start-scene", "9"},
-                                                         {"--no-such-option"}};
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fps", "0"},         {"--size", "big"},   {"--clock", "soon"},
+        {"--start-scene", "9"}, {"--seed", "-1"},    {"--seed", "18446744073709551616"},
+        {"--seed", "1e3"},      {"--no-such-option"}};
     for (const auto& extra : cases) {
         auto run = test::RunWithInput(Args(extra), "echo never\n");
         EXPECT_EQ(run.exitCode, 2) << extra[0];
         EXPECT_TRUE(Lines(run, "echo").empty()) << extra[0];
-        EXPECT_EQ(Lines(run, "error").size(), 1u) << extra[0];
+        auto errors = Lines(run, "error");
+        ASSERT_EQ(errors.size(), 1u) << extra[0];
+        EXPECT_NE(errors[0].get<std::string>().find(extra[0]), std::string::npos) << errors[0];
     }
+}
+
+TEST_F(DriverTest, TheLargestSeedIsAccepted) {
+    auto run = test::RunWithInput(Args({"--seed", "18446744073709551615"}), "echo ran\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run, "echo"), std::vector<json>{"ran"});
+}
+
+TEST_F(DriverTest, AScriptThatIsAFolderIsAnError) {
+    auto run = test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", data.Path().string(),
+                                   "--data-dir", data.Path().string()},
+                                  "");
+    EXPECT_EQ(run.exitCode, 2);
+    auto errors = Lines(run, "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].get<std::string>().find("folder"), std::string::npos) << errors[0];
+}
+
+TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    const std::filesystem::path script = data / "marked.txt";
+    std::ofstream(script, std::ios::binary) << "\xEF\xBB\xBF"
+                                            << "echo first\necho second\n";
+    auto fromFile = test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", script.string(),
+                                        "--data-dir", data.Path().string()},
+                                       "");
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_EQ(Lines(fromFile, "echo"), (std::vector<json>{"first", "second"}));
+    auto fromInput = test::RunWithInput(Args(), "\xEF\xBB\xBF# a comment\necho after\n");
+    EXPECT_EQ(fromInput.exitCode, 0);
+    EXPECT_EQ(Lines(fromInput, "echo"), std::vector<json>{"after"});
 }
 
 TEST_F(DriverTest, EachLineIsFlushedAsItIsWritten) {
@@ -141,6 +181,14 @@ TEST_F(DriverTest, ScenesLoadByIndexAndAreReported) {
     EXPECT_EQ(scenes[0], json({{"index", 1}, {"name", "MainMenu"}}));
     EXPECT_EQ(scenes[1], json({{"index", 3}, {"name", "Game"}}));
     EXPECT_EQ(Lines(run, "dump")[0]["scene"]["index"], 3);
+}
+
+TEST_F(DriverTest, ASceneAskedForFirstIsNotUndoneByTheStartScene) {
+    auto run = test::RunWithInput(Args(), "scene 1\nframes 3\ndump\n");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run, "scene"), (std::vector<json>{{{"index", 0}, {"name", "Start"}},
+                                                      {{"index", 1}, {"name", "MainMenu"}}}));
+    EXPECT_EQ(Lines(run, "dump")[0]["scene"]["index"], 1);
 }
 
 TEST_F(DriverTest, SettingsPersistAcrossRuns) {

@@ -20,6 +20,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "play/GameScene.h"
+#include "play/StartLevel.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
 #include "support/TempDir.h"
@@ -35,11 +36,6 @@ class BoardFixture : public ::testing::Test {
     void SetUp() override {
         Scenes::Register(3, "Game", [] { BuildGameScene(); });
         FileUtils::SetLevelsDirectory(levels.Path().string());
-        for (const char* key : {"num_available_colors", "available_colors_0", "available_colors_1",
-                                "available_colors_2", "available_colors_3", "available_colors_4",
-                                "available_colors_5"}) {
-            Prefs::DeleteKey(key);
-        }
         BoardSounds::SetListener([this](std::string_view name) { sounds.emplace_back(name); });
     }
 

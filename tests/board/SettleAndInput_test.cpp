@@ -76,7 +76,9 @@ TEST_F(SettleTest, OneMoveUnlocksOnceAndSettlesOnceAfterTheLastLanding) {
     int level = 70;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StoreColourOrder({3, 4});
+        // One refill colour, so that every board after the move has a chain
+        // and no shuffle follows the fall.
+        StoreColourOrder({3});
         WriteLevel(level, c.rows);
         Play(level);
         ++level;

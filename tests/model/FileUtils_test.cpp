@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "platform/files/Files.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {

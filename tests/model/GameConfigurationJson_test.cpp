@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "LogCapture.h"
 #include "model/GameConfigurationFile.h"
 #include "platform/files/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace tb {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
 #include "model/GameConfigurationJson.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <functional>
 
-#include "LogCapture.h"
 #include "model/FileUtils.h"
 #include "platform/files/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace tb {

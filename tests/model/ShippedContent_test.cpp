@@ -6,7 +6,6 @@
 #include <set>
 #include <tuple>
 
-#include "LogCapture.h"
 #include "ModelPrinters.h"
 #include "model/CellIndex.h"
 #include "model/FileUtils.h"
@@ -14,6 +13,7 @@
 #include "model/GameplayConstants.h"
 #include "model/LevelJson.h"
 #include "platform/files/Files.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {
@@ -226,7 +226,8 @@ TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
 
         for (const LevelTileData& cell : level.Tiles) {
             if (cell.TileType == TileType::Color) {
-                EXPECT_TRUE(std::ranges::count(level.AvailableColors, cell.ColorTileType))
+                EXPECT_TRUE(std::count(level.AvailableColors.begin(), level.AvailableColors.end(),
+                                       cell.ColorTileType))
                     << EnumName(cell.ColorTileType) << " appears but never drops in";
             }
         }
@@ -234,7 +235,8 @@ TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
         for (const LevelGoalData& goal : level.Goals) {
             switch (goal.Type) {
                 case GoalType::CollectTiles:
-                    EXPECT_TRUE(std::ranges::count(level.AvailableColors, goal.ColorTileType))
+                    EXPECT_TRUE(std::count(level.AvailableColors.begin(),
+                                           level.AvailableColors.end(), goal.ColorTileType))
                         << goal.ToString() << " of a colour that never drops in";
                     break;
                 case GoalType::CollectRandomTiles:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgressFixture.h"
-#include "model/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/core/GameObject.h"
 #include "progress/ProgressKeys.h"
 #include "support/HeadlessEngine.h"

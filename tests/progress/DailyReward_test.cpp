@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
-#include "model/LogCapture.h"
+#include "support/LogCapture.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {

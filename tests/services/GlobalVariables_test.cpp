@@ -5,7 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "model/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/files/Files.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"

@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "model/LogCapture.h"
+#include "support/LogCapture.h"
 #include "services/AppAdData.h"
 #include "services/VersionNumber.h"
 

@@ -13,14 +13,11 @@
 namespace tb::test {
 
 // A headless engine with a recording audio device whose clips need no files,
-// and a settings store with no sound settings.
+// and (as every test) an empty settings store.
 class SoundFixture : public ::testing::Test {
   protected:
     SoundFixture() {
         Audio::Use(&audio);
-        for (const char* key : {"sound_enabled", "music_enabled", "Sound"}) {
-            Prefs::DeleteKey(key);
-        }
         for (const char* name : {"Connect", "TileMatch", "Rain", "music_loop", "ButtonClick",
                                  "ResultPanel", "HammerSound"}) {
             audio.AddClip(name, 0.5f);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"

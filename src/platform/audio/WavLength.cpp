@@ -37,7 +37,8 @@ std::optional<float> WavLength(const std::string& name) {
     if (frameBytes <= 0 || format.freq <= 0) {
         return 0.0f;
     }
-    return static_cast<float>(bytes / frameBytes) / static_cast<float>(format.freq);
+    const auto wholeFrames = bytes / frameBytes;  // a partial frame at the end is not heard
+    return static_cast<float>(wholeFrames) / static_cast<float>(format.freq);
 }
 
 }  // namespace tb

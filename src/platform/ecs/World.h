@@ -255,7 +255,7 @@ class World {
     // of the excluded ones, until visit returns false.
     template <Component... X, class Visit, Component... C>
     void VisitMatches(Without<X...>, Visit&& visit, ComponentStorage<C>*... pools) const {
-        if (((pools == nullptr) || ...)) {
+        if ((!pools || ...)) {
             return;
         }
         const std::array<const ComponentStorageBase*, sizeof...(C)> included{pools...};
@@ -286,7 +286,7 @@ class World {
 
     template <Component... X, class Fn, Component... C>
     void EachIn(Without<X...> without, Fn& fn, ComponentStorage<C>*... pools) {
-        if (((pools == nullptr) || ...)) {
+        if ((!pools || ...)) {
             return;
         }
         const std::array<PoolLock, sizeof...(C)> locks{PoolLock(pools)...};

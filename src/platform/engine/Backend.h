@@ -2,6 +2,7 @@
 
 namespace tb {
 
+class Audio;
 class SceneGraph;
 
 struct ScreenSize {
@@ -25,6 +26,9 @@ class Backend {
     virtual bool QuitRequested() const { return false; }
     virtual bool IsHeadless() const = 0;
     virtual ScreenSize Screen() const = 0;
+    // The device's audio output, for the app to install; none when headless
+    // or when no device opened. It lives as long as the backend.
+    virtual Audio* AudioDevice() { return nullptr; }
 };
 
 }  // namespace tb

@@ -8,6 +8,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
+#include "platform/ui/UiInput.h"
 
 namespace tb {
 namespace {
@@ -23,6 +24,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     Pointer::Reset();
     Keys::Reset();
     Scenes::Reset();
+    UiInput::Reset();
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     // Deactivating or destroying an object stops what it owns.
@@ -51,14 +53,15 @@ bool Engine::Exists() {
     return instance != nullptr;
 }
 
-// The frame order, in one place:
+// The frame order, in one place (tests/platform/engine pins it):
 //   1 input for this frame        2 time (delta, time scale)
 //   3 a pending scene load        4 first-run hooks (Start)
-//   5 behaviour updates           6 entity systems: simulation group, its
+//   5 UI pointer dispatch (press, click and drag handlers)
+//   6 behaviour updates           7 entity systems: simulation group, its
 //                                   end-of-group command buffer, presentation group
-//   7 routines, delayed calls, tweens
-//   8 draw, then end-of-frame routines
-//   9 destroy what was marked
+//   8 routines, delayed calls, tweens
+//   9 draw, then end-of-frame routines
+//  10 destroy what was marked
 void Engine::RunFrame() {
     if (!startSceneRequested_) {
         startSceneRequested_ = true;
@@ -74,6 +77,7 @@ void Engine::RunFrame() {
     Scenes::ProcessPendingLoad();
 
     graph_.RunStarts();
+    UiInput::ProcessFrame();
     graph_.RunUpdates();
 
     systems_.Update(GameTime::deltaTime());

@@ -5,7 +5,9 @@
 
 namespace tb {
 
-Camera* Camera::Main() { return SceneGraph::Current().FindObjectOfType<Camera>(); }
+Camera* Camera::Main() {
+    return SceneGraph::Current().FindObjectOfType<Camera>();
+}
 
 Vec2 Camera::WorldToScreen(Vec3 world) const {
     const Vec3 centre = transform().position();

@@ -10,7 +10,7 @@ namespace tb {
 // 2 * orthographicSize world units of height across it, centred on its
 // object's position. Screen coordinates are reference pixels, origin top-left.
 class Camera : public Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 

@@ -11,7 +11,7 @@ namespace tb {
 // extension), drawn centred on its object at `size` world units (times the
 // object's scale), tinted by `color`. Higher sorting orders draw on top.
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string sprite, Vec2 size = {1, 1}, int sortingOrder = 0)
         : sprite(std::move(sprite)), size(size), sortingOrder(sortingOrder) {}

@@ -6,15 +6,13 @@ namespace tb {
 
 // The root of a screen-space UI tree at the reference resolution,
 // 1080 x 1920. Canvases with a higher sorting order are drawn, and take the
-// pointer, above the others; equal orders go by creation.
+// pointer, above the others; equal orders go by creation. The engine
+// dispatches the pointer to the UI in a frame step of its own.
 class Canvas : public Behaviour {
   public:
     explicit Canvas(int sortingOrder = 0) : sortingOrder(sortingOrder) {}
 
     int sortingOrder = 0;
-
-    // Runs the UI's pointer handling once per frame, whichever canvas updates first.
-    void Update() override;
 };
 
 }  // namespace tb

@@ -18,7 +18,8 @@ class Graphic;
 // primary pointer to click, press and drag handlers.
 class UiInput {
   public:
-    // Handles this frame's pointer changes; runs at most once per frame.
+    // Handles this frame's pointer changes: the engine's UI dispatch step,
+    // after Start and before behaviour updates. Runs at most once per frame.
     static void ProcessFrame();
     // Drops a press in progress (scene changes, tests).
     static void Reset();

@@ -8,6 +8,7 @@
 #include "TestComponents.h"
 #include "platform/ecs/Archetype.h"
 #include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace tb::ecs::test {
 namespace {
@@ -144,12 +145,9 @@ TEST_F(CommandBufferTest, BufferedSetOnAnEntityThatLostTheComponentIsSkippedWith
 
     std::vector<std::string> warnings;
     {
-        ScopedLogSink sink([&](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Warning) {
-                warnings.emplace_back(text);
-            }
-        });
+        tb::test::LogCapture log;
         buffer.Playback(world);
+        warnings = log.Warnings();
     }
     EXPECT_FALSE(world.Has<Cell>(entity)) << "Set never attaches a component";
     EXPECT_TRUE(world.Has<Colour>(entity)) << "the commands after it still run";

@@ -10,6 +10,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefValue.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 
@@ -24,26 +25,8 @@ inline void PrintTo(const PrefEntry& entry, std::ostream* out) {
 
 namespace test {
 
-// Collects the log lines written while it lives.
-class CapturedLog {
-  public:
-    std::vector<std::string> Lines(LogLevel level) const {
-        std::vector<std::string> texts;
-        for (const auto& [lineLevel, text] : lines_) {
-            if (lineLevel == level) {
-                texts.push_back(text);
-            }
-        }
-        return texts;
-    }
-    std::vector<std::string> Errors() const { return Lines(LogLevel::Error); }
-
-  private:
-    std::vector<std::pair<LogLevel, std::string>> lines_;
-    ScopedLogSink sink_{[this](LogLevel level, std::string_view text) {
-        lines_.emplace_back(level, std::string(text));
-    }};
-};
+// The shared log capture, by the name these tests use.
+using CapturedLog = LogCapture;
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

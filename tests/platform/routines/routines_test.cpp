@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/routines/Routine.h"
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {
@@ -170,16 +171,12 @@ TEST_F(RoutineTest, AnInactiveObjectStartsNoRoutine) {
 }
 
 TEST_F(RoutineTest, AnErrorInARoutineIsLoggedAndEndsOnlyThatRoutine) {
-    std::vector<std::string> errors;
-    ScopedLogSink sink([&](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Error) {
-            errors.emplace_back(text);
-        }
-    });
+    test::LogCapture log;
     Record record;
     host.StartRoutine(Throws());
     host.StartRoutine(MarkEachFrame(&record, 2));
     app.Frames(3);
+    const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);
     EXPECT_EQ(record.times.size(), 2u);

@@ -78,11 +78,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             }
         }
-        SDL_DisableScreenSaver();  // keep the screen awake while playing
-        audio_ = std::make_unique<MixerAudio>();
-        if (audio_->Ok()) {
-            Audio::Use(audio_.get());
-        }
+        SDL_DisableScreenSaver();                 // keep the screen awake while playing
+        audio_ = std::make_unique<MixerAudio>();  // the app installs it (AudioDevice)
     }
     if (!renderer_) {
         Log::Error(fmt::format("No renderer: {}", SDL_GetError()));
@@ -95,11 +92,17 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
+Audio* SdlBackend::AudioDevice() {
+    return audio_ && audio_->Ok() ? audio_.get() : nullptr;
+}
+
 SdlBackend::~SdlBackend() {
     sprites_.reset();
     fonts_.reset();
     if (audio_) {
-        Audio::Use(nullptr);
+        if (&Audio::Current() == audio_.get()) {
+            Audio::Use(nullptr);  // still installed: never leave a dangling device
+        }
         audio_.reset();
     }
     if (renderer_) {

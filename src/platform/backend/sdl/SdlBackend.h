@@ -44,6 +44,7 @@ class SdlBackend : public Backend {
     bool QuitRequested() const override { return quit_; }
     bool IsHeadless() const override { return false; }
     ScreenSize Screen() const override { return size_; }
+    Audio* AudioDevice() override;
 
     // Draws the scene as it is now and saves it as a PNG; false (logged) on failure.
     bool SaveScreenshot(SceneGraph& graph, const std::string& path);

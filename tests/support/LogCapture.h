@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,7 @@
 
 namespace tb::test {
 
-// Collects the app log while it lives.
+// Collects the app log while it lives: the one log capture of the tests.
 class LogCapture {
   public:
     struct Line {
@@ -22,6 +23,19 @@ class LogCapture {
           }) {}
 
     const std::vector<Line>& Lines() const { return lines_; }
+
+    // The texts of the lines of one level, in order.
+    std::vector<std::string> Texts(LogLevel level) const {
+        std::vector<std::string> texts;
+        for (const Line& line : lines_) {
+            if (line.Level == level) {
+                texts.push_back(line.Text);
+            }
+        }
+        return texts;
+    }
+    std::vector<std::string> Errors() const { return Texts(LogLevel::Error); }
+    std::vector<std::string> Warnings() const { return Texts(LogLevel::Warning); }
 
     // Lines of this level that contain every one of the fragments.
     int Count(LogLevel level, std::initializer_list<std::string_view> fragments = {}) const {

@@ -1,0 +1,55 @@
+#include "AppServices.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/engine/Backend.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/time/LocalClock.h"
+
+namespace tb {
+
+AppServices::~AppServices() {
+    for (auto it = installed_.rbegin(); it != installed_.rend(); ++it) {
+        it->uninstall();
+    }
+    installed_.clear();
+    // Kept objects go last, in reverse order too, once nothing points at them.
+    while (!kept_.empty()) {
+        kept_.pop_back();
+    }
+}
+
+void AppServices::Installed(std::string name, std::function<void()> uninstall) {
+    installed_.push_back({std::move(name), std::move(uninstall)});
+}
+
+std::vector<std::string> AppServices::Names() const {
+    std::vector<std::string> names;
+    for (const Entry& entry : installed_) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+void InstallSettings(AppServices& services, const std::string& dataFolder) {
+    PrefsStore& store = services.Keep(std::make_unique<PrefsStore>());
+    if (!dataFolder.empty()) {
+        store.Open(dataFolder);
+    }
+    Prefs::Use(&store);
+    services.Installed("settings", [] { Prefs::Use(nullptr); });
+}
+
+void InstallFixedClock(AppServices& services, long long localSeconds) {
+    LocalClock::SetFixed(localSeconds);
+    services.Installed("clock", [] { LocalClock::UseRealTime(); });
+}
+
+void InstallDeviceServices(AppServices& services, Backend& device) {
+    if (Audio* audio = device.AudioDevice()) {
+        Audio::Use(audio);
+        services.Installed("audio", [] { Audio::Use(nullptr); });
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tb {
+
+// What a level button does, the one road into a level for the level map and
+// the script driver: store the level under `last_selected_level`, mark the
+// player as coming from the level map, load the game scene (its board
+// systems registered first, so the mark has somewhere to go).
+void StartLevel(int number);
+
+}  // namespace tb
