@@ -35,7 +35,6 @@ namespace tb {
 
 namespace {
 
-
 bool InGameScene() {
     return Scenes::ActiveIndex() == SceneIndex::Game && GameScreen::Instance != nullptr;
 }

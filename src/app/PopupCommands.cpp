@@ -7,9 +7,9 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/BaseScreen.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
+#include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
 #include "shell/PopupTemplates.h"
 

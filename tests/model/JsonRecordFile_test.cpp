@@ -5,11 +5,11 @@
 
 #include <fstream>
 
-#include "support/LogCapture.h"
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
 #include "model/GameConfigurationJson.h"
 #include "platform/files/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace tb {

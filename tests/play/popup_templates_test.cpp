@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/files/Files.h"
@@ -12,14 +11,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
-#include "shell/BaseScreen.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
-#include "shell/MessagePopups.h"
 #include "play/PlayTemplates.h"
-#include "shell/PopupTemplates.h"
 #include "shell/AnimatedButton.h"
+#include "shell/BaseScreen.h"
+#include "shell/MessagePopups.h"
+#include "shell/PopupTemplates.h"
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {

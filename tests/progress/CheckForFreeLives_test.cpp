@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ProgressFixture.h"
-#include "support/LogCapture.h"
 #include "platform/core/GameObject.h"
 #include "progress/ProgressKeys.h"
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace tb {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
-#include "support/LogCapture.h"
 #include "progress/ProgressKeys.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <variant>
 
-#include "support/LogCapture.h"
 #include "services/AppAdData.h"
 #include "services/VersionNumber.h"
+#include "support/LogCapture.h"
 
 namespace tb::AdPackage {
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
@@ -15,6 +14,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupTemplates.h"
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Animator.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTemplate.h"
 #include "support/HeadlessEngine.h"
+#include "support/LogCapture.h"
 
 namespace tb {
 namespace {
