@@ -10,6 +10,7 @@
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
+#include "PowerupCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "SoundLines.h"
@@ -92,6 +93,7 @@ int RunApp(int argc, const char* const* argv) {
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
             AddBoardCommands(driver);
+            AddPowerupCommands(driver);
             SoundLines soundLines(out);
             AddUiCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);

@@ -250,6 +250,11 @@ void PlayerInputSystem::OnMouseUp() {
         TileUtils::DestroyTiles(indices, board->TileEntities, board->TileGos, board->Slots,
                                 particlePools, level ? level->Width : width,
                                 level ? level->Height : board->Height);
+        // A last tile destroyed with the chain is back in its pool, where a
+        // refill may take it again: it is no booster target any more.
+        if (GameScreen::Instance && !selectedTiles.back()->activeInHierarchy()) {
+            GameScreen::Instance->oldTrans = nullptr;
+        }
         bool containedBooster = false;
         for (GameObject* visual : selectedTiles) {
             containedBooster =

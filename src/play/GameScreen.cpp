@@ -3,12 +3,16 @@
 #include <fmt/format.h>
 
 #include "board/AnimateGravitySystem.h"
+#include "board/BoosterCreationSystem.h"
+#include "board/BoosterEffects.h"
+#include "board/BoosterResolutionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
 #include "board/GravitySystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
 #include "board/PlayerInputSystem.h"
+#include "board/PowerupResolutionSystem.h"
 #include "board/TilePools.h"
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
@@ -20,6 +24,9 @@
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "shell/SoundPlayer.h"
 
 namespace tb {
@@ -37,6 +44,60 @@ template <class T>
 void SetSystemEnabled(bool enabled) {
     if (T* system = BoardSystem<T>()) {
         system->Enabled = enabled;
+    }
+}
+
+// Boosters and powerups: the systems and what a level start resets in them.
+template <class... T>
+void SetSystemsEnabled(bool enabled) {
+    (SetSystemEnabled<T>(enabled), ...);
+}
+
+void SetBoosterAndPowerupSystemsEnabled(bool enabled) {
+    SetSystemsEnabled<BoosterCreationSystem, BoosterResolutionSystem,
+                      CrusherPowerupResolutionSystem, BombPowerupResolutionSystem,
+                      SwapPowerupResolutionSystem, ColorBombPowerupResolutionSystem>(enabled);
+}
+
+void InitializeBoosterAndPowerupSystems() {
+    if (auto* creation = BoardSystem<BoosterCreationSystem>()) {
+        creation->Initialize();
+    }
+    if (auto* resolution = BoardSystem<BoosterResolutionSystem>()) {
+        resolution->Initialize();
+    }
+    if (auto* effects = BoosterEffects::Find()) {
+        effects->Initialize();
+    }
+    if (auto* crusher = BoardSystem<CrusherPowerupResolutionSystem>()) {
+        crusher->Initialize();
+    }
+    if (auto* bomb = BoardSystem<BombPowerupResolutionSystem>()) {
+        bomb->Initialize();
+    }
+    if (auto* swap = BoardSystem<SwapPowerupResolutionSystem>()) {
+        swap->Initialize();
+    }
+    if (auto* colorBomb = BoardSystem<ColorBombPowerupResolutionSystem>()) {
+        colorBomb->Initialize();
+    }
+}
+
+void ResetBoosterAndPowerupSystems() {
+    if (auto* resolution = BoardSystem<BoosterResolutionSystem>()) {
+        resolution->Reset();
+    }
+    if (auto* crusher = BoardSystem<CrusherPowerupResolutionSystem>()) {
+        crusher->Reset();
+    }
+    if (auto* bomb = BoardSystem<BombPowerupResolutionSystem>()) {
+        bomb->Reset();
+    }
+    if (auto* swap = BoardSystem<SwapPowerupResolutionSystem>()) {
+        swap->Reset();
+    }
+    if (auto* colorBomb = BoardSystem<ColorBombPowerupResolutionSystem>()) {
+        colorBomb->Reset();
     }
 }
 
@@ -87,9 +148,56 @@ void GameScreen::RestartGame() {
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
     }
+    // An armed powerup or a booster sequence in flight ends with the attempt.
+    ResetBoosterAndPowerupSystems();
+    HidePowerupOverlayNow();
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->OnGameRestarted();
     }
+}
+
+void GameScreen::EnablePowerupOverlay() {
+    isPowerSelected = true;
+    if (!powerupCanvas || !powerupImage || !powerupText) {
+        return;
+    }
+    powerupCanvas->SetActive(true);
+    Tweens::KillOf(powerupImage->gameObject());
+    Tweens::KillOf(powerupText->gameObject());
+    Tweens::Fade(*powerupImage, 220.0f / 255.0f, 0.4f);
+    Tweens::Fade(*powerupText, 1.0f, 0.4f);
+}
+
+void GameScreen::SetPowerupText(const std::string& text) {
+    if (powerupText) {
+        powerupText->text = text;
+    }
+}
+
+void GameScreen::DisablePowerupOverlay() {
+    if (!powerupCanvas || !powerupImage || !powerupText || !powerupCanvas->activeSelf()) {
+        isPowerSelected = false;
+        return;
+    }
+    Tweens::KillOf(powerupImage->gameObject());
+    Tweens::KillOf(powerupText->gameObject());
+    Tweens::Fade(*powerupImage, 0.0f, 0.3f);
+    Tweens::Fade(*powerupText, 0.0f, 0.3f).OnComplete([this] {
+        isPowerSelected = false;
+        powerupCanvas->SetActive(false);
+    });
+}
+
+void GameScreen::HidePowerupOverlayNow() {
+    isPowerSelected = false;
+    if (!powerupCanvas || !powerupImage || !powerupText) {
+        return;
+    }
+    Tweens::KillOf(powerupImage->gameObject());
+    Tweens::KillOf(powerupText->gameObject());
+    powerupImage->SetAlpha(0);
+    powerupText->SetAlpha(0);
+    powerupCanvas->SetActive(false);
 }
 
 void GameScreen::InitializeLevel() {
@@ -149,6 +257,7 @@ void GameScreen::EnableGameSystems() {
     SetSystemEnabled<FillEmptySlotsSystem>(true);
     SetSystemEnabled<GravitySystem>(true);
     SetSystemEnabled<PlayerInputSystem>(true);
+    SetBoosterAndPowerupSystemsEnabled(true);
 }
 
 void GameScreen::DisableGameSystems() {
@@ -157,6 +266,7 @@ void GameScreen::DisableGameSystems() {
     SetSystemEnabled<FillEmptySlotsSystem>(false);
     SetSystemEnabled<GravitySystem>(false);
     SetSystemEnabled<PlayerInputSystem>(false);
+    SetBoosterAndPowerupSystemsEnabled(false);
 }
 
 void GameScreen::InitializeSystems() {
@@ -169,6 +279,7 @@ void GameScreen::InitializeSystems() {
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
     }
+    InitializeBoosterAndPowerupSystems();
 }
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "model/GameConfiguration.h"
 #include "model/IRestartable.h"
@@ -9,6 +10,8 @@
 
 namespace tb {
 
+class Image;
+class Text;
 class Transform;
 
 // Drives one level of the game scene: picks the level record, hands it to the
@@ -22,6 +25,10 @@ class GameScreen : public Behaviour, public IRestartable {
     // The last tile of the latest chain: where booster creation puts a new booster.
     Transform* oldTrans = nullptr;
     bool isPowerSelected = false;
+    // The powerup overlay: a dimming image and a hint, shown while a powerup is armed.
+    GameObject* powerupCanvas = nullptr;
+    Image* powerupImage = nullptr;
+    Text* powerupText = nullptr;
     bool isOutOfTime = false;
     bool playerWon = false;
     bool playerLost = false;
@@ -45,12 +52,19 @@ class GameScreen : public Behaviour, public IRestartable {
 
     void RestartGame();
 
+    // Shows the powerup overlay (the level timer stands still while it is up).
+    void EnablePowerupOverlay();
+    void SetPowerupText(const std::string& text);
+    // Fades the overlay out; the powerup counts as selected until it has gone.
+    void DisablePowerupOverlay();
+
     static void EnableGameSystems();
     static void DisableGameSystems();
     static void InitializeSystems();
 
   private:
     void InitializeLevel();
+    void HidePowerupOverlayNow();
     // Deletes the stored colour order once the level has started with it.
     static void ReleaseColourOrderKeys();
 
