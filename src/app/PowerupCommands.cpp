@@ -7,6 +7,10 @@
 #include <fmt/format.h>
 
 #include "ScriptDriver.h"
+#include "board/LevelCreationSystem.h"
+#include "board/TileUtils.h"
+#include "model/BoardComponents.h"
+#include "platform/engine/Engine.h"
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
 
@@ -44,6 +48,34 @@ void AddPowerupCommands(ScriptDriver& driver) {
             throw CommandError(fmt::format("arm-powerup: no {} in store ({} is 0)", name,
                                            PowerupCharges::Key(*type)));
         }
+        driver.RunFrames(1);
+    });
+    driver.AddCommand("add-booster", [&driver](CommandArgs& args) {
+        const int column = args.Int("column");
+        const int row = args.Int("row");
+        const int kind = args.Int("booster kind (0 to 5)");
+        args.End();
+        LevelCreationSystem* board =
+            Engine::Exists() ? Engine::Instance().Systems().Get<LevelCreationSystem>() : nullptr;
+        if (!GameScreen::Instance || !board || !board->HasBoard()) {
+            throw CommandError("add-booster: there is no board");
+        }
+        if (column < 0 || column >= board->Width || row < 0 || row >= board->Height) {
+            throw CommandError(
+                fmt::format("add-booster: cell ({}, {}) is outside the {} x {} board", column, row,
+                            board->Width, board->Height));
+        }
+        if (!IsValidEnum(static_cast<BoosterType>(kind))) {
+            throw CommandError(fmt::format("add-booster: no booster kind {} (0 to 5)", kind));
+        }
+        const size_t i = static_cast<size_t>(row * board->Width + column);
+        ecs::World& world = ecs::World::App();
+        if (!world.Has<TileData>(board->TileEntities[i]) ||
+            world.Has<BoosterData>(board->TileEntities[i])) {
+            throw CommandError(fmt::format(
+                "add-booster: cell ({}, {}) holds no colour tile without a booster", column, row));
+        }
+        TileUtils::AddBoosterToTile(board->TileGos[i], static_cast<BoosterType>(kind), world);
         driver.RunFrames(1);
     });
 }
