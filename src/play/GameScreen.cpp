@@ -148,8 +148,10 @@ void GameScreen::RestartGame() {
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
     }
-    // An armed powerup or a booster sequence in flight ends with the attempt.
+    // An armed powerup or a booster sequence in flight ends with the attempt,
+    // and the last chain's tile is no booster target on the rebuilt board.
     ResetBoosterAndPowerupSystems();
+    oldTrans = nullptr;
     HidePowerupOverlayNow();
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->OnGameRestarted();

@@ -5,6 +5,7 @@
 #include "board/BoosterResolutionSystem.h"
 #include "model/BoardEvents.h"
 #include "model/LogCapture.h"
+#include "play/GameScreen.h"
 
 namespace tb::test {
 namespace {
@@ -206,6 +207,33 @@ TEST_F(BoosterTest, ChainWithABoosterHoldsInputUntilTheLastSettle) {
     EXPECT_EQ(Count("Booster"), 1);
     EXPECT_EQ(CountTokens("*"), 0);
     EXPECT_EQ(world.Count<GravityFinishedEvent>(), 1u);
+}
+
+TEST_F(BoosterTest, SettleFollowsTheExplosionAfterItsDelayOrAtOnceDuringTheAward) {
+    struct Case {
+        const char* name;
+        bool award;
+        int frames;  // from the explosion to the settle request
+    };
+    const std::vector<Case> cases = {{"in play: half a second", false, 30},
+                                     {"during the end-game award: the next frame", true, 1}};
+    int level = 1;
+    ecs::World& world = ecs::World::App();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayGrid(level++, BaseWith({{2, 2, "C1*0!"}}));
+        GameScreen::Instance->SetPlayingEndGameSequence(c.award);
+        RequestExplosion();
+        engine.Frames(1);
+        int frames = 0;
+        while (!world.Any<ApplyGravityData>() && frames < 60) {
+            engine.Frames(1);
+            ++frames;
+        }
+        EXPECT_NEAR(frames, c.frames, 1);
+        GameScreen::Instance->SetPlayingEndGameSequence(false);
+        EXPECT_TRUE(Settle());
+    }
 }
 
 TEST_F(BoosterTest, QueuedBoosterOfTheChainGoesOffWhenTheExplosionReachesIt) {
