@@ -282,13 +282,18 @@ bool BoosterResolutionSystem::SequenceStalled(ecs::World& world) const {
 void BoosterResolutionSystem::EndSequence(ecs::World& world, const char* why) {
     Log::Warning(
         fmt::format("Booster resolution: {}; the board is handed back to the player", why));
+    bool held = false;
     if (PlayerInputSystem* input = Input()) {
+        held =
+            input->inputLocked || input->IsBoosterExploding() || input->IsBoosterChainResolving();
         input->SetBoosterExploding(false);
         input->SetBoosterChainResolving(false);
         input->UnlockInput();
     }
     // The fall cycle that should have announced the settled board did not.
-    world.Create(GravityFinishedEvent{});
+    if (held) {
+        world.Create(GravityFinishedEvent{});
+    }
     Reset();
 }
 
