@@ -238,8 +238,11 @@ void BoosterEffects::PlayColorBomb(Vec3 centre, const std::vector<Vec3>& targets
 }
 
 void BoosterEffects::PlayCrusher(Vec3 at) {
-    PlayFlash(at, 1.8f, {0.85f, 0.95f, 1.0f, 1});
-    PlayShock(at, 2.5f, kCrusherBlue);
+    // A hammer blow: a white flash, a tight ring and chips flying off.
+    PlayFlash(at, 2.2f, {0.9f, 0.97f, 1.0f, 1});
+    PlayShock(at, 3.5f, kCrusherBlue);
+    PlaySparks(at, {1, 1, 1, 1});
+    PlaySparks(at, kCrusherBlue, 0.06f);
 }
 
 void BoosterEffects::PlaySwap(Vec3 a, Vec3 b) {
