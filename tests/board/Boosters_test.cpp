@@ -2,6 +2,7 @@
 
 #include "BoosterFixture.h"
 #include "board/BoosterCreationSystem.h"
+#include "board/BoosterEffects.h"
 #include "board/BoosterResolutionSystem.h"
 #include "model/BoardEvents.h"
 #include "model/LogCapture.h"
@@ -118,6 +119,8 @@ TEST_F(BoosterTest, EachPatternClearsExactlyItsCells) {
         EXPECT_EQ(Cells(), Expected(grid, c.result));
         EXPECT_EQ(Count("Booster"), 1);
         EXPECT_EQ(Count("TileMatch"), 1);
+        // Its beams and sparks run along the pattern.
+        EXPECT_GT(BoosterEffects::Find()->PlayedCount(), 0);
         // One explosion, one settle, and the board is the player's again.
         EXPECT_TRUE(Settle());
         EXPECT_EQ(Count("Booster"), 1);

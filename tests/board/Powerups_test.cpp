@@ -1,4 +1,5 @@
 #include "BoosterFixture.h"
+#include "board/BoosterEffects.h"
 #include "board/PowerupResolutionSystem.h"
 #include "model/BoardEvents.h"
 #include "platform/core/GameObject.h"
@@ -173,6 +174,7 @@ TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
         Down(c.tap.first, c.tap.second);
         if (c.result.empty()) {
             EXPECT_EQ(Cells(), grid);
+            EXPECT_EQ(BoosterEffects::Find()->PlayedCount(), 0);
             EXPECT_TRUE(Armed(c.powerup));
             EXPECT_TRUE(Input().inputLocked);
             Up(c.tap.first, c.tap.second);
@@ -180,6 +182,7 @@ TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
             continue;
         }
         EXPECT_EQ(Cells(), Expected(grid, c.result));
+        EXPECT_GT(BoosterEffects::Find()->PlayedCount(), 0);
         EXPECT_FALSE(Armed(c.powerup));
         EXPECT_FALSE(Input().inputLocked);
         EXPECT_EQ(ecs::World::App().Count<ApplyGravityData>(), 1u);
