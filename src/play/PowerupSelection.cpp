@@ -20,6 +20,20 @@ namespace {
 // Above the board and the game's own widgets; below popups.
 constexpr int kOverlayOrder = 5;
 
+// Keeps a graphic as opaque as another one, so that the hint's bubble fades
+// in and out with its text.
+class FollowAlpha : public Behaviour {
+  public:
+    Graphic* source = nullptr;
+    Graphic* target = nullptr;
+
+    void Update() override {
+        if (source && target) {
+            target->SetAlpha(source->GetAlpha());
+        }
+    }
+};
+
 }  // namespace
 
 std::string PowerupCharges::Key(PowerupType type) {
@@ -80,12 +94,22 @@ void BuildPowerupOverlay(GameScreen& screen) {
     // The board below must stay reachable: the tap goes to the powerup.
     image.raycastTarget = false;
 
+    GameObject& bubble = GameObject::Create("PowerupHintBubble", &canvas.transform());
+    bubble.AddComponent<RectTransform>(Vec2{0.5f, 0.16f}, Vec2{720, 170});
+    Image& bubbleImage = bubble.AddComponent<Image>("toast");
+    bubbleImage.color.a = 0;
+    bubbleImage.raycastTarget = false;
+
     GameObject& hint = GameObject::Create("PowerupText", &canvas.transform());
     hint.AddComponent<RectTransform>(Vec2{0.5f, 0.16f}, Vec2{900, 140});
     Text& text = hint.AddComponent<Text>("Select a tile", 78, Color{1, 0.97f, 0.86f, 0});
     text.outline = true;
     text.outlineWidth = 6;
     text.outlineColor = {0.32f, 0.14f, 0.36f, 1};
+
+    auto& follow = bubble.AddComponent<FollowAlpha>();
+    follow.source = &text;
+    follow.target = &bubbleImage;
 
     screen.powerupCanvas = &canvas;
     screen.powerupImage = &image;
