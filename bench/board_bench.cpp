@@ -1,6 +1,7 @@
 // The board's per-move work on a full 9 x 9 board of a real game scene: one
-// settle cycle (the fall pass and the refill after a chain of three) and the
-// no-moves check the board makes each time it settles.
+// settle cycle (the fall pass and the refill after a chain of three), the
+// no-moves check the board makes each time it settles, and one explosion of
+// each booster kind with the settle that follows it.
 
 #include <benchmark/benchmark.h>
 
@@ -13,14 +14,18 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/BoardCommands.h"
+#include "board/BoosterResolutionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GravitySystem.h"
 #include "board/LevelCreationSystem.h"
+#include "board/ObjectPool.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/FileUtils.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/ecs/CommandBuffer.h"
 #include "platform/ecs/World.h"
@@ -75,8 +80,9 @@ class BoardScene {
         Prefs::DeleteKey("num_available_colors");
         StartLevel(1);
         engine.RunFrames(3);
-        for (const char* name : {"LevelCreationSystem", "PlayerInputSystem", "GravitySystem",
-                                 "AnimateGravitySystem", "FillEmptySlotsSystem"}) {
+        for (const char* name :
+             {"LevelCreationSystem", "PlayerInputSystem", "GravitySystem", "AnimateGravitySystem",
+              "FillEmptySlotsSystem", "BoosterCreationSystem", "BoosterResolutionSystem"}) {
             if (ecs::System* system = Engine::Instance().Systems().Find(name)) {
                 system->Enabled = false;
             }
@@ -109,6 +115,12 @@ void ClearCycleLeftovers(ecs::World& world) {
     }
     for (const ecs::Entity falling : world.Collect<GravityTag>()) {
         world.Remove<GravityTag>(falling);
+    }
+    for (const ecs::Entity event : world.Collect<SlotDestroyedEvent>()) {
+        world.Destroy(event);
+    }
+    for (const ecs::Entity event : world.Collect<BlockerDestroyedEvent>()) {
+        world.Destroy(event);
     }
 }
 
@@ -163,5 +175,55 @@ void BM_CheckPossibleMovesOnAFullBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckPossibleMovesOnAFullBoard);
+
+// One booster of the kind in the board's middle explodes (pattern, destroy
+// list, destruction, effects), then the board settles: the fall pass and the
+// refill of every cell it emptied. Reported in microseconds.
+void BM_BoosterExplosionAndSettle(benchmark::State& state) {
+    BoardScene scene;
+    tb::Board& board = scene.Board().GetBoard();
+    ecs::World& world = ecs::World::App();
+    auto& resolution = *Engine::Instance().Systems().Get<BoosterResolutionSystem>();
+    const auto type = static_cast<BoosterType>(state.range(0));
+    state.SetLabel(std::string(EnumName(type)));
+    const int middle = 4 * kSide + 4;
+    ecs::CommandBuffer commands;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh booster on whatever tile the last settle left in the middle.
+        const ecs::Entity booster = board.TileEntities[static_cast<size_t>(middle)];
+        world.Add(booster, BoosterData{type});
+        world.Add(booster, PendingBoosterData{});
+        state.ResumeTiming();
+
+        resolution.ResolveBooster(booster, type, commands);
+        ApplyGravityJob job;
+        job.Ecb = &commands;
+        job.Tiles = &board.TileEntities;
+        job.World = &world;
+        job.Width = board.Width;
+        job.Height = board.Height;
+        job.SpriteHeight = board.SpriteHeight;
+        benchmark::DoNotOptimize(job.Execute());
+        commands.Playback(world);
+        scene.Refill().CreateNewTilesInEmptySlots({0, 0, MoveDirection::Horizontal});
+
+        state.PauseTiming();
+        resolution.Reset();
+        ClearCycleLeftovers(world);
+        // No frame runs here to let the effects fade and go home; send them
+        // back so that every explosion takes them from a ready pool.
+        for (ObjectPool* pool : SceneGraph::Current().FindObjectsOfType<ObjectPool>()) {
+            if (pool->gameObject().transform().parent() &&
+                pool->gameObject().transform().parent()->gameObject().name() != "TilePools") {
+                pool->Reset();
+            }
+        }
+        // One frame lets the tween runner drop the effects' finished tweens.
+        Engine::Instance().RunFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BoosterExplosionAndSettle)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "BoardCommands.h"
 #include "JsonLines.h"
 #include "PopupCommands.h"
+#include "PowerupCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "SoundLines.h"
@@ -99,6 +100,7 @@ int RunApp(int argc, const char* const* argv) {
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
             AddBoardCommands(driver);
+            AddPowerupCommands(driver);
             SoundLines soundLines(out);
             AddUiCommands(driver);
             AddPopupCommands(driver);

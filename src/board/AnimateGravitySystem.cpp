@@ -95,8 +95,9 @@ bool AnimateGravitySystem::SettleIfQuiet(ecs::World& world) {
     PlayerInputSystem* input = board.Input();
     if (!board.IsSettleDue() || board.RunningFallCycles() > 0 || !input ||
         input->IsBoosterExploding() || input->IsBoosterChainResolving() ||
-        board.HasPendingBooster() || world.Any<ApplyGravityData>() ||
-        world.Any<FillEmptySlotsData>() || world.Any<GravityTag>()) {
+        board.HasPendingBooster() || board.IsBoosterSequenceRunning() ||
+        world.Any<ApplyGravityData>() || world.Any<FillEmptySlotsData>() ||
+        world.Any<GravityTag>()) {
         return false;
     }
     board.ClearSettleDue();

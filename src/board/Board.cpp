@@ -149,6 +149,7 @@ void Board::ResetForLevel() {
                  GravityFinishedEvent, BoardStuckEvent>(world);
     settleDue = false;
     runningFallCycles = 0;
+    boosterSequenceRunning = false;
     futileShuffles = 0;
     stuck = false;
 }

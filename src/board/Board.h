@@ -91,6 +91,10 @@ class Board {
         }
     }
     int RunningFallCycles() const { return runningFallCycles; }
+    // A booster sequence is under way (an explosion, or the wait before the
+    // settle it asks for): the board is not settled until it ends.
+    void SetBoosterSequenceRunning(bool running) { boosterSequenceRunning = running; }
+    bool IsBoosterSequenceRunning() const { return boosterSequenceRunning; }
 
     // A level starts or restarts: drops every request and event the board's
     // systems raised before (the entity world outlives scenes) and forgets the
@@ -125,6 +129,7 @@ class Board {
     TilePools* pools = nullptr;
     bool settleDue = false;
     int runningFallCycles = 0;
+    bool boosterSequenceRunning = false;
     int futileShuffles = 0;
     bool stuck = false;
     ParticlePools* particles = nullptr;

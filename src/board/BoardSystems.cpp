@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "board/AnimateGravitySystem.h"
+#include "board/BoosterCreationSystem.h"
+#include "board/BoosterResolutionSystem.h"
 #include "board/CheckWinConditionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
@@ -12,6 +14,7 @@
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
+#include "board/PowerupResolutionSystem.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "board/UpdateScoreSystem.h"
 
@@ -65,6 +68,12 @@ constexpr std::array kBoardSystems = {
     BoardSystemEntry{"GravitySystem", SystemGroup::Simulation, true, AddOnBoard<GravitySystem>},
     BoardSystemEntry{"FillEmptySlotsSystem", SystemGroup::Simulation, true,
                      AddOnBoard<FillEmptySlotsSystem>},
+    // Long chains leave boosters (after the refill, which may carry the
+    // request), and boosters explode one at a time.
+    BoardSystemEntry{"BoosterCreationSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<BoosterCreationSystem>},
+    BoardSystemEntry{"BoosterResolutionSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<BoosterResolutionSystem>},
     // Then count the move, decide the settled board, count goals and score:
     // the move is taken before the check, the goals after it.
     BoardSystemEntry{"UpdateRemainingMovesUiSystem", SystemGroup::Simulation, true,
@@ -81,6 +90,15 @@ constexpr std::array kBoardSystems = {
     BoardSystemEntry{"CollectCollectiblesGoalTrackingSystem", SystemGroup::Simulation, true,
                      AddOnBoard<CollectCollectiblesGoalTrackingSystem>},
     BoardSystemEntry{"LevelCountdownSystem", SystemGroup::Simulation, true, AddCountdown},
+    // The powerups, each waiting for the tap that sets it off.
+    BoardSystemEntry{"CrusherPowerupResolutionSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<CrusherPowerupResolutionSystem>},
+    BoardSystemEntry{"BombPowerupResolutionSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<BombPowerupResolutionSystem>},
+    BoardSystemEntry{"SwapPowerupResolutionSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<SwapPowerupResolutionSystem>},
+    BoardSystemEntry{"ColorBombPowerupResolutionSystem", SystemGroup::Simulation, true,
+                     AddOnBoard<ColorBombPowerupResolutionSystem>},
     BoardSystemEntry{"GameProgressionSystem", SystemGroup::Simulation, false,
                      AddAlone<GameProgressionSystem>},
     BoardSystemEntry{"PlayerInputSystem", SystemGroup::Presentation, true,

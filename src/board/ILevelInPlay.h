@@ -48,8 +48,12 @@ class ILevelInPlay {
     // The board has no chain left and no shuffle can make one: the level
     // cannot go on and counts as lost.
     virtual bool IsBoardStuck() const { return false; }
-    // The last tile of the chain just released: where a booster it earns is put.
+    // The last tile of the chain just released: where a booster it earns is
+    // put (null once that tile has left the board).
     virtual void SetLastChainTile(Transform* tile) = 0;
+    virtual Transform* LastChainTile() const = 0;
+    // An armed powerup has acted: the powerup overlay lifts.
+    virtual void OnPowerupResolved() = 0;
 
     // Each acts once per attempt; repeated calls do nothing more.
     virtual void OnPlayerWon() = 0;

@@ -256,6 +256,11 @@ void PlayerInputSystem::OnMouseUp() {
         TileUtils::DestroyTiles(indices, board.TileEntities, board.TileGos, board.Slots,
                                 board.Particles(), level ? level->Width : board.Width,
                                 level ? level->Height : board.Height);
+        // A last tile destroyed with the chain is back in its pool, where a
+        // refill may take it again: it is no booster target any more.
+        if (played && !selectedTiles.back()->activeInHierarchy()) {
+            played->SetLastChainTile(nullptr);
+        }
         bool containedBooster = false;
         for (GameObject* visual : selectedTiles) {
             containedBooster =

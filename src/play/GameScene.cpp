@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardSystems.h"
+#include "board/BoosterEffects.h"
 #include "board/ObjectPool.h"
 #include "board/ParticlePools.h"
 #include "board/PieceTemplates.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/GameScreen.h"
+#include "play/PowerupSelection.h"
 #include "sound/SoundSystem.h"
 
 namespace tb {
@@ -106,12 +108,15 @@ void BuildGameScene() {
                      PieceTemplates::CollectibleParticles(static_cast<CollectibleType>(k)), 2));
     }
 
+    BoosterEffects::Create();
+
     GameObject& sound = GameObject::Create("SoundSystem");
     sound.AddComponent<SoundSystem>();
 
     GameObject& screenObject = GameObject::Create("GameScreen");
     GameScreen& screen = screenObject.AddComponent<GameScreen>();
     screen.GameConfig = CurrentGameConfiguration();
+    BuildPowerupOverlay(screen);
 }
 
 }  // namespace tb

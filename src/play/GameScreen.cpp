@@ -4,6 +4,9 @@
 
 #include "board/AnimateGravitySystem.h"
 #include "board/BoardSystems.h"
+#include "board/BoosterCreationSystem.h"
+#include "board/BoosterEffects.h"
+#include "board/BoosterResolutionSystem.h"
 #include "board/CheckWinConditionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
@@ -13,6 +16,7 @@
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
 #include "board/PlayerInputSystem.h"
+#include "board/PowerupResolutionSystem.h"
 #include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "board/UpdateScoreSystem.h"
@@ -27,6 +31,9 @@
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -38,6 +45,49 @@ namespace {
 template <class T>
 T* BoardSystem() {
     return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
+}
+
+// Boosters and powerups: what a level start initialises and resets in them.
+void InitializeBoosterAndPowerupSystems() {
+    if (auto* creation = BoardSystem<BoosterCreationSystem>()) {
+        creation->Initialize();
+    }
+    if (auto* resolution = BoardSystem<BoosterResolutionSystem>()) {
+        resolution->Initialize();
+    }
+    if (auto* effects = BoosterEffects::Find()) {
+        effects->Initialize();
+    }
+    if (auto* crusher = BoardSystem<CrusherPowerupResolutionSystem>()) {
+        crusher->Initialize();
+    }
+    if (auto* bomb = BoardSystem<BombPowerupResolutionSystem>()) {
+        bomb->Initialize();
+    }
+    if (auto* swap = BoardSystem<SwapPowerupResolutionSystem>()) {
+        swap->Initialize();
+    }
+    if (auto* colorBomb = BoardSystem<ColorBombPowerupResolutionSystem>()) {
+        colorBomb->Initialize();
+    }
+}
+
+void ResetBoosterAndPowerupSystems() {
+    if (auto* resolution = BoardSystem<BoosterResolutionSystem>()) {
+        resolution->Reset();
+    }
+    if (auto* crusher = BoardSystem<CrusherPowerupResolutionSystem>()) {
+        crusher->Reset();
+    }
+    if (auto* bomb = BoardSystem<BombPowerupResolutionSystem>()) {
+        bomb->Reset();
+    }
+    if (auto* swap = BoardSystem<SwapPowerupResolutionSystem>()) {
+        swap->Reset();
+    }
+    if (auto* colorBomb = BoardSystem<ColorBombPowerupResolutionSystem>()) {
+        colorBomb->Reset();
+    }
 }
 
 }  // namespace
@@ -160,6 +210,11 @@ void GameScreen::RestartGame() {
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
     }
+    // An armed powerup or a booster sequence in flight ends with the attempt,
+    // and the last chain's tile is no booster target on the rebuilt board.
+    ResetBoosterAndPowerupSystems();
+    oldTrans = nullptr;
+    HidePowerupOverlayNow();
     if (auto* board = BoardSystem<LevelCreationSystem>()) {
         board->OnGameRestarted();
     }
@@ -169,6 +224,50 @@ void GameScreen::RestartGame() {
     // The countdown starts over at once, without the delay of a level start.
     InitializeLimit(true);
     goals.OnGameRestarted();
+}
+
+void GameScreen::EnablePowerupOverlay() {
+    isPowerSelected = true;
+    if (!powerupCanvas || !powerupImage || !powerupText) {
+        return;
+    }
+    powerupCanvas->SetActive(true);
+    Tweens::KillOf(powerupImage->gameObject());
+    Tweens::KillOf(powerupText->gameObject());
+    Tweens::Fade(*powerupImage, 220.0f / 255.0f, 0.4f);
+    Tweens::Fade(*powerupText, 1.0f, 0.4f);
+}
+
+void GameScreen::SetPowerupText(const std::string& text) {
+    if (powerupText) {
+        powerupText->text = text;
+    }
+}
+
+void GameScreen::DisablePowerupOverlay() {
+    if (!powerupCanvas || !powerupImage || !powerupText || !powerupCanvas->activeSelf()) {
+        isPowerSelected = false;
+        return;
+    }
+    Tweens::KillOf(powerupImage->gameObject());
+    Tweens::KillOf(powerupText->gameObject());
+    Tweens::Fade(*powerupImage, 0.0f, 0.3f);
+    Tweens::Fade(*powerupText, 0.0f, 0.3f).OnComplete([this] {
+        isPowerSelected = false;
+        powerupCanvas->SetActive(false);
+    });
+}
+
+void GameScreen::HidePowerupOverlayNow() {
+    isPowerSelected = false;
+    if (!powerupCanvas || !powerupImage || !powerupText) {
+        return;
+    }
+    Tweens::KillOf(powerupImage->gameObject());
+    Tweens::KillOf(powerupText->gameObject());
+    powerupImage->SetAlpha(0);
+    powerupText->SetAlpha(0);
+    powerupCanvas->SetActive(false);
 }
 
 void GameScreen::InitializeLevel() {
@@ -247,6 +346,7 @@ void GameScreen::InitializeSystems() {
     if (auto* score = BoardSystem<UpdateScoreSystem>()) {
         score->Initialize();
     }
+    InitializeBoosterAndPowerupSystems();
 }
 
 }  // namespace tb

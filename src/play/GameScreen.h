@@ -14,6 +14,8 @@
 
 namespace tb {
 
+class Image;
+class Text;
 class Transform;
 
 // Drives one level of the game scene: picks the level record, hands it to the
@@ -33,6 +35,10 @@ class GameScreen : public Behaviour,
     // The last tile of the latest chain: where booster creation puts a new booster.
     Transform* oldTrans = nullptr;
     bool isPowerSelected = false;
+    // The powerup overlay: a dimming image and a hint, shown while a powerup is armed.
+    GameObject* powerupCanvas = nullptr;
+    Image* powerupImage = nullptr;
+    Text* powerupText = nullptr;
     bool isOutOfTime = false;
     bool playerWon = false;
     bool playerLost = false;
@@ -61,6 +67,8 @@ class GameScreen : public Behaviour,
     // What the board reads of the level and tells it (ILevelInPlay).
     const GameConfiguration& Configuration() const override { return GameConfig; }
     void SetLastChainTile(Transform* tile) override { oldTrans = tile; }
+    Transform* LastChainTile() const override { return oldTrans; }
+    void OnPowerupResolved() override { DisablePowerupOverlay(); }
     LevelGoals& Goals() override { return goals; }
     const LevelGoals& Goals() const { return goals; }
     tb::GameState& State() override { return gameState; }
@@ -84,6 +92,12 @@ class GameScreen : public Behaviour,
     const std::string& LimitCaption() const { return limitCaption; }
     const std::string& LimitAmount() const { return limitAmount; }
 
+    // Shows the powerup overlay (the level timer stands still while it is up).
+    void EnablePowerupOverlay();
+    void SetPowerupText(const std::string& text);
+    // Fades the overlay out; the powerup counts as selected until it has gone.
+    void DisablePowerupOverlay();
+
     static void EnableGameSystems();
     static void DisableGameSystems();
     static void InitializeSystems();
@@ -92,6 +106,7 @@ class GameScreen : public Behaviour,
     void InitializeLevel();
     // The moves or time of the level, with the countdown started or waiting.
     void InitializeLimit(bool startCountdown);
+    void HidePowerupOverlayNow();
     // Deletes the stored colour order once the level has started with it.
     static void ReleaseColourOrderKeys();
 

@@ -34,6 +34,8 @@ TEST(BoardSystemsTest, RunInTheOrderTheBoardRulesNeed) {
     const std::vector<std::string> simulation = {"LevelCreationSystem",
                                                  "GravitySystem",
                                                  "FillEmptySlotsSystem",
+                                                 "BoosterCreationSystem",
+                                                 "BoosterResolutionSystem",
                                                  "UpdateRemainingMovesUiSystem",
                                                  "CheckWinConditionSystem",
                                                  "CollectTilesGoalTrackingSystem",
@@ -42,6 +44,10 @@ TEST(BoardSystemsTest, RunInTheOrderTheBoardRulesNeed) {
                                                  "CollectBlockersGoalTrackingSystem",
                                                  "CollectCollectiblesGoalTrackingSystem",
                                                  "LevelCountdownSystem",
+                                                 "CrusherPowerupResolutionSystem",
+                                                 "BombPowerupResolutionSystem",
+                                                 "SwapPowerupResolutionSystem",
+                                                 "ColorBombPowerupResolutionSystem",
                                                  "GameProgressionSystem"};
     EXPECT_EQ(Names(systems.Systems(ecs::SystemGroup::Simulation)), simulation);
     // Presentation: the player's chain, then the falls it caused.
@@ -57,13 +63,16 @@ TEST(BoardSystemsTest, TheLevelSwitchTurnsEveryLevelSystemAndNothingElse) {
     ecs::SystemRunner& systems = Engine::Instance().Systems();
     AddBoardSystems(systems);
     const std::vector<std::string> level = Strings(LevelSystemNames());
-    EXPECT_EQ(level, (std::vector<std::string>{
-                         "LevelCreationSystem", "GravitySystem", "FillEmptySlotsSystem",
-                         "UpdateRemainingMovesUiSystem", "CheckWinConditionSystem",
-                         "CollectTilesGoalTrackingSystem", "UpdateScoreSystem",
-                         "CollectSlotsGoalTrackingSystem", "CollectBlockersGoalTrackingSystem",
-                         "CollectCollectiblesGoalTrackingSystem", "LevelCountdownSystem",
-                         "PlayerInputSystem", "AnimateGravitySystem"}));
+    EXPECT_EQ(
+        level,
+        (std::vector<std::string>{
+            "LevelCreationSystem", "GravitySystem", "FillEmptySlotsSystem", "BoosterCreationSystem",
+            "BoosterResolutionSystem", "UpdateRemainingMovesUiSystem", "CheckWinConditionSystem",
+            "CollectTilesGoalTrackingSystem", "UpdateScoreSystem", "CollectSlotsGoalTrackingSystem",
+            "CollectBlockersGoalTrackingSystem", "CollectCollectiblesGoalTrackingSystem",
+            "LevelCountdownSystem", "CrusherPowerupResolutionSystem", "BombPowerupResolutionSystem",
+            "SwapPowerupResolutionSystem", "ColorBombPowerupResolutionSystem", "PlayerInputSystem",
+            "AnimateGravitySystem"}));
     for (const bool enabled : {true, false, true}) {
         SCOPED_TRACE(enabled ? "on" : "off");
         enabled ? GameScreen::EnableGameSystems() : GameScreen::DisableGameSystems();

@@ -132,6 +132,8 @@ TEST_F(ChainTest, LongChainKeepsItsLastTileAndMarksItForABooster) {
     WriteLevel(5, {{"C1", "C1", "C1", "C1", "C1", "C1"}, {"C0", "C0", "C0", "C0", "C0", "C0"}});
     Play(5);
     KeepInView("UpdateScoreSystem");  // the destroy events stay to be counted
+    // Keep the request in view: booster creation would consume it at once.
+    Engine::Instance().Systems().Find("BoosterCreationSystem")->Enabled = false;
     Chain({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
     engine.Frames(1);
     ecs::World& world = ecs::World::App();

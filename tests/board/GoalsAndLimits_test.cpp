@@ -407,6 +407,8 @@ class FakeSession : public ILevelInPlay, public ILevelWidgets {
     ILevelWidgets& Widgets() override { return *this; }
     int OpenPopupCount() const override { return 0; }
     void SetLastChainTile(Transform*) override {}
+    Transform* LastChainTile() const override { return nullptr; }
+    void OnPowerupResolved() override {}
     bool IsPowerupArmed() const override { return false; }
     bool IsPlayingEndGameSequence() const override { return endGame; }
     bool IsOutOfTime() const override { return false; }

@@ -1,0 +1,336 @@
+#include "board/PowerupResolutionSystem.h"
+
+#include "board/Board.h"
+#include "board/BoosterEffects.h"
+#include "board/ILevelInPlay.h"
+#include "board/ParticlePools.h"
+#include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
+#include "board/TileUtils.h"
+#include "model/BoardComponents.h"
+#include "model/BoardRequests.h"
+#include "model/TransformComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tweens/Tween.h"
+
+namespace tb {
+
+namespace {
+
+int CellIndexOf(const ecs::World& world, const GameObject* visual, int width) {
+    const TilePosition* cell = world.TryGet<TilePosition>(TileUtils::EntityOf(visual));
+    return cell ? cell->Y * width + cell->X : -1;
+}
+
+}  // namespace
+
+PowerupResolutionSystem::PowerupResolutionSystem(tb::Board& playedBoard, std::string name)
+    : ecs::System(std::move(name)), board(playedBoard) {
+    Enabled = false;
+    RunEveryFrame = true;
+}
+
+void PowerupResolutionSystem::OnCreate(ecs::World&) {
+    tileLayer = Layers::GetMask({"Tile"});
+    slotLayer = Layers::GetMask({"Slot"});
+    blockerLayer = Layers::GetMask({"Blocker"});
+}
+
+void PowerupResolutionSystem::Initialize() {
+    mainCamera = Camera::Main();
+    Reset();
+}
+
+tb::Board* PowerupResolutionSystem::BoardInUse() const {
+    return board.HasBoard() ? &board : nullptr;
+}
+
+PlayerInputSystem* PowerupResolutionSystem::Input() const {
+    return board.Input();
+}
+
+ParticlePools* PowerupResolutionSystem::Particles() const {
+    return board.Particles();
+}
+
+void PowerupResolutionSystem::OnUpdate(ecs::SystemContext& context) {
+    CollectEvents(context.World, events);
+    for (const ecs::Entity event : events) {
+        // A second event while armed only arms it again.
+        context.Commands.Destroy(event);
+        if (PlayerInputSystem* input = Input()) {
+            input->inputLocked = true;
+        }
+        isResolvingPowerup = true;
+    }
+    if (isResolvingPowerup) {
+        ResolvePowerup(context.World);
+    }
+}
+
+void PowerupResolutionSystem::OnResolvedPowerup(ecs::World& world) {
+    world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
+    if (PlayerInputSystem* input = Input()) {
+        input->inputLocked = false;
+    }
+    isResolvingPowerup = false;
+    if (ILevelInPlay* level = board.LevelInPlay()) {
+        level->OnPowerupResolved();
+    }
+}
+
+GameObject* PowerupResolutionSystem::HitTest(int layerMask) const {
+    Camera* camera = mainCamera ? mainCamera : Camera::Main();
+    if (!camera) {
+        return nullptr;
+    }
+    const Vec3 point = camera->ScreenToWorld(Pointer::Position());
+    const int hits = Physics2D::OverlapPointNonAlloc(point.XY(), raycastResults, layerMask);
+    return hits > 0 ? &raycastResults[0]->gameObject() : nullptr;
+}
+
+// Crusher ---------------------------------------------------------------
+
+void CrusherPowerupResolutionSystem::CollectEvents(const ecs::World& world,
+                                                   std::vector<ecs::Entity>& out) const {
+    world.CollectInto<ResolveCrusherPowerupEvent>(out);
+}
+
+void CrusherPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    tb::Board* board = BoardInUse();
+    if (!Pointer::WentDown() || !board) {
+        return;
+    }
+    BoosterEffects* effects = BoosterEffects::Find();
+    if (GameObject* hit = HitTest(tileLayer)) {
+        const int idx = CellIndexOf(world, hit, board->Width);
+        if (!hit->GetComponent<Tile>() || idx < 0) {
+            return;
+        }
+        if (effects) {
+            effects->PlayCrusher(hit->transform().position());
+        }
+        TileUtils::DestroyTile(idx, board->TileEntities, board->TileGos, board->Slots, Particles(),
+                               true);
+        OnResolvedPowerup(world);
+        return;
+    }
+    if (GameObject* hit = HitTest(slotLayer)) {
+        if (!hit->GetComponent<Slot>()) {
+            return;
+        }
+        if (effects) {
+            effects->PlayCrusher(hit->transform().position());
+        }
+        TileUtils::DestroySlot(hit, board->Slots, board->TilePositions, Particles());
+        OnResolvedPowerup(world);
+        return;
+    }
+    if (GameObject* hit = HitTest(blockerLayer)) {
+        const int idx = CellIndexOf(world, hit, board->Width);
+        if (!hit->GetComponent<Blocker>() || idx < 0) {
+            return;
+        }
+        if (effects) {
+            effects->PlayCrusher(hit->transform().position());
+        }
+        TileUtils::DestroyBlocker(idx, board->TileEntities, board->TileGos, Particles());
+        OnResolvedPowerup(world);
+    }
+}
+
+// Bomb ------------------------------------------------------------------
+
+void BombPowerupResolutionSystem::CollectEvents(const ecs::World& world,
+                                                std::vector<ecs::Entity>& out) const {
+    world.CollectInto<ResolveBombPowerupEvent>(out);
+}
+
+void BombPowerupResolutionSystem::AddTileToDestroyIfValid(int x, int y, std::vector<int>& list,
+                                                          int width, int height) {
+    if (x >= 0 && x < width && y >= 0 && y < height) {
+        list.push_back(y * width + x);
+    }
+}
+
+void BombPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    tb::Board* board = BoardInUse();
+    if (!Pointer::WentDown() || !board) {
+        return;
+    }
+    GameObject* hit = HitTest(tileLayer);
+    if (!hit || !hit->GetComponent<Tile>()) {
+        return;
+    }
+    const TilePosition* cell = world.TryGet<TilePosition>(TileUtils::EntityOf(hit));
+    if (!cell) {
+        return;
+    }
+    const int x = cell->X;
+    const int y = cell->Y;
+    const int w = board->Width;
+    const int h = board->Height;
+    std::vector<int> list;
+    list.reserve(9);
+    AddTileToDestroyIfValid(x, y, list, w, h);
+    AddTileToDestroyIfValid(x - 1, y, list, w, h);
+    AddTileToDestroyIfValid(x + 1, y, list, w, h);
+    AddTileToDestroyIfValid(x - 1, y - 1, list, w, h);
+    AddTileToDestroyIfValid(x, y - 1, list, w, h);
+    AddTileToDestroyIfValid(x + 1, y - 1, list, w, h);
+    AddTileToDestroyIfValid(x - 1, y + 1, list, w, h);
+    AddTileToDestroyIfValid(x, y + 1, list, w, h);
+    AddTileToDestroyIfValid(x + 1, y + 1, list, w, h);
+    if (BoosterEffects* effects = BoosterEffects::Find()) {
+        effects->PlayBomb(board->TilePositions[static_cast<size_t>(y * w + x)]);
+    }
+    TileUtils::DestroyTiles(list, board->TileEntities, board->TileGos, board->Slots, Particles(), w,
+                            h);
+    OnResolvedPowerup(world);
+}
+
+// Colour bomb -----------------------------------------------------------
+
+void ColorBombPowerupResolutionSystem::CollectEvents(const ecs::World& world,
+                                                     std::vector<ecs::Entity>& out) const {
+    world.CollectInto<ResolveColorBombPowerupEvent>(out);
+}
+
+void ColorBombPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    tb::Board* board = BoardInUse();
+    if (!Pointer::WentDown() || !board) {
+        return;
+    }
+    GameObject* hit = HitTest(tileLayer);
+    if (!hit || !hit->GetComponent<Tile>()) {
+        return;
+    }
+    const TileData* data = world.TryGet<TileData>(TileUtils::EntityOf(hit));
+    if (!data) {
+        return;
+    }
+    const ColorTileType colour = data->Type;
+    std::vector<int> list;
+    list.reserve(16);
+    std::vector<Vec3> targets;
+    for (const ecs::Entity entity : board->TileEntities) {
+        const TileData* tile = world.TryGet<TileData>(entity);
+        const TilePosition* cell = world.TryGet<TilePosition>(entity);
+        if (tile && cell && tile->Type == colour) {
+            const int idx = cell->Y * board->Width + cell->X;
+            list.push_back(idx);
+            targets.push_back(board->TilePositions[static_cast<size_t>(idx)]);
+        }
+    }
+    if (BoosterEffects* effects = BoosterEffects::Find()) {
+        effects->PlayColorBomb(hit->transform().position(), targets, colour);
+    }
+    TileUtils::DestroyTiles(list, board->TileEntities, board->TileGos, board->Slots, Particles(),
+                            board->Width, board->Height);
+    OnResolvedPowerup(world);
+}
+
+// Swap ------------------------------------------------------------------
+
+void SwapPowerupResolutionSystem::CollectEvents(const ecs::World& world,
+                                                std::vector<ecs::Entity>& out) const {
+    world.CollectInto<ResolveSwapPowerupEvent>(out);
+}
+
+void SwapPowerupResolutionSystem::Reset() {
+    PowerupResolutionSystem::Reset();
+    isDragging = false;
+    tileA = nullptr;
+    tileB = nullptr;
+}
+
+void SwapPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    if (Pointer::WentDown()) {
+        isDragging = true;
+        if (GameObject* hit = HitTest(tileLayer)) {
+            tileA = hit;
+        }
+    }
+    if (Pointer::WentUp()) {
+        isDragging = false;
+        return;
+    }
+    if (!isDragging || !tileA) {
+        return;
+    }
+    GameObject* hit = HitTest(tileLayer);
+    if (hit && hit != tileA) {
+        tileB = hit;
+        SwapTiles(world);
+    }
+}
+
+void SwapPowerupResolutionSystem::SwapTiles(ecs::World& world) {
+    tb::Board* board = BoardInUse();
+    const ecs::Entity a = TileUtils::EntityOf(tileA);
+    const ecs::Entity b = TileUtils::EntityOf(tileB);
+    TilePosition* cellA = world.TryGet<TilePosition>(a);
+    TilePosition* cellB = world.TryGet<TilePosition>(b);
+    if (!board || !cellA || !cellB) {
+        // Not two pieces of this board: wait for another drag.
+        tileB = nullptr;
+        return;
+    }
+    const int ia = cellA->Y * board->Width + cellA->X;
+    const int ib = cellB->Y * board->Width + cellB->X;
+    const int cells = static_cast<int>(board->TileEntities.size());
+    if (ia < 0 || ib < 0 || ia >= cells || ib >= cells) {
+        tileB = nullptr;
+        return;
+    }
+
+    const Vec3 positionA = tileA->transform().position();
+    const Vec3 positionB = tileB->transform().position();
+    SpriteRenderer* spriteA = tileA->GetComponent<SpriteRenderer>();
+    SpriteRenderer* spriteB = tileB->GetComponent<SpriteRenderer>();
+    const int orderA = spriteA ? spriteA->sortingOrder : 0;
+    const int orderB = spriteB ? spriteB->sortingOrder : 0;
+    if (spriteA) {
+        spriteA->sortingOrder = 10;  // drawn on top while it moves
+    }
+    Tweens::Move(tileA->transform(), positionB, MoveSeconds);
+    Tweens::Move(tileB->transform(), positionA, MoveSeconds)
+        .OnComplete([spriteA, spriteB, orderA, orderB] {
+            // Each tile takes the drawing order of the cell it moved into.
+            if (spriteA) {
+                spriteA->sortingOrder = orderB;
+            }
+            if (spriteB) {
+                spriteB->sortingOrder = orderA;
+            }
+        });
+
+    std::swap(board->TileEntities[static_cast<size_t>(ia)],
+              board->TileEntities[static_cast<size_t>(ib)]);
+    std::swap(board->TileGos[static_cast<size_t>(ia)], board->TileGos[static_cast<size_t>(ib)]);
+    std::swap(*cellA, *cellB);
+    Translation* placeA = world.TryGet<Translation>(a);
+    Translation* placeB = world.TryGet<Translation>(b);
+    if (placeA && placeB) {
+        std::swap(*placeA, *placeB);
+    }
+    if (BoosterEffects* effects = BoosterEffects::Find()) {
+        effects->PlaySwap(positionA, positionB);
+    }
+    OnResolvedPowerup(world);
+}
+
+void SwapPowerupResolutionSystem::OnResolvedPowerup(ecs::World& world) {
+    PowerupResolutionSystem::OnResolvedPowerup(world);
+    isDragging = false;
+    tileA = nullptr;
+    tileB = nullptr;
+}
+
+}  // namespace tb

@@ -1,0 +1,340 @@
+#include "BoosterFixture.h"
+#include "board/BoosterEffects.h"
+#include "board/PowerupResolutionSystem.h"
+#include "model/BoardEvents.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/GameScreen.h"
+#include "play/PowerupSelection.h"
+
+namespace tb::test {
+namespace {
+
+class PowerupTest : public BoosterFixture {
+  protected:
+    // Arms the powerup as its button does, with one unit bought for it.
+    void Arm(PowerupType type) {
+        PowerupCharges::Set(type, PowerupCharges::Get(type) + 1);
+        ASSERT_TRUE(ArmPowerup(type));
+        engine.Frames(1);
+    }
+    void Down(int column, int row) {
+        Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(column, row)});
+        engine.Frames(1);
+    }
+    void Move(int column, int row) {
+        Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(column, row)});
+        engine.Frames(1);
+    }
+    void Up(int column, int row) {
+        Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(column, row)});
+        engine.Frames(1);
+    }
+    bool Armed(PowerupType type) {
+        const char* names[] = {"CrusherPowerupResolutionSystem", "BombPowerupResolutionSystem",
+                               "SwapPowerupResolutionSystem", "ColorBombPowerupResolutionSystem"};
+        auto* system = dynamic_cast<PowerupResolutionSystem*>(
+            Engine::Instance().Systems().Find(names[ToInt(type)]));
+        return system && system->IsResolvingPowerup();
+    }
+};
+
+const std::vector<std::string> kBase = {
+    "C0 C1 C2 C0 C1",  //
+    "C1 C2 C0 C1 C2",  //
+    "C2 C0 C1 C2 C0",  //
+    "C0 C1 C2 C0 C1",  //
+    "C1 C2 C0 C1 C2",
+};
+
+struct Put {
+    int column, row;
+    std::string token;
+};
+
+struct TapCase {
+    const char* name;
+    PowerupType powerup;
+    std::vector<std::string> rows;  // empty: the base board
+    std::vector<Put> put;
+    std::pair<int, int> tap;
+    std::vector<std::string> result;  // empty: the tap misses, the powerup stays armed
+};
+
+// What each powerup's one tap clears, on tiles, slots, every blocker kind,
+// boosters, holes, empty cells and collectibles.
+const std::vector<TapCase> kTaps = {
+    {"crusher on a tile: that tile only",
+     PowerupType::Crusher,
+     {},
+     {},
+     {2, 2},
+     {".....", ".....", "..x..", ".....", "....."}},
+    {"crusher on a tile on ice: the tile and the ice",
+     PowerupType::Crusher,
+     {},
+     {{2, 2, "C1/1"}},
+     {2, 2},
+     {".....", ".....", "..x..", ".....", "....."}},
+    {"crusher on a booster: gone without exploding",
+     PowerupType::Crusher,
+     {},
+     {{2, 2, "C1*5"}},
+     {2, 2},
+     {".....", ".....", "..x..", ".....", "....."}},
+    {"crusher on the jelly of an empty cell",
+     PowerupType::Crusher,
+     {},
+     {{2, 2, "E/2"}},
+     {2, 2},
+     {".....", ".....", "..s..", ".....", "....."}},
+    {"crusher on grass",
+     PowerupType::Crusher,
+     {},
+     {{2, 2, "B0"}},
+     {2, 2},
+     {".....", ".....", "..x..", ".....", "....."}},
+    {"crusher on stone",
+     PowerupType::Crusher,
+     {},
+     {{2, 2, "B1"}},
+     {2, 2},
+     {".....", ".....", "..x..", ".....", "....."}},
+    {"crusher on wood",
+     PowerupType::Crusher,
+     {},
+     {{2, 2, "B2"}},
+     {2, 2},
+     {".....", ".....", "..x..", ".....", "....."}},
+    {"crusher on a hole misses", PowerupType::Crusher, {}, {{2, 2, "H"}}, {2, 2}, {}},
+    {"crusher on an empty cell misses", PowerupType::Crusher, {}, {{2, 2, "E"}}, {2, 2}, {}},
+    {"crusher on a collectible misses", PowerupType::Crusher, {}, {{2, 2, "K1"}}, {2, 2}, {}},
+    {"bomb on an interior tile: eight cleared, the bottom-right stays",
+     PowerupType::Bomb,
+     {},
+     {},
+     {2, 2},
+     {".....", ".xxx.", ".xxx.", ".xx..", "....."}},
+    {"bomb on an edge tile: six cells, the last in list order stays",
+     PowerupType::Bomb,
+     {},
+     {},
+     {2, 0},
+     {".xxx.", ".xx..", ".....", ".....", "....."}},
+    {"bomb on a corner tile: all four",
+     PowerupType::Bomb,
+     {},
+     {},
+     {0, 0},
+     {"xx...", "xx...", ".....", ".....", "....."}},
+    {"bomb beside stone and wood, over grass and a collectible",
+     PowerupType::Bomb,
+     {},
+     {{1, 1, "B0"}, {2, 0, "B1"}, {4, 2, "B2"}, {1, 3, "K0/1"}, {2, 3, "C2/2"}},
+     {2, 2},
+     {"..x..", "..xx.", ".xxxx", ".sx..", "....."}},
+    {"bomb on a hole misses", PowerupType::Bomb, {}, {{2, 2, "H"}}, {2, 2}, {}},
+    {"bomb on a blocker misses", PowerupType::Bomb, {}, {{2, 2, "B1"}}, {2, 2}, {}},
+    {"colour bomb, eight tiles of the colour: the highest cell stays",
+     PowerupType::ColorBomb,
+     {},
+     {},
+     {0, 0},
+     {"x..x.", "..x..", ".x..x", "x..x.", "....."}},
+    {"colour bomb on a colour with boosters: they go without exploding",
+     PowerupType::ColorBomb,
+     {},
+     {{3, 0, "C0*5"}, {1, 2, "C0*0"}},
+     {0, 3},
+     {"x..x.", "..x..", ".x..x", "x..x.", "....."}},
+    {"colour bomb, three tiles of the colour: all go",
+     PowerupType::ColorBomb,
+     {"C0 C1 C2 C1 C2", "C1 C2 C1 C2 C1", "C2 C1 C0 C1 C2", "C1 C2 C1 C2 C1", "C2 C1 C2 C1 C0"},
+     {},
+     {2, 2},
+     {"x....", ".....", "..x..", ".....", "....x"}},
+    {"colour bomb on a blocker misses", PowerupType::ColorBomb, {}, {{2, 2, "B2"}}, {2, 2}, {}},
+};
+
+TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
+    int level = 1;
+    for (const TapCase& c : kTaps) {
+        SCOPED_TRACE(c.name);
+        sounds.clear();
+        Grid grid = Rows(c.rows.empty() ? kBase : c.rows);
+        for (const Put& put : c.put) {
+            grid[static_cast<size_t>(put.row)][static_cast<size_t>(put.column)] = put.token;
+        }
+        PlayGrid(level++, grid);
+        ASSERT_EQ(Cells(), grid);
+        Arm(c.powerup);
+        EXPECT_TRUE(Input().inputLocked);  // chains are blocked while armed
+        EXPECT_TRUE(GameScreen::Instance->isPowerSelected);
+        Down(c.tap.first, c.tap.second);
+        if (c.result.empty()) {
+            EXPECT_EQ(Cells(), grid);
+            EXPECT_EQ(BoosterEffects::Find()->PlayedCount(), 0);
+            EXPECT_TRUE(Armed(c.powerup));
+            EXPECT_TRUE(Input().inputLocked);
+            Up(c.tap.first, c.tap.second);
+            EXPECT_TRUE(Armed(c.powerup));
+            continue;
+        }
+        EXPECT_EQ(Cells(), Expected(grid, c.result));
+        EXPECT_GT(BoosterEffects::Find()->PlayedCount(), 0);
+        EXPECT_FALSE(Armed(c.powerup));
+        EXPECT_FALSE(Input().inputLocked);
+        EXPECT_EQ(ecs::World::App().Count<ApplyGravityData>(), 1u);
+        Up(c.tap.first, c.tap.second);
+        EXPECT_TRUE(Settle());
+        EXPECT_EQ(Count("Booster"), 0);
+        // No move is counted, and the overlay has faded with the settle.
+        EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 0u);
+        EXPECT_FALSE(GameScreen::Instance->isPowerSelected);
+        EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+    }
+}
+
+TEST_F(PowerupTest, SwapExchangesThePressedTileWithTheFirstOtherTileDraggedOnto) {
+    struct Case {
+        const char* name;
+        std::vector<Put> put;
+        std::pair<int, int> from, to;
+    };
+    const std::vector<Case> cases = {
+        {"two tiles far apart", {}, {0, 0}, {3, 3}},
+        {"onto a booster", {{1, 1, "C2*4"}}, {0, 0}, {1, 1}},
+        {"a pending booster moves with its mark", {{4, 4, "C2*1!"}}, {4, 4}, {0, 4}},
+        {"two tiles of one colour", {}, {0, 0}, {3, 0}},
+    };
+    int level = 1;
+    ecs::World& world = ecs::World::App();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid = Rows(kBase);
+        for (const Put& put : c.put) {
+            grid[static_cast<size_t>(put.row)][static_cast<size_t>(put.column)] = put.token;
+        }
+        PlayGrid(level++, grid);
+        const size_t a = static_cast<size_t>(c.from.second * 5 + c.from.first);
+        const size_t b = static_cast<size_t>(c.to.second * 5 + c.to.first);
+        GameObject* visualA = Board().TileGos[a];
+        GameObject* visualB = Board().TileGos[b];
+        Arm(PowerupType::Swap);
+        Down(c.from.first, c.from.second);
+        EXPECT_TRUE(Armed(PowerupType::Swap));
+        Move(c.to.first, c.to.second);
+        Grid swapped = grid;
+        std::swap(swapped[static_cast<size_t>(c.from.second)][static_cast<size_t>(c.from.first)],
+                  swapped[static_cast<size_t>(c.to.second)][static_cast<size_t>(c.to.first)]);
+        EXPECT_EQ(Cells(), swapped);
+        EXPECT_FALSE(Armed(PowerupType::Swap));
+        EXPECT_FALSE(Input().inputLocked);  // free at once
+        EXPECT_EQ(Board().TileGos[a], visualB);
+        EXPECT_EQ(Board().TileGos[b], visualA);
+        const TilePosition cellA = world.Get<TilePosition>(TileUtils::EntityOf(visualA));
+        EXPECT_EQ(cellA.X, c.to.first);
+        EXPECT_EQ(cellA.Y, c.to.second);
+        Up(c.to.first, c.to.second);
+        engine.Frames(30);
+        // Each visual ended on its new cell; nothing fell, and the board
+        // settles once, as after every settle request (not while a booster
+        // still waits to go off).
+        EXPECT_NEAR(visualA->transform().position().x, Board().TilePositions[b].x, 1e-4);
+        EXPECT_NEAR(visualB->transform().position().y, Board().TilePositions[a].y, 1e-4);
+        EXPECT_EQ(Cells(), swapped);
+        const bool pending = !c.put.empty() && c.put.front().token.back() == '!';
+        EXPECT_EQ(world.Count<GravityFinishedEvent>(), pending ? 0u : 1u);
+        EXPECT_EQ(world.Count<MatchHappenedEvent>(), 0u);
+    }
+}
+
+TEST_F(PowerupTest, SwapWaitsForADragOntoAnotherTile) {
+    PlayGrid(1, Rows(kBase));
+    Arm(PowerupType::Swap);
+    // A press and release on one tile exchanges nothing; the swap stays armed.
+    Down(1, 1);
+    Up(1, 1);
+    EXPECT_TRUE(Armed(PowerupType::Swap));
+    EXPECT_EQ(Cells(), Rows(kBase));
+    // A drag after the release, without a new press, swaps nothing either.
+    Move(2, 1);
+    EXPECT_EQ(Cells(), Rows(kBase));
+    Down(1, 0);
+    Move(2, 0);
+    EXPECT_EQ(Cells()[0], (std::vector<std::string>{"C0", "C2", "C1", "C0", "C1"}));
+}
+
+TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
+    PlayGrid(1, Rows(kBase));
+    ecs::World& world = ecs::World::App();
+    GameScreen& screen = *GameScreen::Instance;
+    // Nothing owned: nothing armed, nothing spent (the button offers to buy).
+    PowerupCharges::Set(PowerupType::Bomb, 0);
+    EXPECT_FALSE(ArmPowerup(PowerupType::Bomb));
+    EXPECT_EQ(world.Count<ResolveBombPowerupEvent>(), 0u);
+    EXPECT_FALSE(screen.isPowerSelected);
+    EXPECT_EQ(Prefs::GetInt("num_boosters_1", -1), 0);
+
+    struct Case {
+        PowerupType type;
+        const char* key;
+        const char* hint;
+    };
+    for (const Case& c :
+         std::vector<Case>{{PowerupType::Crusher, "num_boosters_0", "Select a tile"},
+                           {PowerupType::Bomb, "num_boosters_1", "Select a tile"},
+                           {PowerupType::Swap, "num_boosters_2", "Swap two tiles"},
+                           {PowerupType::ColorBomb, "num_boosters_3", "Select a tile"}}) {
+        SCOPED_TRACE(c.key);
+        Prefs::SetInt(c.key, 2);
+        EXPECT_TRUE(ArmPowerup(c.type));
+        EXPECT_EQ(Prefs::GetInt(c.key, -1), 1);
+        EXPECT_TRUE(screen.isPowerSelected);
+        EXPECT_TRUE(screen.powerupCanvas->activeSelf());
+        EXPECT_EQ(screen.powerupText->text, c.hint);
+        engine.Frames(30);
+        EXPECT_TRUE(Armed(c.type));
+        EXPECT_NEAR(screen.powerupImage->GetAlpha(), 220.0f / 255.0f, 1e-3);
+        EXPECT_NEAR(screen.powerupText->GetAlpha(), 1.0f, 1e-3);
+    }
+}
+
+TEST_F(PowerupTest, ArmingTwiceActsOnceAndTheOverlayLiftsAfter) {
+    PlayGrid(1, Rows(kBase));
+    GameScreen& screen = *GameScreen::Instance;
+    PowerupCharges::Set(PowerupType::Crusher, 0);
+    Arm(PowerupType::Crusher);
+    Arm(PowerupType::Crusher);  // both units are spent
+    EXPECT_EQ(PowerupCharges::Get(PowerupType::Crusher), 0);
+    Down(2, 2);
+    EXPECT_EQ(CountTokens("E"), 1);
+    Up(2, 2);
+    EXPECT_FALSE(Armed(PowerupType::Crusher));
+    // Fading out: still selected (the level timer holds) until it has gone.
+    EXPECT_TRUE(screen.isPowerSelected);
+    engine.Frames(20);
+    EXPECT_FALSE(screen.isPowerSelected);
+    EXPECT_FALSE(screen.powerupCanvas->activeSelf());
+    // The next tap is a plain press on the board again.
+    ASSERT_TRUE(Settle());
+    const Grid settled = Cells();
+    Down(0, 0);
+    Up(0, 0);
+    EXPECT_EQ(Cells(), settled);
+}
+
+TEST_F(PowerupTest, RestartDisarmsAndHidesTheOverlay) {
+    PlayGrid(1, Rows(kBase));
+    Arm(PowerupType::Bomb);
+    GameScreen::Instance->RestartGame();
+    engine.Frames(2);
+    EXPECT_FALSE(Armed(PowerupType::Bomb));
+    EXPECT_FALSE(GameScreen::Instance->isPowerSelected);
+    EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+    EXPECT_FALSE(Input().inputLocked);
+}
+
+}  // namespace
+}  // namespace tb::test
