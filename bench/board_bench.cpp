@@ -1,7 +1,10 @@
 // The board's per-move work on a full 9 x 9 board of a real game scene: one
 // settle cycle (the fall pass and the refill after a chain of three), the
 // no-moves check the board makes each time it settles, and one explosion of
-// each booster kind with the settle that follows it.
+// each booster kind with the settle that follows it. Between settles the
+// untimed part runs the frames of the fall, so that the sounds, routines and
+// tweens a settle starts end as in play: each iteration measures one settle
+// in the same steady state, whatever the iteration count.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +43,8 @@ namespace {
 using namespace tb;
 
 constexpr int kSide = 9;
+// The fall's 0.3 s and the landing sounds' release, at 60 frames a second.
+constexpr int kFramesBetweenSettles = 30;
 
 // Four colours laid so that no tile touches another of its colour (diagonals
 // included), except that the last row holds the board's only move: the no-moves
@@ -102,6 +107,8 @@ class BoardScene {
         return *Engine::Instance().Systems().Get<FillEmptySlotsSystem>();
     }
 
+    void Frames(int count) { engine.RunFrames(count); }
+
   private:
     std::filesystem::path levels;
     Engine engine;
@@ -152,10 +159,11 @@ void BM_SettleCycleAfterChainOfThree(benchmark::State& state) {
 
         state.PauseTiming();
         ClearCycleLeftovers(world);
+        scene.Frames(kFramesBetweenSettles);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SettleCycleAfterChainOfThree);
+BENCHMARK(BM_SettleCycleAfterChainOfThree)->Iterations(3000);
 
 void BM_CheckPossibleMovesOnAFullBoard(benchmark::State& state) {
     BoardScene scene;

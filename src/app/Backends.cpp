@@ -21,11 +21,11 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
 }
 
 std::string SaveScreenshot(Backend& backend, SceneGraph& graph, const std::string& path) {
-    auto* sdl = dynamic_cast<SdlBackend*>(&backend);
-    if (!sdl) {
+    if (backend.IsHeadless()) {
         return "screenshot: nothing is drawn in headless mode (use --offscreen)";
     }
-    return sdl->SaveScreenshot(graph, path) ? std::string() : "screenshot: could not save " + path;
+    return backend.SaveScreenshot(graph, path) ? std::string()
+                                               : "screenshot: could not save " + path;
 }
 
 }  // namespace tb

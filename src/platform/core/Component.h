@@ -10,6 +10,7 @@ namespace tb {
 
 class GameObject;
 class Transform;
+class Behaviour;
 
 // Anything attached to a GameObject. Plain components (colliders, sprites)
 // carry data; behaviours (below) also receive the lifecycle hooks.
@@ -19,6 +20,9 @@ class Component {
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
+    // This component as a behaviour, or null: what the engine asks of every
+    // component it walks, far cheaper than a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
   private:
     friend class GameObject;
@@ -37,6 +41,7 @@ class Component {
 // and stop when the object is deactivated or destroyed.
 class Behaviour : public Component {
   public:
+    Behaviour* AsBehaviour() final { return this; }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -105,7 +105,7 @@ void GameObject::OnParentChanged() {
     bool nowActive = activeInHierarchy();
     bool wasActive = false;
     for (const auto& component : components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (Behaviour* behaviour = component->AsBehaviour()) {
             wasActive = wasActive || behaviour->enabledCalled_;
         }
     }
@@ -123,7 +123,7 @@ void GameObject::PropagateActivation(bool wasActive) {
     // and the descendants that are active themselves.
     VisitFollowers([&](GameObject& object) {
         for (const auto& component : object.components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (Behaviour* behaviour = component->AsBehaviour()) {
                 if (nowActive) {
                     graph_->ActivateBehaviour(*behaviour);
                 } else {
@@ -151,7 +151,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
+    if (Behaviour* behaviour = attached.AsBehaviour()) {
         if (activeInHierarchy() && !destroyed_) {
             graph_->ActivateBehaviour(*behaviour);
         }

@@ -7,6 +7,49 @@ namespace {
 SceneGraph* current = nullptr;
 }
 
+SceneGraph::OrderedBehaviours::Entry SceneGraph::OrderedBehaviours::EntryOf(Behaviour& behaviour) {
+    const GameObject& object = behaviour.gameObject();
+    size_t index = 0;
+    while (index < object.components_.size() && object.components_[index].get() != &behaviour) {
+        ++index;
+    }
+    return {object.id(), index, &behaviour};
+}
+
+void SceneGraph::OrderedBehaviours::Insert(Behaviour& behaviour) {
+    const Entry entry = EntryOf(behaviour);
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), entry);
+    if (at == entries_.end() || at->behaviour != &behaviour) {
+        entries_.insert(at, entry);
+        ++changes_;
+    }
+}
+
+void SceneGraph::OrderedBehaviours::Erase(Behaviour& behaviour) {
+    const Entry entry = EntryOf(behaviour);
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), entry);
+    if (at != entries_.end() && at->behaviour == &behaviour) {
+        entries_.erase(at);
+        ++changes_;
+    }
+}
+
+template <class Visit>
+void SceneGraph::OrderedBehaviours::ForEach(unsigned long long idLimit, Visit&& visit) const {
+    size_t index = 0;
+    while (index < entries_.size() && entries_[index].object < idLimit) {
+        const Entry entry = entries_[index];
+        const unsigned long long before = changes_;
+        visit(*entry.behaviour);
+        // Unchanged, the next one is the next entry; otherwise look it up.
+        index =
+            changes_ == before
+                ? index + 1
+                : static_cast<size_t>(std::upper_bound(entries_.begin(), entries_.end(), entry) -
+                                      entries_.begin());
+    }
+}
+
 SceneGraph::SceneGraph() {
     if (!current) {
         current = this;
@@ -71,9 +114,16 @@ void SceneGraph::DestroyMarked() {
 void SceneGraph::Free(const std::vector<GameObject*>& doomed) {
     for (GameObject* object : doomed) {
         for (const auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-                behaviour && behaviour->awoken_) {
+            if (Behaviour* behaviour = component->AsBehaviour(); behaviour && behaviour->awoken_) {
                 behaviour->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* object : doomed) {
+        for (const auto& component : object->components_) {
+            if (Behaviour* behaviour = component->AsBehaviour()) {
+                enabled_.Erase(*behaviour);
+                waitingStart_.Erase(*behaviour);
             }
         }
     }
@@ -163,32 +213,26 @@ std::vector<GameObject*> SceneGraph::Roots() const {
 
 void SceneGraph::RunStarts() {
     // Objects made by a Start run their own Start in the same pass.
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* object = objects_[i].get();
-        for (size_t c = 0; c < object->components_.size(); ++c) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components_[c].get());
-            if (behaviour && !behaviour->started_ && behaviour->enabledCalled_ &&
-                !object->destroyed_ && object->activeInHierarchy()) {
-                behaviour->started_ = true;
-                behaviour->Start();
-            }
+    waitingStart_.ForEach(~0ULL, [this](Behaviour& behaviour) {
+        GameObject& object = behaviour.gameObject();
+        if (!behaviour.started_ && behaviour.enabledCalled_ && !object.destroyed_ &&
+            object.activeInHierarchy()) {
+            behaviour.started_ = true;
+            waitingStart_.Erase(behaviour);
+            behaviour.Start();
         }
-    }
+    });
 }
 
 void SceneGraph::RunUpdates() {
     // Objects made during updates wait for their Start in the next frame.
-    const size_t count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* object = objects_[i].get();
-        for (size_t c = 0; c < object->components_.size(); ++c) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components_[c].get());
-            if (behaviour && behaviour->started_ && behaviour->enabledCalled_ &&
-                !object->destroyed_ && object->activeInHierarchy()) {
-                behaviour->Update();
-            }
+    enabled_.ForEach(nextId_, [](Behaviour& behaviour) {
+        GameObject& object = behaviour.gameObject();
+        if (behaviour.started_ && behaviour.enabledCalled_ && !object.destroyed_ &&
+            object.activeInHierarchy()) {
+            behaviour.Update();
         }
-    }
+    });
 }
 
 SceneGraph::Batch::~Batch() {
@@ -214,6 +258,10 @@ void SceneGraph::ActivateBehaviour(Behaviour& behaviour) {
     if (behaviour.enabled_ && !behaviour.enabledCalled_ && !behaviour.gameObject().IsDestroyed() &&
         behaviour.gameObject().activeInHierarchy()) {
         behaviour.enabledCalled_ = true;
+        enabled_.Insert(behaviour);
+        if (!behaviour.started_) {
+            waitingStart_.Insert(behaviour);
+        }
         behaviour.OnEnable();
     }
 }
@@ -221,6 +269,8 @@ void SceneGraph::ActivateBehaviour(Behaviour& behaviour) {
 void SceneGraph::DeactivateBehaviour(Behaviour& behaviour) {
     if (behaviour.enabledCalled_) {
         behaviour.enabledCalled_ = false;
+        enabled_.Erase(behaviour);
+        waitingStart_.Erase(behaviour);
         behaviour.OnDisable();
     }
 }

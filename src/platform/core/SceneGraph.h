@@ -11,6 +11,9 @@ namespace tb {
 
 // Owns every object of the running app, in creation order, and runs the
 // behaviours' hooks. Objects are found by name, path, tag and type.
+// The frame steps walk only the behaviours that are enabled on active
+// objects (and, for the first-run hooks, those still waiting for it), kept in
+// creation order, so the pooled objects lying inactive cost nothing a frame.
 class SceneGraph {
   public:
     SceneGraph();
@@ -94,6 +97,33 @@ class SceneGraph {
     void NotifyDeactivated(GameObject& object);
 
   private:
+    // Behaviours in creation order (object, then component), which may change
+    // while it is walked: ForEach visits what stands after the last visited
+    // one at each step, so a behaviour added ahead of it is still visited in
+    // the same pass, one added behind it is not.
+    class OrderedBehaviours {
+      public:
+        void Insert(Behaviour& behaviour);
+        void Erase(Behaviour& behaviour);
+        // Visits in order; entries of objects with an id at or above idLimit are skipped.
+        template <class Visit>
+        void ForEach(unsigned long long idLimit, Visit&& visit) const;
+        bool Empty() const { return entries_.empty(); }
+
+      private:
+        struct Entry {
+            unsigned long long object;
+            size_t component;
+            Behaviour* behaviour;
+            bool operator<(const Entry& other) const {
+                return object != other.object ? object < other.object : component < other.component;
+            }
+        };
+        static Entry EntryOf(Behaviour& behaviour);
+        std::vector<Entry> entries_;
+        unsigned long long changes_ = 0;
+    };
+
     static bool Visible(const GameObject& object, bool includeInactive) {
         return !object.IsDestroyed() && (includeInactive || object.activeInHierarchy());
     }
@@ -103,6 +133,8 @@ class SceneGraph {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> marked_;
     std::vector<Behaviour*> pending_;
+    OrderedBehaviours enabled_;       // OnEnable has run and OnDisable has not
+    OrderedBehaviours waitingStart_;  // enabled, Start not yet run
     std::vector<ObjectListener> deactivationListeners_;
     int batchDepth_ = 0;
     unsigned long long nextId_ = 1;

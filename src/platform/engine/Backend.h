@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tb {
 
 class Audio;
@@ -23,6 +25,13 @@ class Backend {
     virtual float FrameDelta() = 0;
     // Frame step 8.
     virtual void Draw(SceneGraph& graph) { (void)graph; }
+    // Draws the scene as it is now and saves it as a PNG at path; false
+    // (logged) when it cannot be written. Headless has nothing to save.
+    virtual bool SaveScreenshot(SceneGraph& graph, const std::string& path) {
+        (void)graph;
+        (void)path;
+        return false;
+    }
     virtual bool QuitRequested() const { return false; }
     virtual bool IsHeadless() const = 0;
     virtual ScreenSize Screen() const = 0;

@@ -33,9 +33,9 @@ TEST(SpriteFilesTest, OnlyRegularFilesReachTheImageLoader) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
-        SpriteCache cache(renderer);
+        SpriteCache cache(renderer, 8u << 20);
         for (const char* sprite : {"folder", "pipe", "device", "unparsable"}) {
-            EXPECT_EQ(cache.Get(sprite, 32, 32), nullptr) << sprite;
+            EXPECT_EQ(cache.Get(sprite, 32, 32).texture, nullptr) << sprite;
             EXPECT_FALSE(cache.NaturalSize(sprite).has_value()) << sprite;
         }
     }

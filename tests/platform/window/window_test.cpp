@@ -86,11 +86,11 @@ class WindowTest : public ::testing::Test {
         event.button.y = y;
         Push(event);
     }
-    void PushFinger(Uint32 type, float x, float y) {
+    void PushFinger(Uint32 type, float x, float y, SDL_FingerID finger = 1) {
         SDL_Event event{};
         event.type = type;
         event.tfinger.touchId = 1;
-        event.tfinger.fingerId = 1;
+        event.tfinger.fingerId = finger;
         event.tfinger.x = x;
         event.tfinger.y = y;
         event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
@@ -187,6 +187,51 @@ TEST_F(WindowTest, MouseEventsMadeFromTouchAreNotSeenASecondTime) {
     EXPECT_FALSE(Pointer::WentDown());
     EXPECT_FALSE(Pointer::Held());
     EXPECT_NEAR(Pointer::Position().x, 270, 1.5f);
+}
+
+TEST_F(WindowTest, TheFirstFingerDownIsThePointerUntilItLiftsAndOtherFingersAreIgnored) {
+    // Fractions of the 540 x 960 window; reference pixels are twice window pixels.
+    PushFinger(SDL_FINGERDOWN, 0.25f, 0.25f, 7);
+    engine_->RunFrame();
+    EXPECT_TRUE(Pointer::WentDown());
+    EXPECT_NEAR(Pointer::Position().x, 270, 1.5f);
+
+    // A second finger (or a palm) lands, moves and lifts: the first one's
+    // drag goes on where it is, neither ended nor moved.
+    PushFinger(SDL_FINGERDOWN, 0.75f, 0.75f, 8);
+    PushFinger(SDL_FINGERMOTION, 0.8f, 0.8f, 8);
+    engine_->RunFrame();
+    EXPECT_FALSE(Pointer::WentDown());
+    EXPECT_TRUE(Pointer::Held());
+    EXPECT_NEAR(Pointer::Position().x, 270, 1.5f);
+    PushFinger(SDL_FINGERUP, 0.8f, 0.8f, 8);
+    PushFinger(SDL_FINGERMOTION, 0.3f, 0.25f, 7);
+    engine_->RunFrame();
+    EXPECT_FALSE(Pointer::WentUp());
+    EXPECT_TRUE(Pointer::Held());
+    EXPECT_NEAR(Pointer::Position().x, 324, 1.5f) << "the first finger still moves it";
+
+    // The first finger lifts; the second, still down, does not take over.
+    PushFinger(SDL_FINGERDOWN, 0.75f, 0.75f, 9);
+    PushFinger(SDL_FINGERUP, 0.3f, 0.25f, 7);
+    engine_->RunFrame();
+    EXPECT_TRUE(Pointer::WentUp());
+    EXPECT_FALSE(Pointer::Held());
+    PushFinger(SDL_FINGERMOTION, 0.7f, 0.7f, 9);
+    PushFinger(SDL_FINGERUP, 0.7f, 0.7f, 9);
+    engine_->RunFrame();
+    EXPECT_FALSE(Pointer::WentDown());
+    EXPECT_FALSE(Pointer::WentUp());
+    EXPECT_NEAR(Pointer::Position().x, 324, 1.5f);
+
+    // With no finger down, the next one to land leads.
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f, 10);
+    engine_->RunFrame();
+    EXPECT_TRUE(Pointer::WentDown());
+    EXPECT_NEAR(Pointer::Position().x, 540, 1.5f);
+    PushFinger(SDL_FINGERUP, 0.5f, 0.5f, 10);
+    engine_->RunFrame();
+    EXPECT_TRUE(Pointer::WentUp());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#include "platform/backend/sdl/ContentFile.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -34,7 +35,13 @@ TTF_Font* FontCache::Font(int pixelSize, int outline) {
     }
     if (fontBytes_.empty() && !fontMissing_) {
         const std::string path = Files::ContentPath("fonts/Comfortaa-Bold.ttf");
-        if (auto bytes = Files::ReadText(path)) {
+        // A font file is a few hundred kilobytes.
+        constexpr std::uintmax_t kMaxFontBytes = 16u << 20;
+        std::optional<std::string> bytes;
+        if (IsLoadableContentFile(path, kMaxFontBytes, "Font")) {
+            bytes = Files::ReadText(path);
+        }
+        if (bytes) {
             fontBytes_ = std::move(*bytes);
         } else {
             fontMissing_ = true;

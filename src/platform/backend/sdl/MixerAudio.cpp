@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/WavLength.h"
+#include "platform/backend/sdl/ContentFile.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -47,7 +48,13 @@ std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
     if (found == clips_.end()) {
         std::optional<Loaded> loaded;
         const std::string path = ClipPath(name);
-        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+        // Effects and music are a few megabytes at most.
+        constexpr std::uintmax_t kMaxClipBytes = 64u << 20;
+        SDL_RWops* file =
+            IsLoadableContentFile(path, kMaxClipBytes, fmt::format("Sound \"{}\"", name))
+                ? SDL_RWFromFile(path.c_str(), "rb")
+                : nullptr;
+        if (file) {
             if (Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1)) {
                 int frequency = 44100, channels = 2;
                 Uint16 format = AUDIO_S16SYS;
@@ -60,8 +67,6 @@ std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
             } else {
                 Log::Warning(fmt::format("Sound \"{}\" cannot be read: {}", name, Mix_GetError()));
             }
-        } else {
-            Log::Warning(fmt::format("Sound \"{}\" not found at {}", name, path));
         }
         found = clips_.emplace(name, loaded).first;
     }

@@ -4,59 +4,286 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend/sdl/ContentFile.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
 namespace tb {
+namespace {
+
+// Sprites are a few kilobytes of SVG; anything much larger is not one.
+constexpr std::uintmax_t kMaxSpriteBytes = 4 * 1024 * 1024;
+// A size asked for in this many frames running is a size at rest.
+constexpr int kFramesAtRest = 4;
+// Part fractions are keyed in steps this fine.
+constexpr float kPartSteps = 65536.0f;
+
+int PartKey(float fraction) {
+    return static_cast<int>(std::lround(fraction * kPartSteps));
+}
+
+std::string Number(double value) {
+    return fmt::format("{:.4f}", value);
+}
+
+// The SVG with its root element's viewBox narrowed to the given part and
+// stretched over width x height pixels (a sprite may be drawn at another
+// aspect than its own), so that the rasteriser draws only that part, exactly
+// at that size. Nothing when the root element cannot be read.
+std::optional<std::string> CroppedSvg(const std::string& svg, SpriteCache::Part part, int width,
+                                      int height) {
+    static const std::regex root(R"(<svg[\s>])");
+    std::smatch match;
+    if (!std::regex_search(svg, match, root)) {
+        return std::nullopt;
+    }
+    const size_t start = static_cast<size_t>(match.position(0));
+    const size_t end = svg.find('>', start);
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string tag = svg.substr(start, end - start);
+    double box[4] = {0, 0, 0, 0};
+    static const std::regex viewBox(R"(\sviewBox\s*=\s*["']([^"']*)["'])");
+    static const std::regex widthAttribute(R"(\swidth\s*=\s*["']\s*([0-9.]+))");
+    static const std::regex heightAttribute(R"(\sheight\s*=\s*["']\s*([0-9.]+))");
+    if (std::regex_search(tag, match, viewBox)) {
+        std::string numbers = match[1].str();
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        std::istringstream in(numbers);
+        if (!(in >> box[0] >> box[1] >> box[2] >> box[3])) {
+            return std::nullopt;
+        }
+    } else if (std::smatch w, h; std::regex_search(tag, w, widthAttribute) &&
+                                 std::regex_search(tag, h, heightAttribute)) {
+        box[2] = std::stod(w[1].str());
+        box[3] = std::stod(h[1].str());
+    }
+    if (box[2] <= 0 || box[3] <= 0) {
+        return std::nullopt;
+    }
+    static const std::regex sizing(
+        R"(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
+    tag = std::regex_replace(tag, sizing, "");
+    tag.insert(4, fmt::format(
+                      R"( viewBox="{} {} {} {}" width="{}" height="{}" preserveAspectRatio="none")",
+                      Number(box[0] + box[2] * part.x), Number(box[1] + box[3] * part.y),
+                      Number(box[2] * part.width), Number(box[3] * part.height), width, height));
+    return svg.substr(0, start) + tag + svg.substr(end);
+}
+
+bool IsOpaque(SDL_Surface* surface) {
+    const Uint32 mask = surface->format->Amask;
+    if (mask == 0) {
+        return true;
+    }
+    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
+        return false;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 SpriteCache::~SpriteCache() {
     Clear();
 }
 
-void SpriteCache::Clear() {
-    for (auto& [key, texture] : textures_) {
-        if (texture) {
-            SDL_DestroyTexture(texture);
-        }
+int SpriteCache::SizeClass(int pixels) {
+    // Small sizes are their own class; above, twelve classes an octave.
+    constexpr int kExact = 8;
+    if (pixels <= kExact) {
+        return pixels;
     }
-    textures_.clear();
+    return kExact + static_cast<int>(std::lround(std::log2(pixels / double(kExact)) * 12));
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& sprite, int width, int height) {
-    if (width <= 0 || height <= 0 || sprite.empty()) {
-        return nullptr;
+void SpriteCache::Clear() {
+    for (auto& [key, entry] : entries_) {
+        SDL_DestroyTexture(entry.texture.texture);
     }
-    const auto key = std::make_tuple(sprite, width, height);
-    if (auto found = textures_.find(key); found != textures_.end()) {
-        return found->second;
+    entries_.clear();
+    recent_.clear();
+    bytes_ = 0;
+}
+
+const std::string* SpriteCache::Source(const std::string& sprite) {
+    auto found = sources_.find(sprite);
+    if (found == sources_.end()) {
+        std::optional<std::string> bytes;
+        const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
+        if (IsLoadableContentFile(path, kMaxSpriteBytes, fmt::format("Sprite \"{}\"", sprite))) {
+            bytes = Files::ReadText(path);
+            if (!bytes) {
+                Log::Warning(fmt::format("Sprite \"{}\" cannot be read from {}", sprite, path));
+            }
+        }
+        found = sources_.emplace(sprite, std::move(bytes)).first;
     }
-    SDL_Texture* texture = nullptr;
-    const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
-    // Only a regular file of sane size reaches the image loader: a folder, a
-    // pipe or a device would crash or block it.
-    const std::optional<std::string> problem = Files::RegularFileProblem(path, Files::MaxTextBytes);
-    SDL_RWops* file = problem ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
-    SDL_Surface* surface = file ? IMG_LoadSizedSVG_RW(file, width, height) : nullptr;
-    if (file) {
-        SDL_RWclose(file);
+    return found->second ? &*found->second : nullptr;
+}
+
+SpriteCache::Texture SpriteCache::Rasterise(const std::string& svg, int width, int height) {
+    SDL_RWops* memory = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, height) : nullptr;
+    if (memory) {
+        SDL_RWclose(memory);
     }
+    Texture result;
     if (surface) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        ++rasterisations_;
+        result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (result.texture) {
+            SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+            result.width = surface->w;
+            result.height = surface->h;
+            result.opaque = IsOpaque(surface);
+        }
         SDL_FreeSurface(surface);
-    } else {
-        // Logged once per sprite: the null texture stays in the cache at every size tried.
-        bool logged = false;
-        for (const auto& [other, value] : textures_) {
-            logged = logged || std::get<0>(other) == sprite;
-        }
-        if (!logged) {
-            Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite,
-                                     problem ? *problem : SDL_GetError()));
-        }
     }
-    textures_[key] = texture;
-    return texture;
+    return result;
+}
+
+SpriteCache::Texture& SpriteCache::Store(const Key& key, Texture texture) {
+    recent_.push_front(key);
+    Entry& entry = entries_[key];
+    entry.texture = texture;
+    entry.bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+    entry.lastFrame = frame_;
+    entry.recent = recent_.begin();
+    bytes_ += entry.bytes;
+    KeepWithinBudget();
+    return entry.texture;
+}
+
+void SpriteCache::Touch(Entry& entry) {
+    entry.lastFrame = frame_;
+    recent_.splice(recent_.begin(), recent_, entry.recent);
+}
+
+void SpriteCache::Drop(std::map<Key, Entry>::iterator entry) {
+    SDL_DestroyTexture(entry->second.texture.texture);
+    bytes_ -= entry->second.bytes;
+    recent_.erase(entry->second.recent);
+    entries_.erase(entry);
+}
+
+void SpriteCache::KeepWithinBudget() {
+    while (bytes_ > budgetBytes_ && !recent_.empty()) {
+        auto oldest = entries_.find(recent_.back());
+        if (oldest->second.lastFrame == frame_) {
+            return;  // everything left is drawn in this frame
+        }
+        Drop(oldest);
+    }
+}
+
+SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int height) {
+    if (width <= 0 || height <= 0 || sprite.empty()) {
+        return {};
+    }
+    const Key key{sprite, SizeClass(width), SizeClass(height), 0, 0, 0, 0};
+    if (auto found = entries_.find(key); found != entries_.end()) {
+        Entry& entry = found->second;
+        Touch(entry);
+        const std::pair<int, int> size{width, height};
+        if (entry.size == size) {
+            return entry.texture;
+        }
+        // Another size of the class: drawn from this texture until it has
+        // been asked for in enough frames running to be a size at rest.
+        if (entry.restSize == size) {
+            if (entry.restLastFrame + 1 == frame_) {
+                ++entry.restFrames;
+            } else if (entry.restLastFrame != frame_) {
+                entry.restFrames = 1;
+            }
+            entry.restLastFrame = frame_;
+        } else if (entry.restLastFrame + 1 < frame_) {
+            entry.restSize = size;  // the candidate before was not asked for lately
+            entry.restLastFrame = frame_;
+            entry.restFrames = 1;
+        }
+        if (entry.restSize != size || entry.restFrames < kFramesAtRest) {
+            return entry.texture;
+        }
+        const std::string* svg = Source(sprite);
+        Texture texture = svg ? Rasterise(*svg, width, height) : Texture{};
+        if (!texture) {
+            return entry.texture;
+        }
+        SDL_DestroyTexture(entry.texture.texture);
+        bytes_ -= entry.bytes;
+        entry.texture = texture;
+        entry.size = size;
+        entry.bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+        entry.restFrames = 0;
+        bytes_ += entry.bytes;
+        KeepWithinBudget();
+        return entry.texture;
+    }
+    const std::string* svg = Source(sprite);
+    if (!svg) {
+        return {};
+    }
+    Texture texture = Rasterise(*svg, width, height);
+    if (!texture) {
+        Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite, SDL_GetError()));
+        sources_[sprite].reset();  // not tried again
+        return {};
+    }
+    Texture& stored = Store(key, texture);
+    entries_[key].size = {width, height};
+    return stored;
+}
+
+SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, int width,
+                                          int height) {
+    if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
+        return {};
+    }
+    const Key key{sprite,
+                  width,
+                  height,
+                  PartKey(part.x),
+                  PartKey(part.y),
+                  PartKey(part.width),
+                  PartKey(part.height)};
+    if (auto found = entries_.find(key); found != entries_.end()) {
+        Touch(found->second);
+        return found->second.texture;
+    }
+    const std::string* svg = Source(sprite);
+    if (!svg) {
+        return {};
+    }
+    const std::optional<std::string> cropped = CroppedSvg(*svg, part, width, height);
+    Texture texture = cropped ? Rasterise(*cropped, width, height) : Texture{};
+    if (!texture) {
+        // Rasterising it whole instead could take gigabytes: it is not drawn.
+        Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn in part: {}", sprite,
+                                 cropped ? SDL_GetError() : "its root element has no size"));
+        sources_[sprite].reset();  // not tried again
+        return {};
+    }
+    Texture& stored = Store(key, texture);
+    entries_[key].size = {width, height};
+    return stored;
 }
 
 std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& sprite) {
@@ -64,12 +291,9 @@ std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& s
         return found->second;
     }
     std::optional<std::pair<int, int>> size;
-    const std::string path = Files::ContentPath("sprites/" + sprite + ".svg");
-    SDL_RWops* file = Files::IsReadableRegularFile(path, Files::MaxTextBytes)
-                          ? SDL_RWFromFile(path.c_str(), "rb")
-                          : nullptr;
-    if (file) {
-        if (SDL_Surface* surface = IMG_Load_RW(file, 1)) {
+    if (const std::string* svg = Source(sprite)) {
+        SDL_RWops* memory = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+        if (SDL_Surface* surface = memory ? IMG_Load_RW(memory, 1) : nullptr) {
             size = std::make_pair(surface->w, surface->h);
             SDL_FreeSurface(surface);
         }

@@ -1,36 +1,104 @@
 #pragma once
 
+#include <cstddef>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace tb {
 
-// SVG sprites of content/sprites rasterised once per pixel size they are
-// drawn at (scaling at draw time is slow with the software renderer).
+// SVG sprites of content/sprites rasterised at the size they are drawn at
+// (scaling at draw time is slow with the software renderer), kept within a
+// budget of bytes, the least recently drawn going first.
+//
+// Sizes are grouped in classes about 6 % apart, one rasterisation each: a
+// sprite whose size animates (a tile popping in) is drawn from the nearest
+// class's texture, scaled, instead of being rasterised at every size it
+// passes. A size asked for in several frames running is at rest, and its
+// class is rasterised again at exactly that size, so resting sprites are
+// copied unscaled.
+//
+// A sprite much larger than the screen (the zoomed backdrop) is rasterised
+// only in its visible part, at the visible size (GetPart).
 class SpriteCache {
   public:
-    explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // the texture's own size
+        bool opaque = false;        // no transparent pixel: may be copied without blending
+        explicit operator bool() const { return texture != nullptr; }
+    };
+    // A part of a sprite in fractions of its own width and height.
+    struct Part {
+        float x = 0, y = 0, width = 1, height = 1;
+    };
+
+    SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
+        : renderer_(renderer), budgetBytes_(budgetBytes) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // The texture of the sprite at w x h pixels, or null (once logged) when
-    // the file is missing or cannot be read.
-    SDL_Texture* Get(const std::string& sprite, int width, int height);
+    // Call once a frame, before drawing: textures drawn in the current frame
+    // are never dropped for the budget.
+    void BeginFrame() { ++frame_; }
+    // The sprite for drawing at w x h pixels: a texture of exactly that size,
+    // or, while the size changes frame to frame, one of a size near it.
+    // Empty (logged once) when the file is missing or cannot be read.
+    Texture Get(const std::string& sprite, int width, int height);
+    // The given part of the sprite, rasterised at exactly w x h pixels.
+    Texture GetPart(const std::string& sprite, Part part, int width, int height);
     // The sprite's own size in pixels (its SVG width and height), or nothing.
     std::optional<std::pair<int, int>> NaturalSize(const std::string& sprite);
     void Clear();
-    size_t Size() const { return textures_.size(); }
+    void SetBudget(size_t budgetBytes) { budgetBytes_ = budgetBytes; }
+
+    size_t Size() const { return entries_.size(); }
+    size_t Bytes() const { return bytes_; }
+    // Rasterisations made since the cache was created.
+    long long Rasterisations() const { return rasterisations_; }
+    // Sizes are grouped in classes: equal classes share one texture.
+    static int SizeClass(int pixels);
 
   private:
+    // sprite, class (or exact size) of width and height, part in 1/65536ths (all 0: whole)
+    using Key = std::tuple<std::string, int, int, int, int, int, int>;
+    struct Entry {
+        Texture texture;
+        size_t bytes = 0;
+        std::pair<int, int> size{0, 0};  // the size it was rasterised for
+        unsigned long long lastFrame = 0;
+        // Another size of the class asked for in frames running: a sprite
+        // come to rest there (a new level's cells) once the run is long enough.
+        std::pair<int, int> restSize{0, 0};
+        unsigned long long restLastFrame = 0;
+        int restFrames = 0;
+        std::list<Key>::iterator recent;
+    };
+
+    // The sprite's file, read once; null when it cannot be drawn.
+    const std::string* Source(const std::string& sprite);
+    Texture Rasterise(const std::string& svg, int width, int height);
+    Texture& Store(const Key& key, Texture texture);
+    void Touch(Entry& entry);
+    void Drop(std::map<Key, Entry>::iterator entry);
+    void KeepWithinBudget();
+
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures_;
+    size_t budgetBytes_;
+    size_t bytes_ = 0;
+    unsigned long long frame_ = 1;
+    long long rasterisations_ = 0;
+    std::map<Key, Entry> entries_;
+    std::list<Key> recent_;  // most recently drawn first
+    std::map<std::string, std::optional<std::string>> sources_;
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
 };
 

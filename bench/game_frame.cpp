@@ -1,0 +1,198 @@
+// Whole-game figures for scripts/bench.sh, beside the bare SDL baseline:
+//
+//   game_frame frame WxH LEVEL FRAMES DRAWLIST
+//       the game screen of LEVEL drawn offscreen at WxH: the median time of
+//       a whole engine frame over FRAMES frames once the board has settled;
+//       the draws of one frame are written to DRAWLIST for the baseline.
+//   game_frame moves LEVEL MOVES
+//       the headless game playing MOVES moves on LEVEL (any chain of three
+//       found on the board, then 40 frames, two thirds of a second, before
+//       the next): moves per second of CPU time.
+//
+// Reported, never asserted.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BoardCommands.h"
+#include "app/SceneTable.h"
+#include "board/LevelCreationSystem.h"
+#include "play/StartLevel.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+using namespace tb;
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int Frame(const ScreenSize size, int level, int frames, const std::string& drawList) {
+    auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{size, true, 60});
+    if (!backend->Ok()) {
+        std::fprintf(stderr, "no offscreen renderer\n");
+        return 1;
+    }
+    SdlBackend* device = backend.get();
+    Engine engine(EngineOptions{7, 0}, std::move(backend));
+    RegisterScenes();
+    engine.RunFrames(2);
+    StartLevel(level);
+    engine.RunFrames(180);  // the board falls into place, its sprites are rasterised
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.RunFrame();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    std::vector<SdlRenderer::DrawRecord> draws;
+    device->View().RecordDraws(&draws);
+    engine.RunFrame();
+    device->View().RecordDraws(nullptr);
+    std::ofstream out(drawList);
+    out << "size " << size.width << " " << size.height << "\n";
+    for (const auto& d : draws) {
+        out << (d.sprite.empty() ? "-" : d.sprite) << " " << d.textureWidth << " "
+            << d.textureHeight << " " << d.x << " " << d.y << " " << d.width << " " << d.height
+            << " " << (d.blended ? 1 : 0) << "\n";
+    }
+    std::printf("frame_ms %.4f\ndraws %zu\npeak_mb %.1f\n", times[times.size() / 2], draws.size(),
+                PeakMegabytes());
+    return 0;
+}
+
+// A chain of three cells of one colour, each a neighbour of the last
+// (diagonals too), read from the dump's board; empty when there is none.
+std::vector<std::pair<int, int>> FindChain() {
+    const nlohmann::ordered_json board = DumpBoard();
+    if (board.is_null()) {
+        return {};
+    }
+    const int width = board["width"], height = board["height"];
+    auto colour = [&](int c, int r) -> std::string {
+        if (c < 0 || r < 0 || c >= width || r >= height) {
+            return {};
+        }
+        const std::string token = board["cells"][r][c];
+        return token.size() >= 2 && token[0] == 'C' ? token.substr(0, 2) : std::string();
+    };
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const std::string first = colour(c, r);
+            if (first.empty()) {
+                continue;
+            }
+            for (int d1 = 0; d1 < 9; ++d1) {
+                const int c1 = c + d1 % 3 - 1, r1 = r + d1 / 3 - 1;
+                if ((c1 == c && r1 == r) || colour(c1, r1) != first) {
+                    continue;
+                }
+                for (int d2 = 0; d2 < 9; ++d2) {
+                    const int c2 = c1 + d2 % 3 - 1, r2 = r1 + d2 / 3 - 1;
+                    if ((c2 == c1 && r2 == r1) || (c2 == c && r2 == r) || colour(c2, r2) != first) {
+                        continue;
+                    }
+                    return {{c, r}, {c1, r1}, {c2, r2}};
+                }
+            }
+        }
+    }
+    return {};
+}
+
+constexpr int kFramesPerMove = 40;
+
+int Moves(int level, int moves) {
+    ScopedLogSink quiet([](LogLevel, std::string_view) {});
+    Engine engine(EngineOptions{11, 0}, std::make_unique<HeadlessBackend>(60));
+    RegisterScenes();
+    engine.RunFrames(2);
+    StartLevel(level);
+    engine.RunFrames(120);
+    auto* creation = engine.Systems().Get<LevelCreationSystem>();
+    if (!creation || !creation->HasBoard()) {
+        std::fprintf(stderr, "no board\n");
+        return 1;
+    }
+    int made = 0, changed = 0;
+    long long frames = 0;
+    const double start = CpuSeconds();
+    while (made < moves) {
+        const nlohmann::ordered_json before = DumpBoard();
+        const auto chain = FindChain();
+        if (chain.empty()) {
+            engine.RunFrames(30);  // a shuffle is due
+            frames += 30;
+            continue;
+        }
+        Camera* camera = Camera::Main();
+        const Board& board = creation->GetBoard();
+        auto at = [&](std::pair<int, int> cell) {
+            return camera->WorldToScreen(
+                board.TilePositions[static_cast<size_t>(board.IndexOf(cell.first, cell.second))]);
+        };
+        Pointer::Queue({PointerEvent::Kind::Down, at(chain[0])});
+        engine.RunFrame();
+        Pointer::Queue({PointerEvent::Kind::Move, at(chain[1])});
+        engine.RunFrame();
+        Pointer::Queue({PointerEvent::Kind::Move, at(chain[2])});
+        engine.RunFrame();
+        Pointer::Queue({PointerEvent::Kind::Up, at(chain[2])});
+        engine.RunFrame();
+        frames += 4;
+        // A player's pace: the fall (0.3 s) and a little more, then the next chain.
+        engine.RunFrames(kFramesPerMove);
+        frames += kFramesPerMove;
+        changed += DumpBoard() != before;
+        ++made;
+    }
+    const double seconds = CpuSeconds() - start;
+    std::printf("boards_changed %d\n", changed);
+    std::printf("moves %d\nframes %lld\ncpu_s %.3f\nmoves_per_cpu_s %.1f\n", made, frames, seconds,
+                made / seconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 5 && args[0] == "frame") {
+        int width = 0, height = 0;
+        if (std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2) {
+            return 2;
+        }
+        return Frame({width, height}, std::stoi(args[2]), std::stoi(args[3]), args[4]);
+    }
+    if (args.size() == 3 && args[0] == "moves") {
+        return Moves(std::stoi(args[1]), std::stoi(args[2]));
+    }
+    std::fprintf(stderr, "usage: game_frame frame WxH LEVEL FRAMES DRAWLIST | moves LEVEL MOVES\n");
+    return 2;
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds the release preset and prints the game's performance figures beside
+# a bare SDL program drawing the same sprites, each with its goal:
+#   scripts/bench.sh [runs]      runs: repetitions of each timing (default 7)
+# The frame figures measure whatever the game screen shows (the draws of one
+# game frame are replayed by bench/bare_sdl_baseline), so the script is
+# re-run as screens and widgets land. It reports; it never fails on a figure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-7}"
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)" \
+  --target tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench >/dev/null
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+RUNS="$runs" python3 - <<'PY'
+import json, os, re, statistics, subprocess, tempfile, time
+
+build = "build/release"
+game = f"{build}/src/tumbleberry"
+frame_tool = f"{build}/bench/game_frame"
+bare = f"{build}/bench/bare_sdl_baseline"
+runs = int(os.environ["RUNS"])
+content = os.path.abspath("content")
+work = tempfile.mkdtemp(prefix="tumbleberry_bench_")
+rows = []
+
+def figures(command):
+    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    return {k: float(v) for k, v in re.findall(r"^(\w+) ([-\d.]+)$", out, re.M)}
+
+def row(name, value, unit, goal, ok, note=""):
+    rows.append((name, f"{value:.2f} {unit}", goal, "meets" if ok else "MISSES", note))
+
+def wall(command, **kwargs):
+    start = time.perf_counter()
+    subprocess.run(command, capture_output=True, check=True, **kwargs)
+    return time.perf_counter() - start
+
+# The frame: an 8 x 9 board (level 9), median of each run's median frame.
+for size in ("540x960", "1080x1920"):
+    draws = os.path.join(work, f"draws_{size}.txt")
+    ours = statistics.median(
+        figures([frame_tool, "frame", size, "9", "300", draws])["frame_ms"] for _ in range(runs))
+    theirs = statistics.median(
+        figures([bare, "frame", draws, content, "300"])["frame_ms"] for _ in range(runs))
+    row(f"frame, 8 x 9 board, {size}", ours / theirs, "x bare", "<= 1.3", ours / theirs <= 1.3,
+        f"{ours:.2f} ms vs {theirs:.2f} ms")
+
+# Start to a 9-wide board on screen (level 11) against the bare program's first frame.
+script = os.path.join(work, "start.txt")
+with open(script, "w") as f:
+    f.write("start-level 11\nframes 1\n")
+for size in ("540x960", "1080x1920"):
+    draws = os.path.join(work, f"draws_start_{size}.txt")
+    figures([frame_tool, "frame", size, "11", "10", draws])
+    data = os.path.join(work, f"data_{size}")
+    ours = statistics.median(
+        wall([game, "--offscreen", "--size", size, "--script", script, "--data-dir", data,
+              "--seed", "1"]) for _ in range(runs))
+    theirs = statistics.median(wall([bare, "start", draws, content]) for _ in range(runs))
+    row(f"start to a 9-wide board, {size}", ours / theirs, "x bare", "<= 8", ours / theirs <= 8,
+        f"{ours * 1000:.0f} ms vs {theirs * 1000:.0f} ms")
+
+# Peak memory of the game showing a 9 x 9 board for ten seconds.
+play = os.path.join(work, "play.txt")
+with open(play, "w") as f:
+    f.write("start-level 11\nframes 600\n")
+for size, goal in (("540x960", 40), ("1080x1920", 60)):
+    data = os.path.join(work, f"memory_{size}")
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", game, "--offscreen", "--size", size,
+                             "--script", play, "--data-dir", data, "--seed", "1"],
+                            capture_output=True, text=True, check=True)
+    megabytes = int(result.stderr.strip().splitlines()[-1]) / 1024
+    row(f"peak memory, board, {size}", megabytes, "MB", f"<= {goal}", megabytes <= goal)
+
+# The headless game: chains of three on a 9 x 9 board, a move every 40 frames.
+moves = statistics.median(
+    figures([frame_tool, "moves", "11", "1000"])["moves_per_cpu_s"] for _ in range(runs))
+row("headless game, moves per CPU second", moves, "", ">= 2000", moves >= 2000)
+
+# One settle cycle and the no-moves check on a 9 x 9 board.
+out = subprocess.run([f"{build}/bench/board_bench", "--benchmark_format=json",
+                      f"--benchmark_repetitions={runs}", "--benchmark_report_aggregates_only=true"],
+                     capture_output=True, text=True, check=True).stdout
+medians = {b["run_name"].split("/")[0]:
+           b["cpu_time"] / 1000 if b["time_unit"] == "ns" else b["cpu_time"]
+           for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
+settle = medians.get("BM_SettleCycleAfterChainOfThree", 0)
+check = medians.get("BM_CheckPossibleMovesOnAFullBoard", 0)
+row("settle cycle + no-moves check, 9 x 9", settle + check, "us", "<= 20", settle + check <= 20,
+    f"settle {settle:.1f} us, check {check:.1f} us")
+
+# The settings store's write, and what ships.
+out = subprocess.run([f"{build}/bench/prefs_bench", "--benchmark_format=json",
+                      "--benchmark_filter=BM_SetIntSameKey"],
+                     capture_output=True, text=True, check=True).stdout
+p99 = json.loads(out)["benchmarks"][0]["p99_us"] / 1000
+row("settings write p99", p99, "ms", "<= 1", p99 <= 1)
+size = (os.path.getsize(game) + sum(os.path.getsize(os.path.join(d, f))
+                                    for d, _, fs in os.walk(content) for f in fs)) / 2**20
+row("binary + content size", size, "MB", "<= 10", size <= 10)
+
+width = max(len(r[0]) for r in rows)
+print(f"{'figure':<{width}}  {'value':>14}  {'goal':>8}")
+for name, value, goal, verdict, note in rows:
+    print(f"{name:<{width}}  {value:>14}  {goal:>8}  {verdict:<6}  {note}")
+PY

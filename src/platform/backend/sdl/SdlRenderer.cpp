@@ -1,0 +1,528 @@
+#include "platform/backend/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/backend/sdl/FontCache.h"
+#include "platform/backend/sdl/SpriteCache.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+
+namespace tb {
+namespace {
+
+// Rasterised sprites kept: this many screens' worth of pixels (and at least
+// the floor below), the least recently drawn going first.
+constexpr size_t kSpriteBudgetScreens = 3;
+constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
+
+// A sprite larger than a quarter of the screen and mostly outside it is
+// rasterised only in its visible part.
+constexpr float kPartialShare = 0.75f;
+
+size_t SpriteBudget(ScreenSize output) {
+    return std::max(kSpriteBudgetFloorBytes, kSpriteBudgetScreens * 4 *
+                                                 static_cast<size_t>(std::max(output.width, 1)) *
+                                                 static_cast<size_t>(std::max(output.height, 1)));
+}
+
+Uint8 Byte(float value) {
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+void Tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+}
+
+// Tints the sprite; an opaque one drawn at full alpha is copied without blending.
+void Prepare(const SpriteCache::Texture& texture, Color color) {
+    Tint(texture.texture, color);
+    SDL_SetTextureBlendMode(texture.texture, texture.opaque && Byte(color.a) == 255
+                                                 ? SDL_BLENDMODE_NONE
+                                                 : SDL_BLENDMODE_BLEND);
+}
+
+// A sprite texture drawn at w x h: at its own size when that is the size
+// asked for (the rasteriser may round one side differently), else scaled.
+bool AtOwnSize(const SpriteCache::Texture& texture, int w, int h) {
+    return std::abs(texture.width - w) <= 1 && std::abs(texture.height - h) <= 1;
+}
+
+// An SDL stream that appends what is written to a byte buffer, so that a
+// PNG is encoded completely before anything reaches the file.
+std::vector<unsigned char>& BufferOf(SDL_RWops* stream) {
+    return *static_cast<std::vector<unsigned char>*>(stream->hidden.unknown.data1);
+}
+
+SDL_RWops* BufferStream(std::vector<unsigned char>& buffer) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &buffer;
+    stream->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(BufferOf(s).size()); };
+    stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+        // Only "where am I" is answered: the encoder writes straight through.
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) {
+            return static_cast<Sint64>(BufferOf(s).size());
+        }
+        return SDL_SetError("the screenshot buffer cannot seek");
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        BufferOf(s).insert(BufferOf(s).end(), bytes, bytes + size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* s) -> int {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    return stream;
+}
+
+// Writes all the bytes to path; an error text, empty on success. A file
+// left incomplete (a full disk) is removed.
+std::string WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return std::strerror(errno);
+    }
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) {
+        return {};
+    }
+    const std::string reason = std::strerror(written ? errno : writeError);
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        std::filesystem::remove(path, ignored);
+    }
+    return reason;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
+    : renderer_(renderer),
+      sprites_(std::make_unique<SpriteCache>(renderer, SpriteBudget(output))),
+      fonts_(std::make_unique<FontCache>(renderer)) {
+    Resize(output);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+ScreenSize SdlRenderer::Output() const {
+    ScreenSize size;
+    SDL_GetRendererOutputSize(renderer_, &size.width, &size.height);
+    return size;
+}
+
+void SdlRenderer::Resize(ScreenSize output) {
+    const ScreenSize pixels = Output();
+    const int width = pixels.width > 0 ? pixels.width : output.width;
+    const int height = pixels.height > 0 ? pixels.height : output.height;
+    output_ = {width, height};
+    scale_ = std::min(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight);
+    offsetX_ = (width - Camera::kReferenceWidth * scale_) / 2;
+    offsetY_ = (height - Camera::kReferenceHeight * scale_) / 2;
+    sprites_->Clear();
+    sprites_->SetBudget(SpriteBudget({width, height}));
+    fonts_->Clear();
+}
+
+void SdlRenderer::Note(const std::string& sprite, int textureWidth, int textureHeight,
+                       const SDL_FRect& target, bool blended) {
+    if (records_) {
+        records_->push_back(
+            {sprite, textureWidth, textureHeight, target.x, target.y, target.w, target.h, blended});
+    }
+}
+
+Vec2 SdlRenderer::ToReference(float x, float y) const {
+    return {(x - offsetX_) / scale_, (y - offsetY_) / scale_};
+}
+
+void SdlRenderer::Render(SceneGraph& graph) {
+    sprites_->BeginFrame();
+    Camera* camera = Camera::Main();
+    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
+    // The background is opaque: filled without blending.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_FRect screen{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
+                           ToPixels(Camera::kReferenceHeight)};
+    if (offsetX_ >= 0.5f || offsetY_ >= 0.5f) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars around the screen
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
+                           255);
+    SDL_RenderFillRectF(renderer_, &screen);
+    Note("", 0, 0, screen, false);
+    const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                        static_cast<int>(std::ceil(screen.w)),
+                        static_cast<int>(std::ceil(screen.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawSprites(graph);
+    DrawUi();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawSprites(SceneGraph& graph) {
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        return;
+    }
+    // Sprites and particle bursts, each burst as one layer at its sorting order.
+    struct Layer {
+        int order;
+        SpriteRenderer* sprite;
+        ParticleBurst* burst;
+    };
+    std::vector<Layer> layers;
+    for (SpriteRenderer* sprite : graph.FindObjectsOfType<SpriteRenderer>()) {
+        if (sprite->enabled && !sprite->sprite.empty() && sprite->color.a > 0) {
+            layers.push_back({sprite->sortingOrder, sprite, nullptr});
+        }
+    }
+    for (ParticleBurst* burst : graph.FindObjectsOfType<ParticleBurst>()) {
+        if (burst->isActiveAndEnabled() && !burst->Particles().empty()) {
+            layers.push_back({burst->sortingOrder, nullptr, burst});
+        }
+    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.order < b.order; });
+    for (const Layer& layer : layers) {
+        if (layer.burst) {
+            DrawBurst(*layer.burst, *camera);
+        } else {
+            DrawSprite(*layer.sprite, *camera);
+        }
+    }
+}
+
+void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
+    const float ppu = camera.PixelsPerUnit();
+    Transform& t = sprite.gameObject().transform();
+    const Vec2 centre = camera.WorldToScreen(t.position());
+    const Vec3 scale = t.lossyScale();
+    const float width = ToPixels(sprite.size.x * std::abs(scale.x) * ppu);
+    const float height = ToPixels(sprite.size.y * std::abs(scale.y) * ppu);
+    int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const float centreX = offsetX_ + ToPixels(centre.x), centreY = offsetY_ + ToPixels(centre.y);
+    const double angle = -t.rotation();
+    const float screenLeft = offsetX_, screenTop = offsetY_;
+    const float screenRight = offsetX_ + ToPixels(Camera::kReferenceWidth);
+    const float screenBottom = offsetY_ + ToPixels(Camera::kReferenceHeight);
+    if (angle == 0) {
+        const float left = centreX - w / 2.0f, top = centreY - h / 2.0f;
+        const float x0 = std::max(left, screenLeft), y0 = std::max(top, screenTop);
+        const float x1 = std::min(left + w, screenRight), y1 = std::min(top + h, screenBottom);
+        if (x1 <= x0 || y1 <= y0) {
+            return;  // wholly off the screen
+        }
+        const float screenArea = (screenRight - screenLeft) * (screenBottom - screenTop);
+        const float area = static_cast<float>(w) * static_cast<float>(h);
+        if ((x1 - x0) * (y1 - y0) < kPartialShare * area && area > screenArea / 4) {
+            // Only the visible part, whole pixels of it, rasterised at its size.
+            const int px0 = static_cast<int>(std::floor(x0)),
+                      py0 = static_cast<int>(std::floor(y0));
+            const int pw = static_cast<int>(std::ceil(x1)) - px0;
+            const int ph = static_cast<int>(std::ceil(y1)) - py0;
+            const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h,
+                                         static_cast<float>(pw) / w, static_cast<float>(ph) / h};
+            const SpriteCache::Texture texture = sprites_->GetPart(sprite.sprite, part, pw, ph);
+            if (!texture) {
+                return;
+            }
+            Prepare(texture, sprite.color);
+            const SDL_FRect target{
+                static_cast<float>(px0), static_cast<float>(py0),
+                static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.width : pw),
+                static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
+            SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
+            Note(sprite.sprite, texture.width, texture.height, target,
+                 !texture.opaque || sprite.color.a < 1);
+            return;
+        }
+    }
+    // A sprite is never rasterised larger than the output; a turned one
+    // beyond that is scaled up from it.
+    const float fit = std::min(
+        {1.0f, static_cast<float>(output_.width) / w, static_cast<float>(output_.height) / h});
+    const int rw = std::max(1, static_cast<int>(w * fit)),
+              rh = std::max(1, static_cast<int>(h * fit));
+    const SpriteCache::Texture texture = sprites_->Get(sprite.sprite, rw, rh);
+    if (!texture) {
+        return;
+    }
+    Prepare(texture, sprite.color);
+    if (fit == 1.0f && AtOwnSize(texture, w, h)) {
+        w = texture.width;
+        h = texture.height;
+    }
+    const SDL_FRect target{centreX - w / 2.0f, centreY - h / 2.0f, static_cast<float>(w),
+                           static_cast<float>(h)};
+    if (angle == 0) {
+        SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, angle, nullptr,
+                          SDL_FLIP_NONE);
+    }
+    Note(sprite.sprite, texture.width, texture.height, target,
+         !texture.opaque || sprite.color.a < 1);
+}
+
+void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
+    // One texture at the largest size a particle is born with; particles
+    // shrink continuously, so each is scaled from it rather than rasterised
+    // at every size.
+    const float ppu = camera.PixelsPerUnit();
+    const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
+    const SpriteCache::Texture texture = sprites_->Get(burst.sprite, full, full);
+    if (!texture) {
+        return;
+    }
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    for (const ParticleBurst::Particle& particle : burst.Particles()) {
+        const float alpha = burst.AlphaOf(particle);
+        const float size = ToPixels(burst.SizeOf(particle) * ppu);
+        if (alpha <= 0 || size < 0.5f) {
+            continue;
+        }
+        Color colour = burst.color;
+        colour.a = alpha;
+        Tint(texture.texture, colour);
+        const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
+        const SDL_FRect target{offsetX_ + ToPixels(centre.x) - size / 2,
+                               offsetY_ + ToPixels(centre.y) - size / 2, size, size};
+        SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, -particle.rotation, nullptr,
+                          SDL_FLIP_NONE);
+        Note(burst.sprite, texture.width, texture.height, target, true);
+    }
+}
+
+void SdlRenderer::DrawUi() {
+    const SDL_Rect screen{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                          static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
+                          static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
+    bool clipped = false;
+    for (Graphic* graphic : UiInput::DrawOrder()) {
+        if (graphic->color.a <= 0) {
+            continue;
+        }
+        // A scroll view's content shows only through its viewport.
+        const std::optional<Rect> clip = ScrollView::ClipOf(graphic->gameObject());
+        if (clip) {
+            const SDL_Rect view{static_cast<int>(std::floor(offsetX_ + ToPixels(clip->x))),
+                                static_cast<int>(std::floor(offsetY_ + ToPixels(clip->y))),
+                                static_cast<int>(std::ceil(ToPixels(clip->width))),
+                                static_cast<int>(std::ceil(ToPixels(clip->height)))};
+            SDL_Rect visible;
+            if (!SDL_IntersectRect(&view, &screen, &visible)) {
+                continue;
+            }
+            SDL_RenderSetClipRect(renderer_, &visible);
+            clipped = true;
+        } else if (clipped) {
+            SDL_RenderSetClipRect(renderer_, &screen);
+            clipped = false;
+        }
+        if (auto* image = dynamic_cast<Image*>(graphic)) {
+            DrawImage(*image);
+        } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+            DrawText(*text);
+        }
+    }
+    if (clipped) {
+        SDL_RenderSetClipRect(renderer_, &screen);
+    }
+}
+
+void SdlRenderer::DrawImage(const Image& image) {
+    const Rect rect = image.ScreenRect();
+    const Rect filled = image.FilledRect();
+    if (filled.width <= 0 || filled.height <= 0) {
+        return;
+    }
+    const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
+                           ToPixels(filled.width), ToPixels(filled.height)};
+    if (image.sprite.empty()) {
+        const Color c = image.color;
+        // An opaque panel is filled without blending.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRectF(renderer_, &target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Note("", 0, 0, target, Byte(c.a) != 255);
+        return;
+    }
+    if (image.sliceBorder > 0 && DrawSliced(image, target)) {
+        return;
+    }
+    const int w = static_cast<int>(std::lround(ToPixels(rect.width)));
+    const int h = static_cast<int>(std::lround(ToPixels(rect.height)));
+    const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
+    if (!texture) {
+        return;
+    }
+    const int tw = texture.width, th = texture.height;
+    // The filled share of the texture, mapped from the share of the rectangle.
+    const SDL_Rect source{
+        static_cast<int>((filled.x - rect.x) / rect.width * tw),
+        static_cast<int>((filled.y - rect.y) / rect.height * th),
+        std::max(1, static_cast<int>(std::lround(filled.width / rect.width * tw))),
+        std::max(1, static_cast<int>(std::lround(filled.height / rect.height * th)))};
+    Prepare(texture, image.color);
+    SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
+    Note(image.sprite, source.w, source.h, target, true);
+}
+
+bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
+    // The sprite is rasterised at its own size (as the screen scales it), so
+    // its corners, `sliceBorder` of its own pixels, are drawn unstretched;
+    // the edges stretch one way and the centre both.
+    const auto natural = sprites_->NaturalSize(image.sprite);
+    if (!natural || natural->first <= 0 || natural->second <= 0) {
+        return false;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(ToPixels(natural->first))));
+    const int h = std::max(1, static_cast<int>(std::lround(ToPixels(natural->second))));
+    const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
+    if (!texture) {
+        return false;
+    }
+    const int tw = texture.width, th = texture.height;
+    // Borders in texture pixels and on screen; a rectangle smaller than two
+    // corners shares itself between them.
+    const float sourceBorder =
+        std::min({image.sliceBorder * tw / natural->first, tw / 2.0f, th / 2.0f});
+    const float border = std::min({ToPixels(image.sliceBorder), target.w / 2, target.h / 2});
+    const float sx[4] = {0, sourceBorder, tw - sourceBorder, static_cast<float>(tw)};
+    const float sy[4] = {0, sourceBorder, th - sourceBorder, static_cast<float>(th)};
+    const float dx[4] = {target.x, target.x + border, target.x + target.w - border,
+                         target.x + target.w};
+    const float dy[4] = {target.y, target.y + border, target.y + target.h - border,
+                         target.y + target.h};
+    Prepare(texture, image.color);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const SDL_Rect source{static_cast<int>(std::lround(sx[column])),
+                                  static_cast<int>(std::lround(sy[row])),
+                                  static_cast<int>(std::lround(sx[column + 1] - sx[column])),
+                                  static_cast<int>(std::lround(sy[row + 1] - sy[row]))};
+            const SDL_FRect piece{dx[column], dy[row], dx[column + 1] - dx[column],
+                                  dy[row + 1] - dy[row]};
+            if (source.w > 0 && source.h > 0 && piece.w > 0 && piece.h > 0) {
+                SDL_RenderCopyF(renderer_, texture.texture, &source, &piece);
+                Note(image.sprite, source.w, source.h, piece, true);
+            }
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::DrawText(const Text& text) {
+    if (text.text.empty()) {
+        return;
+    }
+    const Rect rect = text.ScreenRect();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(ToPixels(text.fontSize))));
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(ToPixels(rect.width))) : 0;
+    const int align = text.alignment == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                      : text.alignment == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_CENTER;
+    const int outline =
+        text.outline ? std::max(1, static_cast<int>(std::lround(ToPixels(text.outlineWidth)))) : 0;
+
+    auto place = [&](const FontCache::Label& label) {
+        const float left = offsetX_ + ToPixels(rect.x);
+        const float top = offsetY_ + ToPixels(rect.y);
+        const float width = ToPixels(rect.width), height = ToPixels(rect.height);
+        float x = left, y = top;
+        if (text.alignment == Text::Align::Center) {
+            x = left + (width - label.width) / 2;
+        } else if (text.alignment == Text::Align::Right) {
+            x = left + width - label.width;
+        }
+        if (text.verticalAlignment == Text::VerticalAlign::Middle) {
+            y = top + (height - label.height) / 2;
+        } else if (text.verticalAlignment == Text::VerticalAlign::Bottom) {
+            y = top + height - label.height;
+        }
+        return SDL_FRect{x, y, static_cast<float>(label.width), static_cast<float>(label.height)};
+    };
+    if (outline > 0) {
+        FontCache::Label border = fonts_->Get(text.text, pixelSize, wrap, outline, align);
+        if (border.texture) {
+            Color c = text.outlineColor;
+            c.a *= text.color.a;
+            Tint(border.texture, c);
+            const SDL_FRect target = place(border);
+            SDL_RenderCopyF(renderer_, border.texture, nullptr, &target);
+            Note("text", border.width, border.height, target, true);
+        }
+    }
+    FontCache::Label label = fonts_->Get(text.text, pixelSize, wrap, 0, align);
+    if (label.texture) {
+        Tint(label.texture, text.color);
+        // Both are placed by their centres, so the glyphs sit inside their outline.
+        const SDL_FRect target = place(label);
+        SDL_RenderCopyF(renderer_, label.texture, nullptr, &target);
+        Note("text", label.width, label.height, target, true);
+    }
+}
+
+bool SdlRenderer::SaveScreenshot(SceneGraph& graph, const std::string& path) {
+    Render(graph);
+    const ScreenSize size = Output();
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
+    std::vector<unsigned char> png;
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) != 0) {
+        error = SDL_GetError();
+    } else if (SDL_RWops* stream = BufferStream(png);
+               !stream || IMG_SavePNG_RW(shot, stream, 1) != 0 || png.empty()) {
+        error = fmt::format("the image could not be encoded: {}", SDL_GetError());
+    } else {
+        error = WriteFile(path, png);
+    }
+    if (shot) {
+        SDL_FreeSurface(shot);
+    }
+    if (!error.empty()) {
+        Log::Error(fmt::format("Screenshot {} could not be saved: {}", path, error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SpriteCache.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(SDL_Surface* surface, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool Near(Pixel p, Pixel q, int tolerance = 8) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+           std::abs(p.b - q.b) <= tolerance;
+}
+
+// Quarters of four colours, so that any part of the sprite shows which
+// quarter it comes from; opaque all over.
+constexpr const char* kQuarters =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 200" width="100" height="200">
+  <rect x="0" y="0" width="50" height="100" fill="#ff0000"/>
+  <rect x="50" y="0" width="50" height="100" fill="#00ff00"/>
+  <rect x="0" y="100" width="50" height="100" fill="#0000ff"/>
+  <rect x="50" y="100" width="50" height="100" fill="#ffff00"/>
+</svg>
+)";
+
+// An offscreen device at 108 x 192 (a tenth of the reference size) drawing
+// sprites from a content folder of the test's own. The camera shows 10 world
+// units of height: 19.2 screen pixels a unit.
+class SpriteDrawingTest : public ::testing::Test {
+  protected:
+    SpriteDrawingTest()
+        : previousRoot(Files::ContentRoot()), logs([this](LogLevel level, std::string_view text) {
+              lines.push_back({level, std::string(text)});
+          }) {
+        std::filesystem::create_directories(dir.Path() / "sprites");
+        Files::SetContentRoot(dir.Path().string());
+        std::ofstream(dir.Path() / "sprites" / "quarters.svg") << kQuarters;
+        auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{108, 192}, true, 60});
+        device = backend.get();
+        engine = std::make_unique<Engine>(EngineOptions{1, 0}, std::move(backend));
+        Scenes::ClearRegistry();
+        Scenes::Register(0, "Start", [] {
+            GameObject::Create("Main Camera").AddComponent<Camera>().background = {0, 0, 0, 1};
+        });
+        engine->RunFrames(1);
+    }
+    ~SpriteDrawingTest() override {
+        if (shot) {
+            SDL_FreeSurface(shot);
+        }
+        engine.reset();
+        Files::SetContentRoot(previousRoot);
+    }
+
+    SpriteRenderer& Add(const std::string& sprite, Vec2 size, Vec3 at = {0, 0, 0}) {
+        GameObject& object = GameObject::Create(sprite);
+        object.transform().SetPosition(at);
+        return object.AddComponent<SpriteRenderer>(sprite, size);
+    }
+
+    void Shoot() {
+        engine->RunFrames(1);
+        const std::string path = (dir.Path() / "frame.png").string();
+        ASSERT_TRUE(device->SaveScreenshot(engine->Graph(), path));
+        if (shot) {
+            SDL_FreeSurface(shot);
+        }
+        shot = IMG_Load(path.c_str());
+        ASSERT_NE(shot, nullptr);
+    }
+
+    int ErrorsMentioning(const std::string& word) const {
+        int count = 0;
+        for (const auto& [level, text] : lines) {
+            count += level == LogLevel::Error && text.find(word) != std::string::npos;
+        }
+        return count;
+    }
+
+    SpriteCache& Cache() { return device->View().Sprites(); }
+
+    test::TempDir dir;
+    std::string previousRoot;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    ScopedLogSink logs;
+    SdlBackend* device = nullptr;
+    std::unique_ptr<Engine> engine;
+    SDL_Surface* shot = nullptr;
+};
+
+TEST_F(SpriteDrawingTest, SomethingOtherThanAFileWhereASpriteShouldBeIsLoggedAndNotDrawn) {
+    const std::filesystem::path sprites = dir.Path() / "sprites";
+    std::filesystem::create_directories(sprites / "folder.svg");
+    ASSERT_EQ(mkfifo((sprites / "fifo.svg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", sprites / "zero.svg");
+    struct Case {
+        const char* sprite;
+        float x;  // world units; each sprite is 1.5 units wide, so they do not overlap
+    };
+    const Case cases[] = {{"folder", -2}, {"fifo", 0}, {"zero", 2}};
+    for (const Case& c : cases) {
+        Add(c.sprite, {1.5f, 1.5f}, {c.x, 3, 0});
+    }
+    Add("quarters", {2, 4}, {0, -2, 0});  // drawn all the same
+    Shoot();
+    Shoot();  // each is reported once, not again each frame
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        EXPECT_EQ(ErrorsMentioning(std::string("\"") + c.sprite + "\""), 1);
+        const int x = static_cast<int>(54 + c.x * 19.2f), y = static_cast<int>(96 - 3 * 19.2f);
+        EXPECT_TRUE(Near(At(shot, x, y), {0, 0, 0})) << "nothing is drawn there";
+    }
+    EXPECT_TRUE(Near(At(shot, 54 - 5, 96 + 38 - 10), {255, 0, 0}, 24))
+        << "the good sprite beside them is drawn";
+}
+
+TEST_F(SpriteDrawingTest, ASpriteFarLargerThanTheScreenIsRasterisedOnlyWhereItShows) {
+    // 1 x 2 units zoomed 90 times: 8640 x 17280 pixels if rasterised whole.
+    SpriteRenderer& huge = Add("quarters", {90, 180});
+    Shoot();
+    // No more than a screen's worth (the rasteriser may round a side up a pixel).
+    constexpr size_t kScreenBytes = 109u * 193u * 4u;
+    EXPECT_LE(Cache().Bytes(), kScreenBytes);
+    // The middle of the sprite is the screen's middle: its four quarters meet there.
+    EXPECT_TRUE(Near(At(shot, 50, 90), {255, 0, 0}, 24));
+    EXPECT_TRUE(Near(At(shot, 58, 90), {0, 255, 0}, 24));
+    EXPECT_TRUE(Near(At(shot, 50, 102), {0, 0, 255}, 24));
+    EXPECT_TRUE(Near(At(shot, 58, 102), {255, 255, 0}, 24));
+
+    // Moved so that only its top-left quarter shows, the screen is all red.
+    huge.gameObject().transform().SetPosition({20, -40, 0});
+    Shoot();
+    EXPECT_TRUE(Near(At(shot, 2, 2), {255, 0, 0}, 24));
+    EXPECT_TRUE(Near(At(shot, 105, 189), {255, 0, 0}, 24));
+    EXPECT_LE(Cache().Bytes(), 2 * kScreenBytes);
+}
+
+TEST_F(SpriteDrawingTest, ASpriteWhoseSizeAnimatesIsRasterisedOncePerSizeClassAndExactlyAtRest) {
+    SpriteRenderer& tile = Add("quarters", {2, 4});
+    Transform& transform = tile.gameObject().transform();
+    engine->RunFrames(1);
+    const long long first = Cache().Rasterisations();
+    // Grows by a pixel or less a frame: many sizes, few classes.
+    for (int step = 0; step < 60; ++step) {
+        const float scale = 1.0f + step * 0.01f;
+        transform.localScale = {scale, scale, 1};
+        engine->RunFrames(1);
+    }
+    const long long during = Cache().Rasterisations() - first;
+    EXPECT_GE(during, 3);
+    EXPECT_LE(during, 12) << "one rasterisation per size class, not per size";
+
+    // At rest at a size between classes, it is soon drawn from a texture of
+    // exactly its size, and then rasterised no more.
+    transform.localScale = {1.234f, 1.234f, 1};
+    engine->RunFrames(6);
+    const long long atRest = Cache().Rasterisations();
+    engine->RunFrames(30);
+    EXPECT_EQ(Cache().Rasterisations(), atRest);
+    Shoot();
+    // 2 x 4 units at 1.234 times 19.2 pixels: 47 x 95, centred.
+    EXPECT_TRUE(Near(At(shot, 54 - 22, 96 - 46), {255, 0, 0}, 24)) << "its top-left corner";
+    EXPECT_TRUE(Near(At(shot, 54 - 25, 96 - 50), {0, 0, 0}, 24)) << "just outside it";
+}
+
+TEST_F(SpriteDrawingTest, TheSpriteCacheStaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
+    Cache().SetBudget(100 * 1024);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 8; ++i) {
+        sprites.push_back(&Add("quarters", {1.0f + i * 0.5f, 2.0f + i}));
+        sprites.back()->enabled = false;
+    }
+    // One sprite at a time, each of another size class: older ones must go.
+    for (SpriteRenderer* sprite : sprites) {
+        sprite->enabled = true;
+        engine->RunFrames(1);
+        sprite->enabled = false;
+        EXPECT_LE(Cache().Bytes(), 100u * 1024u);
+    }
+    EXPECT_LT(Cache().Size(), sprites.size());
+    // What is drawn in the frame itself is kept even above the budget.
+    for (SpriteRenderer* sprite : sprites) {
+        sprite->enabled = true;
+    }
+    Shoot();
+    EXPECT_EQ(Cache().Size(), sprites.size());
+}
+
+TEST_F(SpriteDrawingTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFile) {
+    Add("quarters", {2, 4});
+    engine->RunFrames(1);
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a full device", "/dev/full"},
+        {"a missing folder", (dir.Path() / "missing" / "shot.png").string()},
+        {"a folder", dir.Path().string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        EXPECT_FALSE(device->SaveScreenshot(engine->Graph(), c.path));
+        EXPECT_EQ(ErrorsMentioning("Screenshot"), 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path()));
+}
+
+}  // namespace
+}  // namespace tb
