@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/time/GameTime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -245,11 +246,13 @@ float SdlBackend::FrameDelta() {
     if (options_.offscreen) {
         return step;  // offscreen runs at a fixed step, like headless, so they repeat exactly
     }
+    const int target = GameTime::TargetFrameRate();
+    const float paced = target > 0 ? 1.0f / static_cast<float>(target) : step;
     Uint64 now = SDL_GetPerformanceCounter();
     float elapsed =
         static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency());
-    if (!vsync_ && elapsed < step) {
-        SDL_Delay(static_cast<Uint32>((step - elapsed) * 1000));
+    if (!vsync_ && elapsed < paced) {
+        SDL_Delay(static_cast<Uint32>((paced - elapsed) * 1000));
         now = SDL_GetPerformanceCounter();
         elapsed = static_cast<float>(now - lastCounter_) /
                   static_cast<float>(SDL_GetPerformanceFrequency());
