@@ -24,7 +24,6 @@
 #include "app/BoardCommands.h"
 #include "app/SceneTable.h"
 #include "board/LevelCreationSystem.h"
-#include "play/StartLevel.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -33,6 +32,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "play/StartLevel.h"
 
 namespace {
 

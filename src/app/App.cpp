@@ -17,6 +17,7 @@
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "SoundLines.h"
+#include "TransitionCommands.h"
 #include "UiCommands.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -90,6 +91,8 @@ int RunApp(int argc, const char* const* argv) {
     if (clockStart) {
         InstallFixedClock(services, *clockStart);
     }
+    InstallBuildSettings(services, options.configUrl, options.appVersion);
+    InstallSceneChanger(services);
     int exitCode = 0;
     {
         Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
@@ -104,6 +107,7 @@ int RunApp(int argc, const char* const* argv) {
             SoundLines soundLines(out);
             AddUiCommands(driver);
             AddPopupCommands(driver);
+            AddTransitionCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

@@ -5,6 +5,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
+#include "services/BuildSettings.h"
+#include "services/GlobalVariables.h"
+#include "shell/BackSteps.h"
+#include "shell/PopUpAndScreenTransition.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb {
 
@@ -50,6 +55,27 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
         Audio::Use(audio);
         services.Installed("audio", [] { Audio::Use(nullptr); });
     }
+}
+
+void InstallBuildSettings(AppServices& services, const std::string& configUrl,
+                          const std::string& appVersion) {
+    using AdPackage::GlobalVariables;
+    GlobalVariables::UseBuildSettings(AdPackage::LoadBuildSettingsOrDefaults());
+    GlobalVariables::SetAdApiURL(configUrl);
+    GlobalVariables::SetAppVersion(appVersion);
+    services.Installed("build settings", [] {
+        GlobalVariables::UseBuildSettings(AdPackage::LoadBuildSettingsOrDefaults());
+    });
+}
+
+void InstallSceneChanger(AppServices& services) {
+    const ScreenTransition::Services previous = ScreenTransition::InstalledServices();
+    InstallDropTransition();
+    services.Installed("scene changer", [previous] {
+        ScreenTransition::InstallServices(previous);
+        PopUpAndScreenTransition::Reset();
+        BackSteps::Reset();
+    });
 }
 
 }  // namespace tb

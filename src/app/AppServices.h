@@ -56,5 +56,13 @@ void InstallSettings(AppServices& services, const std::string& dataFolder);
 void InstallFixedClock(AppServices& services, long long localSeconds);
 // The device's own services: its audio output, when it has one.
 void InstallDeviceServices(AppServices& services, Backend& device);
+// The build settings of the shipped file with the command line's overrides
+// (an empty text keeps the file's value): the remote-configuration endpoint
+// and the installed app's version text.
+void InstallBuildSettings(AppServices& services, const std::string& configUrl,
+                          const std::string& appVersion);
+// The drop-panel transition as the scene changer of every screen button and
+// back step.
+void InstallSceneChanger(AppServices& services);
 
 }  // namespace tb

@@ -14,6 +14,7 @@
 #include "platform/ui/Animator.h"
 #include "shell/AnimatedButton.h"
 #include "shell/MessagePopups.h"
+#include "shell/PopUpObj.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -62,6 +63,7 @@ void PopupTemplates::RegisterClasses() {
     RegisterPopupClass<Popup>("Popup");
     UiTemplateTypes::SetFallbackClass("Popup");
     RegisterMessagePopupClasses();
+    RegisterTransitionClasses();
     for (void (*registrar)() : registrars()) {
         registrar();
     }

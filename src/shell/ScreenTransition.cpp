@@ -1,7 +1,7 @@
 #include "shell/ScreenTransition.h"
 
 #include "platform/core/Scenes.h"
-#include "platform/log/Log.h"
+#include "shell/BackSteps.h"
 #include "shell/Transition.h"
 
 namespace tb {
@@ -48,16 +48,7 @@ void ScreenTransition::OnBackButton() {
         return;
     }
     // No ad manager to run the back step: take it now.
-    const int previous = Scenes::ActiveIndex() - 1;
-    if (const SceneInfo* scene = Scenes::Get(previous)) {
-        if (services.changeScene) {
-            services.changeScene(scene->name, kSceneChangeDuration);
-        } else {
-            Scenes::Load(previous);
-        }
-    } else {
-        Log::Warning("Back step: there is no scene before this one");
-    }
+    BackSteps::Run(Scenes::ActiveIndex());
 }
 
 void ScreenTransition::DelayBack() {

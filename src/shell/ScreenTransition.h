@@ -15,8 +15,8 @@ namespace tb {
 // The scene changer, the app-wide back-button flag and the ad manager live
 // in other layers; they reach this component through `Services`, installed
 // once by whoever owns them. Until then a scene change loads the scene at
-// once, and the back step, with no ad manager to run it, goes straight to
-// the scene before the current one.
+// once, and the back step, with no ad manager to run it, runs at once: the
+// active scene's step of BackSteps, else the scene before the current one.
 class ScreenTransition : public Behaviour {
   public:
     struct Services {

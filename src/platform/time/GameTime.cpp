@@ -9,6 +9,7 @@ struct State {
     float delta = 0, unscaledDelta = 0, scale = 1;
     double time = 0, unscaledTime = 0;
     long long frames = 0;
+    int targetFrameRate = 0;
 };
 
 State& state() {
@@ -38,6 +39,13 @@ float GameTime::timeScale() {
 }
 void GameTime::SetTimeScale(float scale) {
     state().scale = std::max(0.0f, scale);
+}
+
+int GameTime::TargetFrameRate() {
+    return state().targetFrameRate;
+}
+void GameTime::SetTargetFrameRate(int fps) {
+    state().targetFrameRate = std::max(0, fps);
 }
 
 void GameTime::Advance(float unscaledDelta) {

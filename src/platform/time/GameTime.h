@@ -13,6 +13,10 @@ class GameTime {
     static long long frameCount();  // frames run so far, this one included
     static float timeScale();
     static void SetTimeScale(float scale);
+    // The frame rate a window paces itself to (0: the backend's own). A fixed
+    // step (headless, offscreen) keeps its own rate.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
 
     // Engine step: starts a frame that lasted `unscaledDelta` seconds.
     static void Advance(float unscaledDelta);

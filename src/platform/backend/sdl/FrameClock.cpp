@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/time/GameTime.h"
+
 namespace tb {
 namespace {
 float SecondsSince(Uint64 then, Uint64 now) {
@@ -22,8 +24,11 @@ float FrameClock::Next() {
     }
     Uint64 now = SDL_GetPerformanceCounter();
     float elapsed = SecondsSince(lastCounter_, now);
-    if (!vsync_ && elapsed < step_) {
-        SDL_Delay(static_cast<Uint32>((step_ - elapsed) * 1000));
+    // The game may ask for a lower rate than the display's (a menu at rest).
+    const int target = GameTime::TargetFrameRate();
+    const float paced = target > 0 ? 1.0f / static_cast<float>(target) : step_;
+    if (!vsync_ && elapsed < paced) {
+        SDL_Delay(static_cast<Uint32>((paced - elapsed) * 1000));
         now = SDL_GetPerformanceCounter();
         elapsed = SecondsSince(lastCounter_, now);
     }

@@ -4,9 +4,9 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
-#include "platform/engine/AppLifecycle.h"
 #include "platform/log/Log.h"
 #include "platform/ui/TextInput.h"
 

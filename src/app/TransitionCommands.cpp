@@ -1,0 +1,39 @@
+#include "TransitionCommands.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ScriptDriver.h"
+#include "shell/PopUpAndScreenTransition.h"
+
+namespace tb {
+namespace {
+
+bool IsNumber(const std::string& word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+void AddTransitionCommands(ScriptDriver& driver) {
+    driver.AddCommand("change-scene", [&driver](CommandArgs& args) {
+        const std::string target = args.Word("scene name or index");
+        const float seconds = args.Empty() ? 1.0f : static_cast<float>(args.Number("seconds"));
+        args.End();
+        if (IsNumber(target)) {
+            PopUpAndScreenTransition::ChangeScene(std::stoi(target), seconds);
+        } else {
+            PopUpAndScreenTransition::ChangeScene(target, seconds);
+        }
+        driver.RunFrames(1);
+    });
+
+    driver.AddCommand("message-popup", [&driver](CommandArgs& args) {
+        const std::string text = args.Rest("text");
+        PopUpAndScreenTransition::OpenPopUp(text, 1.0f);
+        driver.RunFrames(1);
+    });
+}
+
+}  // namespace tb

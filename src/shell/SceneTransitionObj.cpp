@@ -1,0 +1,94 @@
+#include "shell/SceneTransitionObj.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/log/Log.h"
+#include "platform/time/GameTime.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/PopUpAndScreenTransition.h"
+
+namespace tb {
+
+Transform* SceneTransitionObj::Panel() const {
+    const Transform& own = transform();
+    return own.childCount() > 0 ? own.GetChild(0) : nullptr;
+}
+
+void SceneTransitionObj::Start() {
+    // Only roots survive a scene load: the canvas that holds this object.
+    Transform* root = &transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    root->gameObject().SetPersistent(true);
+    StartRoutine(Run(this), "SceneTransition");
+}
+
+Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
+    Transform* panel = transition->Panel();
+    const float d = transition->duration;
+    if (!panel) {
+        Log::Error("Scene transition: the template has no panel; the scene loads at once");
+        transition->StartLoad();
+        co_await NextFrame();
+        transition->Finish();
+        co_return;
+    }
+    // The layout places the panel above the screen; the moves work on its
+    // local position, so the layout's offset is handed to it.
+    if (auto* rect = panel->gameObject().GetComponent<RectTransform>()) {
+        panel->localPosition.y += rect->anchoredPosition.y;
+        rect->anchoredPosition.y = 0;
+    }
+    transition->startPosY = panel->localPosition.y;
+
+    const double riseAt = GameTime::time() + d;
+    Tweens::MoveLocal(*panel, {0, 0, 0}, kDropShare * d)
+        .SetEase(transition->style)
+        .OnComplete([transition] { transition->StartLoad(); });
+    co_await WaitUntil(
+        [transition, riseAt] { return transition->loadFailed || GameTime::time() >= riseAt; });
+
+    Tweens::MoveLocal(*panel, {0, transition->startPosY, 0}, kRiseShare * d)
+        .SetEase(transition->style)
+        .OnComplete([transition] { transition->Finish(); });
+}
+
+void SceneTransitionObj::StartLoad() {
+    loadStarted = true;
+    const SceneInfo* scene = SceneName.empty() ? Scenes::Get(SceneIndex) : Scenes::Get(SceneName);
+    if (!scene) {
+        loadFailed = true;
+        Log::Error(fmt::format(
+            "Scene change failed: scene {} is not in the build; the panel rises again",
+            SceneName.empty() ? std::to_string(SceneIndex) : fmt::format("\"{}\"", SceneName)));
+        return;
+    }
+    Scenes::LoadAsync(scene->buildIndex);
+}
+
+void SceneTransitionObj::Finish() {
+    if (finished) {
+        return;
+    }
+    finished = true;
+    PopUpAndScreenTransition::isSceneChanging = false;
+    Transform* root = &transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    GameObject::Destroy(root->gameObject());
+}
+
+void SceneTransitionObj::OnDestroy() {
+    // Gone before its end: named scene changes must not stay refused for good.
+    if (!finished) {
+        finished = true;
+        PopUpAndScreenTransition::isSceneChanging = false;
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
+#include "platform/tweens/Easing.h"
+
+namespace tb {
+
+class Transform;
+
+// The drop-panel scene change, on the root of the "DroppingSceneObj"
+// template; the root's first child is the full-screen panel, placed above
+// the screen. With d = duration, when it starts:
+//   0        the object becomes persistent; the panel starts to drop
+//   0.25 d   the panel covers the screen; the target scene starts to load
+//   d        the panel starts to rise again (at once if the load failed)
+//   1.5 d    the panel is back where it started; the object destroys itself
+//            and named scene changes are accepted again.
+// A target that is not in the build is logged as an error and the panel
+// rises at once, so the player is never left behind it. An object destroyed
+// before its end (a test, an app shutdown) also releases the flag.
+class SceneTransitionObj : public Behaviour {
+  public:
+    static constexpr const char* kResource = "DroppingSceneObj";
+    // Above every screen, popup and fade.
+    static constexpr int kSortingOrder = 1100;
+    static constexpr float kDropShare = 0.25f;
+    static constexpr float kRiseShare = 0.5f;
+
+    float duration = 1;
+    std::string SceneName;
+    int SceneIndex = 0;
+    float startPosY = 0;
+    Ease style = Ease::Linear;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    Transform* Panel() const;
+    bool LoadStarted() const { return loadStarted; }
+    bool LoadFailed() const { return loadFailed; }
+
+  private:
+    static Routine Run(SceneTransitionObj* transition);
+    void StartLoad();
+    void Finish();
+
+    bool loadStarted = false;
+    bool loadFailed = false;
+    bool finished = false;
+};
+
+}  // namespace tb
