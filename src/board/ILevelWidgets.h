@@ -24,6 +24,8 @@ class ILevelWidgets {
     virtual void UpdateGoal(std::size_t index, const LevelGoal& goal) = 0;
     // Goal `index` has just been reached; told once per goal and attempt.
     virtual void OnGoalReached(std::size_t index) = 0;
+    // The board had no possible chain and is being shuffled.
+    virtual void OnBoardShuffled() {}
 };
 
 }  // namespace tb

@@ -4,6 +4,8 @@
 
 #include "board/Board.h"
 #include "board/BoardSounds.h"
+#include "board/ILevelInPlay.h"
+#include "board/ILevelWidgets.h"
 #include "board/ListShuffle.h"
 #include "board/ObjectPool.h"
 #include "board/ParticlePools.h"
@@ -307,6 +309,9 @@ void TileUtils::CheckPossibleMoves(const std::vector<int>& tileIndices, Tiles& t
         if (!entity.IsNull() && world.Has<TileData>(entity)) {
             colourTiles.push_back(i);
         }
+    }
+    if (const Board* board = BoardInPlay(); board && board->LevelInPlay()) {
+        board->LevelInPlay()->Widgets().OnBoardShuffled();
     }
     ShuffleTiles(std::move(colourTiles), tiles, tileGos);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/PopupTemplates.h"
+#include "shell/ScreenTransition.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -55,6 +56,10 @@ void EndGamePopup::Awake() {
     Popup::Awake();
     scoreText = PartNamed<Text>(gameObject(), "ScoreText");
     goalGroup = FindDescendant(gameObject(), "GoalGroup");
+    // Close leads back to the level map; next fades into the game scene.
+    if (!gameObject().GetComponent<ScreenTransition>()) {
+        gameObject().AddComponent<ScreenTransition>().Scene = kCloseScene;
+    }
 }
 
 void EndGamePopup::SetScore(int score) {

@@ -27,11 +27,14 @@ class EndGameGoalItem : public Behaviour {
 // The look shared by the win and lose popups: the score ("ScoreText") and the
 // goal summary, one "Items/EndGameGoalItem" per goal under "GoalGroup".
 // Button handlers raise the matching events; the game screen listens to
-// them (the end actions themselves belong to the level being played).
+// them (the end actions themselves belong to the level being played). The
+// popup carries a ScreenTransition naming where close goes.
 class EndGamePopup : public Popup {
   public:
     static constexpr const char* kGoalItemTemplate = "Items/EndGameGoalItem";
     static constexpr float kGoalItemSpacing = 190;
+    // The scene the close action goes to (the popup's ScreenTransition names it).
+    static constexpr const char* kCloseScene = "LevelMap";
 
     Text* scoreText = nullptr;
     GameObject* goalGroup = nullptr;

@@ -11,11 +11,17 @@
 #include "board/TilePools.h"
 #include "model/GameConfigurationFile.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameScreen.h"
+#include "play/GameWidgetsLayout.h"
 #include "play/PowerupSelection.h"
+#include "progress/CheckForFreeLives.h"
+#include "shell/PopupTemplates.h"
 #include "sound/SoundSystem.h"
 
 namespace tb {
@@ -32,6 +38,11 @@ constexpr int kColorTileCopies = 40;
 constexpr int kPieceCopies = 16;
 constexpr int kCellCopies = 48;
 constexpr int kEffectCopies = 8;
+
+constexpr int kGameCanvasOrder = 10;
+constexpr int kTopCanvasOrder = 20;
+constexpr const char* kWidgetsTemplate = "Screens/GameWidgets";
+constexpr const char* kTopBarTemplate = "Screens/GameTopBar";
 
 ObjectPool* MakePool(GameObject& owner, const std::string& prefab, int size) {
     GameObject& object = GameObject::Create(prefab, &owner.transform());
@@ -113,9 +124,29 @@ void BuildGameScene() {
     GameObject& sound = GameObject::Create("SoundSystem");
     sound.AddComponent<SoundSystem>();
 
+    GameObject& livesObject = GameObject::Create("FreeLivesChecker");
+    CheckForFreeLives& lives =
+        livesObject.AddComponent<CheckForFreeLives>(CurrentGameConfiguration());
+
+    // The screen's canvas carries the widgets; its popups open above them.
+    PopupTemplates::EnsureRegistered();
     GameObject& screenObject = GameObject::Create("GameScreen");
+    screenObject.AddComponent<RectTransform>(RectTransform::Stretch());
+    Canvas& canvas = screenObject.AddComponent<Canvas>(kGameCanvasOrder);
+    GameObject* widgets = Resources::Instantiate(kWidgetsTemplate, &screenObject.transform());
+
+    // The top bar (the coin balance) shows over the popups while a purchase is offered.
+    GameObject& topObject = GameObject::Create("TopCanvas");
+    topObject.AddComponent<RectTransform>(RectTransform::Stretch());
+    topObject.AddComponent<Canvas>(kTopCanvasOrder);
+    Resources::Instantiate(kTopBarTemplate, &topObject.transform());
+
     GameScreen& screen = screenObject.AddComponent<GameScreen>();
     screen.GameConfig = CurrentGameConfiguration();
+    screen.Canvas = &canvas;
+    screen.widgets = widgets ? widgets->GetComponent<GameWidgetsLayout>() : nullptr;
+    screen.topCanvas = &topObject;
+    screen.freeLivesChecker = &lives;
     BuildPowerupOverlay(screen);
 }
 

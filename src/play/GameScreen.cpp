@@ -18,22 +18,42 @@
 #include "board/PlayerInputSystem.h"
 #include "board/PowerupResolutionSystem.h"
 #include "board/TilePools.h"
+#include "board/TileUtils.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "board/UpdateScoreSystem.h"
+#include "model/BoardComponents.h"
+#include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/GameplayConstants.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
+#include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/EndGamePopups.h"
+#include "play/GameWidgetsLayout.h"
+#include "play/PowerupNotices.h"
+#include "play/PowerupSelection.h"
+#include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
+#include "progress/PlayerProgress.h"
+#include "progress/ProgressKeys.h"
+#include "services/GlobalVariables.h"
+#include "shell/AdRequests.h"
+#include "shell/MessagePopups.h"
+#include "shell/PlaySound.h"
+#include "shell/PopupTemplates.h"
+#include "shell/ScreenTransition.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -90,10 +110,34 @@ void ResetBoosterAndPowerupSystems() {
     }
 }
 
-}  // namespace
-
 // The countdown of a timed level starts this long after the level opens.
 constexpr float kDeclareTimeDelay = 2.5f;
+// The banner is asked for this long after the level starts or goes on.
+constexpr float kBannerDelay = 0.5f;
+// The free powerup's notice opens this long after the level starts.
+constexpr float kFreePowerupDelay = 2.0f;
+
+// Waits `seconds` of game time, or less when `skip` turns true.
+WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {
+    const double until = GameTime::time() + seconds;
+    return WaitUntil([until, skip] { return *skip || GameTime::time() >= until; });
+}
+
+// The explosions of the award need the booster resolution of the board.
+bool HasBoosterResolution() {
+    return BoardSystem<BoosterResolutionSystem>() != nullptr;
+}
+
+}  // namespace
+
+template <class T>
+bool GameScreen::OpenIfPresent(const std::string& path, std::function<void(T&)> onOpened) {
+    if (!Resources::Exists(path)) {
+        return false;
+    }
+    OpenPopup<T>(path, std::move(onOpened));
+    return true;
+}
 
 void GameScreen::Awake() {
     Instance = this;
@@ -103,13 +147,133 @@ void GameScreen::Awake() {
 }
 
 void GameScreen::Start() {
+    if (!widgets) {
+        widgets = gameObject().GetComponentInChildren<GameWidgetsLayout>(true);
+    }
+    if (widgets) {
+        widgets->onPauseButton.AddListener([this] { OnSettingsButtonPressed(); });
+        for (int i = 0; i < 4; ++i) {
+            widgets->onPowerupButton[i].AddListener(
+                [this, i] { OnPowerupButtonPressed(static_cast<PowerupType>(i)); });
+        }
+    }
+    coinsSubscription =
+        CoinsSystem::Shared().Subscribe([this](int32_t coins) { ShowCoins(coins); });
+    // 1. Sound.
     SoundPlayer::Initialize();
+    // 2. The level, its board request and the widgets.
     InitializeLevel();
     ReleaseColourOrderKeys();
+    // 3. The goals popup of the level.
+    OpenIfPresent<Popup>("Popups/LevelGoalsPopup");
+    // 4, 5. The board systems.
     EnableGameSystems();
     InitializeSystems();
     InitializeLimit(false);
+    // 6. The banner.
+    StartRoutine(DelayAdShow(this), "DelayAdShow");
+    // 7. The countdown.
     Invoke("DeclareTime", kDeclareTimeDelay, [this] { DeclareTime(); });
+}
+
+void GameScreen::InitializeLevel() {
+    int number = 1;
+    if (auto* progression = BoardSystem<GameProgressionSystem>();
+        progression && progression->IsPlayerComingFromLevelScreen) {
+        shownLevelNumber = PlayerProgress::LastSelectedLevel();
+        number = PlayerProgress::PlayedLevelFor(shownLevelNumber, Random::Shared());
+        progression->IsPlayerComingFromLevelScreen = false;
+        if (widgets) {
+            widgets->SetLevelText(fmt::format("LEVEL {}", shownLevelNumber));
+        }
+    }
+    levelData = FileUtils::LoadLevel(number);
+    if (!levelData) {
+        Log::Error(fmt::format("Level {} cannot be played: no valid record is stored as \"{}\"",
+                               number, FileUtils::LevelResourcePath(number)));
+        return;
+    }
+    if (levelData->AvailableColors.empty()) {
+        Log::Error(fmt::format("Level {} cannot be played: it lists no AvailableColors", number));
+        levelData.reset();
+        return;
+    }
+    std::vector<ColorTileType> colourOrder;
+    if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
+        tilePools->Initialize(*levelData);
+        colourOrder = tilePools->ColorOrder();
+    }
+    goals.Initialize(levelData->Goals, colourOrder);
+    gameState = {};
+    if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
+        particlePools->Initialize();
+    }
+    ecs::World::App().Create(CreateLevelEvent{levelData->Number});
+    InitializeWidgets();
+}
+
+void GameScreen::InitializeWidgets() {
+    scoreWidget.Initialize(*levelData, widgets);
+    if (widgets) {
+        for (std::size_t i = 0; i < goals.Count(); ++i) {
+            const LevelGoal& goal = goals.Goal(i);
+            widgets->AddGoal(GoalSprite(goal.Data(), goals.CountedColour(i)), goal.Amount());
+        }
+    }
+    InitializePowerups();
+    CloseTopCanvas();
+}
+
+void GameScreen::InitializePowerups() {
+    bool ownsAny = false;
+    for (int i = 0; i < 4; ++i) {
+        ownsAny = ownsAny || PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)) > 0;
+    }
+    if (!ownsAny) {
+        // A player with no powerup at all gets the next one of the cycle, once, free.
+        const int turn = AdPackage::GlobalVariables::BoosterTurn();
+        const PowerupType type = static_cast<PowerupType>(((turn % 4) + 4) % 4);
+        PlayerProgress::AddPowerupUnits(type, 1);
+        StartRoutine(DelayAutoUnlockOpen(this, type), "DelayAutoUnlockOpen");
+    }
+    RefreshPowerupCounts();
+}
+
+void GameScreen::OnPowerupButtonPressed(PowerupType type) {
+    const bool armed = ArmPowerup(type);
+    if (widgets) {
+        widgets->SetPowerupCount(ToInt(type), PlayerProgress::PowerupUnits(type));
+    }
+    if (!armed) {
+        OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
+            if (auto* offer = dynamic_cast<IPowerupOffer*>(&popup)) {
+                offer->OfferPowerup(type);
+            }
+        });
+    }
+}
+
+void GameScreen::RefreshPowerupCounts() {
+    if (widgets) {
+        for (int i = 0; i < 4; ++i) {
+            widgets->SetPowerupCount(i, PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)));
+        }
+    }
+}
+
+Routine GameScreen::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type) {
+    co_await Wait(kFreePowerupDelay);
+    screen->OpenIfPresent<Popup>("Popups/AutoUnlockPowerupsPopup", [type](Popup& popup) {
+        if (auto* notice = dynamic_cast<IFreePowerupNotice*>(&popup)) {
+            notice->ShowFreePowerup(type);
+        }
+    });
+    AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);
+}
+
+Routine GameScreen::DelayAdShow(GameScreen*) {
+    co_await Wait(kBannerDelay);
+    AdRequests::ShowBanner();
 }
 
 void GameScreen::InitializeLimit(bool startCountdown) {
@@ -136,16 +300,220 @@ void GameScreen::DeclareTime() {
     }
 }
 
+void GameScreen::SetTimeLeft(float seconds) {
+    if (auto* countdown = BoardSystem<LevelCountdownSystem>()) {
+        countdown->DeclareTime(seconds);
+        if (levelData && levelData->limitType == LimitType::Time) {
+            SetLimit("Time", UpdateRemainingMovesUiSystem::FormatTime(seconds));
+        }
+    }
+}
+
+// --- Win ---------------------------------------------------------------
+
 void GameScreen::OnPlayerWon() {
     if (auto* countdown = BoardSystem<LevelCountdownSystem>()) {
         countdown->Stop();
     }
-    if (playerWon) {
+    if (playerWon || !levelData) {
         return;
     }
     playerWon = true;
     Log::Info(fmt::format("Level {} won with a score of {}", ShownLevelNumber(), gameState.Score));
+    const WinUnlock unlock = PlayerProgress::RecordWin(levelData->Number);
+    if (unlock.EditedNumber > 0) {
+        levelData->EditedNumber = unlock.EditedNumber;
+    }
+    const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    if (levelData->EndGameAward && moves && moves->NumRemainingMoves() >= 1 &&
+        levelData->limitType == LimitType::Move) {
+        StartRoutine(OpenEndGameAwardPopupAsync(this), "OpenEndGameAwardPopupAsync");
+    } else {
+        StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+    }
 }
+
+Routine GameScreen::OpenEndGameAwardPopupAsync(GameScreen* screen) {
+    co_await Wait(GameplayConstants::EndGameAwardPopupDelay);
+    screen->OpenIfPresent<Popup>("Popups/EndGameAwardPopup");
+    screen->isPlayingEndGameSequence = true;
+    screen->skipAwardWaits = false;
+    screen->StartRoutine(BeginEndGameAwardSequenceAsync(screen), "BeginEndGameAwardSequenceAsync");
+}
+
+bool GameScreen::AwardOneBooster() {
+    auto* creation = BoardSystem<LevelCreationSystem>();
+    if (!creation) {
+        return false;
+    }
+    Board& board = creation->GetBoard();
+    ecs::World& world = ecs::World::App();
+    // Only plain colour tiles take an award booster. Drawing among them (not
+    // among every cell until one fits) keeps a board with fewer such tiles
+    // than moves left from searching without end.
+    std::vector<std::size_t> eligible;
+    for (std::size_t i = 0; i < board.TileEntities.size() && i < board.TileGos.size(); ++i) {
+        const ecs::Entity entity = board.TileEntities[i];
+        if (!entity.IsNull() && world.IsAlive(entity) && board.TileGos[i] &&
+            world.Has<TileData>(entity) && !world.Has<BoosterData>(entity)) {
+            eligible.push_back(i);
+        }
+    }
+    if (eligible.empty()) {
+        return false;
+    }
+    const std::size_t cell = eligible[static_cast<std::size_t>(
+        Random::Shared().Range(0, static_cast<int>(eligible.size())))];
+    // DiagonalLeft, DiagonalRight, Cross or Star; never a plain line.
+    const auto type = static_cast<BoosterType>(Random::Shared().Range(2, 6));
+    TileUtils::AddBoosterToTile(board.TileGos[cell], type, world);
+    world.Create(MatchHappenedEvent{});
+    SoundPlayer::PlaySoundFx("AwardBoosterPop");
+    return true;
+}
+
+Routine GameScreen::BeginEndGameAwardSequenceAsync(GameScreen* screen) {
+    screen->isPlacingAward = true;
+    co_await WaitOrSkip(kAwardStartDelay, &screen->skipAwardWaits);
+    const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    int left = moves ? moves->NumRemainingMoves() : 0;
+    while (left > 0) {
+        if (!screen->AwardOneBooster()) {
+            Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
+            break;
+        }
+        --left;
+        // The moves counter takes each award in a frame of its own.
+        co_await NextFrame();
+        if (!screen->skipAwardWaits) {
+            co_await WaitOrSkip(
+                GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime(),
+                &screen->skipAwardWaits);
+        }
+    }
+    screen->isPlacingAward = false;
+    screen->AdvanceEndGameSequence();
+}
+
+void GameScreen::AdvanceEndGameSequence() {
+    if (isPlacingAward) {
+        return;  // the explosions start once every award booster is placed
+    }
+    if (auto* creation = BoardSystem<LevelCreationSystem>(); creation && isPlayingEndGameSequence) {
+        ecs::World& world = ecs::World::App();
+        for (const ecs::Entity entity : creation->GetBoard().TileEntities) {
+            if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity) &&
+                HasBoosterResolution()) {
+                if (!world.Has<PendingBoosterData>(entity)) {
+                    world.Add<PendingBoosterData>(entity);
+                }
+                world.Create(ResolveBoostersData{});
+                return;
+            }
+        }
+    }
+    isPlayingEndGameSequence = false;
+    StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+}
+
+Routine GameScreen::OpenWinPopupAsync(GameScreen* screen) {
+    co_await Wait(GameplayConstants::WinPopupDelay);
+    if (screen->isOutOfTime) {
+        co_return;
+    }
+    screen->OpenPopup<WinPopup>("Popups/WinPopup",
+                                [screen](WinPopup& popup) { screen->OnWinPopupOpened(popup); });
+    screen->MoveBottomBarHome();
+}
+
+void GameScreen::OnWinPopupOpened(WinPopup& popup) {
+    const int score = gameState.Score;
+    const int edited = levelData->EditedNumber > 0 ? levelData->EditedNumber : shownLevelNumber;
+    const int recorded = PlayerProgress::RecordedLevelNumber(levelData->Number, edited);
+    int stars = 0;
+    if (score >= levelData->Star3Score) {
+        stars = 3;
+    } else if (score >= levelData->Star2Score) {
+        stars = 2;
+    } else if (score >= levelData->Star1Score) {
+        stars = 1;
+    }
+    if (stars < 3) {
+        popup.SetStars(stars);
+    }
+    PlayerProgress::RaiseLevelStars(recorded, stars);
+    PlayerProgress::RaiseBestScore(recorded, score);
+    FillEndGamePopup(popup);
+    popup.onNextButton.AddListener([this, &popup] { NextLevel(popup); });
+}
+
+void GameScreen::FillEndGamePopup(EndGamePopup& popup) {
+    popup.SetScore(gameState.Score);
+    std::vector<EndGamePopup::GoalResult> results;
+    for (std::size_t i = 0; i < goals.Count(); ++i) {
+        results.push_back({GoalSprite(goals.Goal(i).Data(), goals.CountedColour(i)),
+                           goals.Goal(i).IsCompleted()});
+    }
+    popup.SetGoalResults(results);
+    popup.onCloseButton.AddListener([this, &popup] { CloseEndGamePopup(popup); });
+    popup.onReplayButton.AddListener([this, &popup] { ReplayFromEndGamePopup(popup); });
+}
+
+// --- End actions ---------------------------------------------------------
+
+void GameScreen::CloseEndGamePopup(EndGamePopup& popup) {
+    if (popup.gameObject().GetComponent<PlaySound>()) {
+        SoundPlayer::StopSoundFx("Rain");
+    }
+    if (auto* transition = popup.gameObject().GetComponent<ScreenTransition>()) {
+        transition->PerformTransition();
+    } else {
+        Scenes::Load(SceneIndex::LevelMap);
+    }
+}
+
+void GameScreen::ReplayFromEndGamePopup(EndGamePopup& popup) {
+    if (LivesSystem::Shared().Lives(GameConfig) <= 0) {
+        OpenPopup<Popup>("Popups/BuyLivesPopup");
+        return;
+    }
+    CloseTopCanvas();
+    RestartGame();
+    popup.Close();
+}
+
+void GameScreen::NextLevel(EndGamePopup& popup) {
+    if (popup.gameObject().GetComponent<PlaySound>()) {
+        SoundPlayer::StopSoundFx("Rain");
+    }
+    const int level = PlayerProgress::LastSelectedLevel();
+    if (auto* progression = BoardSystem<GameProgressionSystem>()) {
+        progression->IsPlayerComingFromLevelScreen = true;
+    }
+    if (level + 1 <= GameplayConstants::AlertNumberOfLevel) {
+        PlayerProgress::SetLastSelectedLevel(level + 1);
+        if (auto* transition = popup.gameObject().GetComponent<ScreenTransition>()) {
+            transition->PerformTransitionNext();
+        } else {
+            Scenes::Load(SceneIndex::Game);
+        }
+    } else {
+        OpenPopup<AlertPopup>("Popups/AlertPopup",
+                              [](AlertPopup& alert) { alert.SetText(kNoSuchLevelText); });
+    }
+}
+
+void GameScreen::LoseDecision(LosePopup& popup, int decision) {
+    isOutOfTime = false;
+    if (decision == 1) {
+        ReplayFromEndGamePopup(popup);
+    } else {
+        CloseEndGamePopup(popup);
+    }
+    AdRequests::ShowInterstitial();
+}
+
+// --- Loss ----------------------------------------------------------------
 
 void GameScreen::OnPlayerLost() {
     if (playerLost) {
@@ -153,56 +521,107 @@ void GameScreen::OnPlayerLost() {
     }
     playerLost = true;
     Log::Info(fmt::format("Level {} lost with a score of {}", ShownLevelNumber(), gameState.Score));
+    StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
-void GameScreen::AdvanceEndGameSequence() {
-    // The award sequence is not played yet: end it at once.
-    isPlayingEndGameSequence = false;
+Routine GameScreen::OpenOutOfMovesPopupAsync(GameScreen* screen) {
+    co_await Wait(GameplayConstants::OutOfMovesPopupDelay);
+    screen->OpenPopup<OutOfMovesPopup>("Popups/OutOfMovesPopup", [screen](OutOfMovesPopup& popup) {
+        screen->OnOutOfMovesPopupOpened(popup);
+    });
+    screen->MoveBottomBarHome();
 }
 
-void GameScreen::SetLimit(std::string_view caption, std::string_view amount) {
-    limitCaption = caption;
-    limitAmount = amount;
+void GameScreen::OnOutOfMovesPopupOpened(OutOfMovesPopup& popup) {
+    OpenTopCanvas();
+    const bool timeLevel = levelData && levelData->limitType == LimitType::Time;
+    popup.ShowOffer(timeLevel, timeLevel ? GameConfig.numExtraTime : GameConfig.NumExtraMoves,
+                    timeLevel ? GameConfig.extraTimeCost : GameConfig.ExtraMovesCost);
+    popup.onBuyButton.AddListener([this, &popup] { BuyMoreMoves(popup); });
+    popup.onQuitButton.AddListener([this, &popup] { GiveUp(popup); });
 }
 
-void GameScreen::OnGoalReached(std::size_t) {
-    SoundPlayer::PlaySoundFx("ReachedGoal");
-}
-
-void GameScreen::Update() {
-    if (Keys::BackPressed()) {
-        Scenes::Load(SceneIndex::LevelMap);
+void GameScreen::BuyMoreMoves(OutOfMovesPopup& popup) {
+    if (popup.IsClosing()) {
+        return;
     }
-}
-
-bool GameScreen::IsBoardStuck() const {
-    const auto* board = BoardSystem<LevelCreationSystem>();
-    return board && board->GetBoard().IsStuck();
-}
-
-void GameScreen::OnDestroy() {
-    DisableGameSystems();
-    // The scene's visuals go with it; the board must not keep pointing at them.
-    if (auto* board = BoardSystem<LevelCreationSystem>()) {
-        board->ClearBoard();
-        if (board->GetBoard().LevelInPlay() == this) {
-            board->GetBoard().SetLevelInPlay(nullptr);
-        }
+    isOutOfTime = false;
+    const bool timeLevel = levelData && levelData->limitType == LimitType::Time;
+    const int price = timeLevel ? GameConfig.extraTimeCost : GameConfig.ExtraMovesCost;
+    CoinsSystem& coins = CoinsSystem::Shared();
+    if (coins.Coins() < price) {
+        OpenCoinsPopup();
+        return;
     }
+    coins.SpendCoins(price);
+    popup.Close();
+    ContinueGame();
+    SetTimeLeft(kContinueSeconds);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
-        input->selectedTiles.clear();
-        input->PendingBoosterTiles.clear();
+        input->OnMouseUp();
     }
-    if (Instance == this) {
-        Instance = nullptr;
+}
+
+void GameScreen::GiveUp(OutOfMovesPopup& popup) {
+    if (popup.IsClosing()) {
+        return;
     }
+    isOutOfTime = false;
+    PenalizePlayer();
+    popup.Close();
+    CloseTopCanvas();
+    OpenLosePopup();
+    AdRequests::ShowInterstitial();
+}
+
+void GameScreen::OpenLosePopup() {
+    StartRoutine(OpenLosePopupAsync(this), "OpenLosePopupAsync");
+}
+
+Routine GameScreen::OpenLosePopupAsync(GameScreen* screen) {
+    co_await Wait(GameplayConstants::LosePopupDelay);
+    if (auto* input = BoardSystem<PlayerInputSystem>()) {
+        input->_OnMouseUp();
+    }
+    screen->OpenPopup<LosePopup>("Popups/LosePopup",
+                                 [screen](LosePopup& popup) { screen->OnLosePopupOpened(popup); });
+}
+
+void GameScreen::OnLosePopupOpened(LosePopup& popup) {
+    popup.SetScore(gameState.Score);
+    std::vector<EndGamePopup::GoalResult> results;
+    for (std::size_t i = 0; i < goals.Count(); ++i) {
+        results.push_back({GoalSprite(goals.Goal(i).Data(), goals.CountedColour(i)),
+                           goals.Goal(i).IsCompleted()});
+    }
+    popup.SetGoalResults(results);
+    popup.onCloseButton.AddListener([this, &popup] { LoseDecision(popup, 0); });
+    popup.onReplayButton.AddListener([this, &popup] { LoseDecision(popup, 1); });
+}
+
+// --- Continue and restart --------------------------------------------------
+
+void GameScreen::ContinueGame() {
+    CloseTopCanvas();
+    if (auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>(); moves && levelData) {
+        const int amount = levelData->limitType == LimitType::Move ? GameConfig.NumExtraMoves
+                                                                   : GameConfig.numExtraTime;
+        moves->Initialize(amount, static_cast<float>(levelData->limit), levelData->limitType);
+    }
+    playerWon = false;
+    playerLost = false;
+    StartRoutine(DelayAdShow(this), "DelayAdShow");
 }
 
 void GameScreen::OnGameRestarted() {
+    CloseTopCanvas();
     RestartGame();
 }
 
 void GameScreen::RestartGame() {
+    if (LivesSystem::Shared().Lives(GameConfig) <= 0) {
+        OpenPopup<Popup>("Popups/BuyLivesPopup");
+    }
     playerWon = false;
     playerLost = false;
     isOutOfTime = false;
@@ -224,6 +643,21 @@ void GameScreen::RestartGame() {
     // The countdown starts over at once, without the delay of a level start.
     InitializeLimit(true);
     goals.OnGameRestarted();
+    if (widgets) {
+        for (std::size_t i = 0; i < goals.Count(); ++i) {
+            widgets->SetGoalAmount(static_cast<int>(i), goals.Goal(i).Amount());
+            widgets->SetGoalDone(static_cast<int>(i), false);
+        }
+    }
+    StartRoutine(DelayAdShow(this), "DelayAdShow");
+}
+
+void GameScreen::PenalizePlayer() {
+    if (freeLivesChecker) {
+        freeLivesChecker->RemoveLife();
+    } else {
+        LivesSystem::Shared().RemoveLife(GameConfig);
+    }
 }
 
 void GameScreen::EnablePowerupOverlay() {
@@ -270,48 +704,133 @@ void GameScreen::HidePowerupOverlayNow() {
     powerupCanvas->SetActive(false);
 }
 
-void GameScreen::InitializeLevel() {
-    int number = 1;
-    if (auto* progression = BoardSystem<GameProgressionSystem>();
-        progression && progression->IsPlayerComingFromLevelScreen) {
-        int selected = Prefs::GetInt(GameplayConstants::LastSelectedLevelPrefKey, 0);
-        if (selected <= 0) {
-            selected = 1;
-        }
-        shownLevelNumber = selected;
-        number = selected;
-        if (selected > GameplayConstants::TotalNumberOfLevel) {
-            const std::string key = fmt::format("lastSelectedLevel{}", selected);
-            number = Prefs::GetInt(key, 0);
-            if (number == 0) {
-                number = Random::Shared().Range(1, GameplayConstants::TotalNumberOfLevel);
-            }
-            Prefs::SetInt(key, number);
-        }
-        progression->IsPlayerComingFromLevelScreen = false;
+// --- Popups and overlays -------------------------------------------------
+
+void GameScreen::OnSettingsButtonPressed() {
+    OpenIfPresent<Popup>("Popups/PausePopup");
+}
+
+void GameScreen::OpenCoinsPopup() {
+    OpenPopup<Popup>("Popups/BuyCoinsPopup");
+}
+
+void GameScreen::OpenTopCanvas() {
+    if (topCanvas) {
+        ShowCoins(CoinsSystem::Shared().Coins());
+        topCanvas->SetActive(true);
     }
-    levelData = FileUtils::LoadLevel(number);
-    if (!levelData) {
-        Log::Error(fmt::format("Level {} cannot be played: no valid record is stored as \"{}\"",
-                               number, FileUtils::LevelResourcePath(number)));
+}
+
+void GameScreen::ShowCoins(int coins) {
+    if (GameObject* label = topCanvas ? FindDescendant(*topCanvas, "CoinsText") : nullptr) {
+        if (auto* text = label->GetComponent<Text>()) {
+            text->text = fmt::format("{}", coins);
+        }
+    }
+}
+
+void GameScreen::CloseTopCanvas() {
+    if (topCanvas) {
+        topCanvas->SetActive(false);
+    }
+}
+
+void GameScreen::MoveBottomBarHome() {
+    if (BottomBar) {
+        BottomBar->localPosition = {0, 0, 0};
+    }
+}
+
+// --- Widgets ---------------------------------------------------------------
+
+void GameScreen::UpdateScore(int score) {
+    shownScore = score;
+    scoreWidget.UpdateScore(score);
+}
+
+void GameScreen::RestartScore() {
+    shownScore = 0;
+    scoreWidget.OnGameRestarted();
+}
+
+void GameScreen::SetLimit(std::string_view caption, std::string_view amount) {
+    limitCaption = caption;
+    limitAmount = amount;
+    if (widgets) {
+        widgets->SetLimit(caption == "Time", std::string(amount));
+    }
+}
+
+void GameScreen::UpdateGoal(std::size_t index, const LevelGoal& goal) {
+    if (widgets) {
+        widgets->SetGoalAmount(static_cast<int>(index), goal.Amount());
+    }
+}
+
+void GameScreen::OnGoalReached(std::size_t index) {
+    SoundPlayer::PlaySoundFx("ReachedGoal");
+    if (widgets) {
+        widgets->SetGoalDone(static_cast<int>(index), true);
+    }
+}
+
+void GameScreen::OnBoardShuffled() {
+    StartRoutine(ShowShuffleBanner(this), "ShowShuffleBanner");
+}
+
+Routine GameScreen::ShowShuffleBanner(GameScreen* screen) {
+    const int show = ++screen->shuffleBannerShows;
+    if (screen->widgets) {
+        screen->widgets->ShowBanner(kShuffleText);
+    }
+    co_await Wait(kShuffleBannerTime);
+    // A later shuffle keeps the banner up for its own full time.
+    if (show == screen->shuffleBannerShows && screen->widgets) {
+        screen->widgets->HideBanner();
+    }
+}
+
+// --- Frame, lifetime ---------------------------------------------------------
+
+void GameScreen::Update() {
+    if (Keys::BackPressed()) {
+        Scenes::Load(SceneIndex::LevelMap);
         return;
     }
-    if (levelData->AvailableColors.empty()) {
-        Log::Error(fmt::format("Level {} cannot be played: it lists no AvailableColors", number));
-        levelData.reset();
-        return;
+    if (Pointer::WentDown()) {
+        if (isPlayingEndGameSequence) {
+            skipAwardWaits = true;
+        }
+        if (auto* win = dynamic_cast<WinPopup*>(TopPopup())) {
+            win->FinishStars();
+        }
     }
-    std::vector<ColorTileType> colourOrder;
-    if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
-        tilePools->Initialize(*levelData);
-        colourOrder = tilePools->ColorOrder();
+}
+
+bool GameScreen::IsBoardStuck() const {
+    const auto* board = BoardSystem<LevelCreationSystem>();
+    return board && board->GetBoard().IsStuck();
+}
+
+void GameScreen::OnDestroy() {
+    if (coinsSubscription) {
+        CoinsSystem::Shared().Unsubscribe(*coinsSubscription);
     }
-    goals.Initialize(levelData->Goals, colourOrder);
-    gameState = {};
-    if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
-        particlePools->Initialize();
+    DisableGameSystems();
+    // The scene's visuals go with it; the board must not keep pointing at them.
+    if (auto* board = BoardSystem<LevelCreationSystem>()) {
+        board->ClearBoard();
+        if (board->GetBoard().LevelInPlay() == this) {
+            board->GetBoard().SetLevelInPlay(nullptr);
+        }
     }
-    ecs::World::App().Create(CreateLevelEvent{levelData->Number});
+    if (auto* input = BoardSystem<PlayerInputSystem>()) {
+        input->selectedTiles.clear();
+        input->PendingBoosterTiles.clear();
+    }
+    if (Instance == this) {
+        Instance = nullptr;
+    }
 }
 
 void GameScreen::ReleaseColourOrderKeys() {

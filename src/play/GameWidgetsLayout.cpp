@@ -70,7 +70,39 @@ void GameWidgetsLayout::SetStarMarks(float star1, float star2) {
 
 void GameWidgetsLayout::SetStarLit(int star, bool lit) {
     if (Image* mark = ImageNamed(fmt::format("StarMark{}", star))) {
+        const bool wasLit = mark->sprite == "star_filled";
         mark->sprite = lit ? "star_filled" : "star_empty";
+        if (lit && !wasLit) {
+            if (auto* pop = mark->gameObject().GetComponent<Animator>()) {
+                pop->SetTrigger("Achieved");
+            }
+        }
+    }
+}
+
+void GameWidgetsLayout::CheerMascot() {
+    if (GameObject* mascot = Named("Mascot")) {
+        if (auto* animator = mascot->GetComponent<Animator>()) {
+            animator->SetTrigger("Happy");
+        }
+    }
+}
+
+void GameWidgetsLayout::ShowBanner(const std::string& text) {
+    if (GameObject* banner = Named("ShuffleBanner")) {
+        if (Text* label = TextNamed("BannerText")) {
+            label->text = text;
+        }
+        banner->SetActive(true);
+        if (auto* animator = banner->GetComponent<Animator>()) {
+            animator->SetTrigger("Pop");
+        }
+    }
+}
+
+void GameWidgetsLayout::HideBanner() {
+    if (GameObject* banner = Named("ShuffleBanner")) {
+        banner->SetActive(false);
     }
 }
 

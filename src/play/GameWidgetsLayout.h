@@ -19,7 +19,8 @@ class Text;
 // "StarMark1".."StarMark3") and the powerup strip ("CrusherButton",
 // "BombButton", "SwapButton", "ColorBombButton", each with a count badge
 // "<Name>Amount" and a buy-more badge "<Name>More"). It only shows what it
-// is told; counting and filling are done by the widgets of the level.
+// is told; counting and filling are done by the widgets of the level. A
+// notice banner ("ShuffleBanner") shows over the board when asked.
 class GameWidgetsLayout : public Behaviour {
   public:
     static constexpr const char* kGoalTemplate = "Items/GoalWidget";
@@ -39,7 +40,10 @@ class GameWidgetsLayout : public Behaviour {
     void SetScore(int score, float fill);
     // Where the star marks sit along the bar, as shares of it (0..1).
     void SetStarMarks(float star1, float star2);
+    // Lighting a star pops it ("Achieved").
     void SetStarLit(int star, bool lit);  // star 1..3
+    // The mascot next to the score cheers ("Happy").
+    void CheerMascot();
     // A goal widget at the end of the goals row; returns its object.
     GameObject* AddGoal(const std::string& sprite, int amount);
     void SetGoalAmount(int index, int amount);
@@ -47,6 +51,9 @@ class GameWidgetsLayout : public Behaviour {
     void SetGoalDone(int index, bool done);
     // Units owned of a powerup (PowerupType value); 0 or less shows the buy-more badge.
     void SetPowerupCount(int type, int count);
+    // A short notice over the board ("ShuffleBanner" with "BannerText").
+    void ShowBanner(const std::string& text);
+    void HideBanner();
 
     void OnPauseButtonPressed() { onPauseButton.Invoke(); }
     void OnCrusherButtonPressed() { onPowerupButton[0].Invoke(); }

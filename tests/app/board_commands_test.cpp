@@ -108,8 +108,10 @@ TEST_F(BoardCommandsTest, ALevelNumberOnTheCommandLineOpensThatLevel) {
 TEST_F(BoardCommandsTest, ChainOfThreeIsDestroyedAndTheColumnsFallAndRefill) {
     auto run = Run("start-level 1\nchain 0 2 1 2 2 2\ndump\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
+    // The chain scores 30, the fixture's three-star score: the bar lights its stars.
     EXPECT_EQ(Lines(run, "sound"),
-              (std::vector<json>{"Connect", "Connect", "Connect", "TileMatch", "TileFalling"}));
+              (std::vector<json>{"Connect", "Connect", "Connect", "TileMatch", "StarProgressBar",
+                                 "StarProgressBar", "StarProgressBar", "TileFalling"}));
     const auto boards = BoardDumps(run);
     ASSERT_EQ(boards.size(), 2u);
     const Rows level = LevelTokens();
@@ -226,7 +228,11 @@ class BoardScriptTest : public BoardCommandsTest {
     static std::vector<std::string> Sounds(const test::RunResult& run) {
         std::vector<std::string> names;
         for (const json& sound : Lines(run, "sound")) {
-            names.push_back(sound.get<std::string>());
+            // The score bar lights its stars with a sound of its own; these
+            // cases are about the board's sounds.
+            if (sound != "StarProgressBar") {
+                names.push_back(sound.get<std::string>());
+            }
         }
         return names;
     }

@@ -163,7 +163,9 @@ TEST_F(BoostersDriverTest, EachPowerupActsOnceOnItsTapAndSpendsOneUnit) {
 TEST_F(BoostersDriverTest, ArmingWithoutAUnitOrAnUnknownPowerupIsAnError) {
     for (const char* line : {"arm-powerup Crusher", "arm-powerup Hammer", "arm-powerup"}) {
         SCOPED_TRACE(line);
-        const auto run = Run(fmt::format("start-level 2\n{}\n", line));
+        // One bomb held, so the level hands out no free powerup.
+        const auto run =
+            Run(fmt::format("set-pref num_boosters_1 int 1\nstart-level 2\n{}\n", line));
         EXPECT_EQ(run.exitCode, 2);
         const auto errors = test::OutputValues(run, "error");
         ASSERT_EQ(errors.size(), 1u);
