@@ -13,6 +13,9 @@ packages=(
   ca-certificates
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the local HTTPS server of the remote-configuration tests (Python's standard
+  # library http.server + ssl) and the certificates it is given, made by openssl
+  python3 openssl
   # window tests without a display
   xvfb xauth
   # the shipped rounded font comes from here

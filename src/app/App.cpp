@@ -10,8 +10,10 @@
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
+#include "OutsideServices.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
+#include "ServiceCommands.h"
 #include "SoundLines.h"
 #include "UiCommands.h"
 #include "platform/engine/Engine.h"
@@ -86,6 +88,7 @@ int RunApp(int argc, const char* const* argv) {
 
     int exitCode = 0;
     {
+        OutsideServices outside(options);
         Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
         RegisterScenes();
         ApplyBoardOptions(options);
@@ -94,6 +97,7 @@ int RunApp(int argc, const char* const* argv) {
             AddBoardCommands(driver);
             SoundLines soundLines(out);
             AddUiCommands(driver);
+            AddServiceCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

@@ -161,6 +161,7 @@ void AddBoardCommands(ScriptDriver& driver) {
         if (number < 1) {
             throw CommandError("start-level: the level number must be 1 or more");
         }
+        driver.RunBeforeSceneCommand();
         // Before the first frame the start scene's own load is still to come;
         // let it happen first so that the game scene is not replaced by it.
         if (Scenes::ActiveIndex() < 0) {

@@ -264,6 +264,7 @@ void ScriptDriver::AddBuiltInCommands() {
         if (!Scenes::Get(index)) {
             throw CommandError(fmt::format("scene: no scene with build index {}", index));
         }
+        RunBeforeSceneCommand();
         Scenes::Load(index);
         RunFrames(1);
     });
