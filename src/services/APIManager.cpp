@@ -24,7 +24,10 @@ Routine _GetAPIData(std::string url, APIManager::Callback OnGetDataSucceed,
                     APIManager::Callback OnGetDataFailed) {
     co_await NextFrame();
     std::shared_ptr<HttpRequest> request = Http::Get(url);
-    co_await WaitUntil([request] { return request->IsDone(); });
+    // The predicate holds a plain pointer: a temporary with a shared pointer in
+    // a co_await expression is released twice by g++ 12.
+    const HttpRequest* pending = request.get();
+    co_await WaitUntil([pending] { return pending->IsDone(); });
     HttpResult result = request->TakeResult();
     request.reset();
     if (result.ok) {

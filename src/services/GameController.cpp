@@ -36,7 +36,8 @@ Routine IRequestInAppReview(GameController* controller, Review* review) {
         answer->error = std::move(error);
         answer->done = true;
     });
-    co_await WaitUntil([answer] { return answer->done; });
+    const ReviewAnswer* waiting = answer.get();  // see APIManager.cpp: no shared pointer here
+    co_await WaitUntil([waiting] { return waiting->done; });
     if (!answer->flow) {
         Log::Error("Error while requesting In App Review" + answer->error);
         co_return;
@@ -50,7 +51,8 @@ Routine IShowInAppReview(GameController* controller, Review* review, Review::Flo
         answer->error = std::move(error);
         answer->done = true;
     });
-    co_await WaitUntil([answer] { return answer->done; });
+    const ReviewAnswer* waiting = answer.get();  // see APIManager.cpp: no shared pointer here
+    co_await WaitUntil([waiting] { return waiting->done; });
     controller->OnReviewFlowLaunched();
     if (!answer->error.empty()) {
         Log::Error("ShowInAppReviewError::" + answer->error);
