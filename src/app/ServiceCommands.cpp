@@ -11,9 +11,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/http/Http.h"
 #include "platform/links/Links.h"
+#include "platform/log/Log.h"
 #include "platform/time/GameTime.h"
 #include "services/APIManager.h"
+#include "services/AdManager.h"
 #include "services/AppAdData.h"
+#include "services/GameController.h"
+#include "services/PackagePopUpViews.h"
 
 namespace tb {
 namespace {
@@ -71,6 +75,27 @@ nlohmann::ordered_json RemoteConfigLine() {
     return line;
 }
 
+// What a screen asks of the ad manager, for scripts.
+void RequestAd(const std::string& what) {
+    AdPackage::AdManager* manager = AdPackage::AdManager::Instance;
+    if (!manager) {
+        throw CommandError("ads request: the app services are not running");
+    }
+    if (what == "interstitial") {
+        manager->ShowInterstitial();
+    } else if (what == "rewarded") {
+        manager->ShowRewarded([] { Log::Info("Reward handed to the player"); }, nullptr);
+    } else if (what == "banner") {
+        manager->ShowBanner();
+    } else if (what == "hide-banner") {
+        manager->HideBanner();
+    } else {
+        throw CommandError(fmt::format(
+            "ads request: expected interstitial, rewarded, banner or hide-banner, got \"{}\"",
+            what));
+    }
+}
+
 }  // namespace
 
 void WaitForHttp(ScriptDriver& driver) {
@@ -123,6 +148,12 @@ void AddServiceCommands(ScriptDriver& driver) {
             ads.SetFill(value == "on");
             return;
         }
+        if (verb == "request") {
+            RequestAd(args.Word("interstitial, rewarded, banner or hide-banner"));
+            args.End();
+            driver.RunFrames(1);
+            return;
+        }
         args.End();
         if (verb == "close") {
             ads.CloseFullScreen();
@@ -132,7 +163,32 @@ void AddServiceCommands(ScriptDriver& driver) {
             }
         } else {
             throw CommandError(
-                fmt::format("ads: expected fill, close or reward, got \"{}\"", verb));
+                fmt::format("ads: expected fill, close, reward or request, got \"{}\"", verb));
+        }
+        driver.RunFrames(1);
+    });
+    driver.AddCommand("review", [&driver](CommandArgs& args) {
+        const std::string verb = args.Word("request");
+        args.End();
+        AdPackage::GameController* controller = AdPackage::GameController::Instance;
+        if (verb != "request" || !controller) {
+            throw CommandError(verb != "request" ? "review: expected request"
+                                                 : "review: the app services are not running");
+        }
+        controller->RequestInAppReview();
+        driver.RunFrames(1);
+    });
+    driver.AddCommand("package-popup", [&driver](CommandArgs& args) {
+        const std::string name = args.Word("popup type");
+        args.End();
+        std::optional<AdPackage::PopUpType> type;
+        for (int value = 0; value < 10; ++value) {
+            if (AdPackage::PopUpTypeName(static_cast<AdPackage::PopUpType>(value)) == name) {
+                type = static_cast<AdPackage::PopUpType>(value);
+            }
+        }
+        if (!type || !AdPackage::AdManager::OpenPopUp(*type)) {
+            throw CommandError(fmt::format("package-popup: cannot open \"{}\"", name));
         }
         driver.RunFrames(1);
     });

@@ -6,7 +6,9 @@ class ScriptDriver;
 
 // The driver's commands for the outside services: `http-wait`, `remote-config`
 // (prints {"remoteConfig": {...}}, every value in force), `ads fill
-// on|off`, `ads close`, `ads reward`; the dump's `ads` part; the `url`
+// on|off`, `ads close`, `ads reward`, `ads request interstitial|rewarded|
+// banner|hide-banner` (what a screen asks of the ad manager), `review
+// request`, `package-popup TYPE` (a PopUpType name); the dump's `ads` part; the `url`
 // line of every URL the app opens. While it lives, scene commands first let
 // the start-up road finish.
 void AddServiceCommands(ScriptDriver& driver);

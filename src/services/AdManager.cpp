@@ -59,6 +59,10 @@ bool AdManager::OpenPopUp(PopUpType type) {
     return Registered().popUpOpener && Registered().popUpOpener(type);
 }
 
+bool AdManager::HasPopUpOpener() {
+    return static_cast<bool>(Registered().popUpOpener);
+}
+
 void AdManager::ClearHooks() {
     Registered() = Hooks{};
 }

@@ -99,6 +99,7 @@ class AdManager : public Behaviour {
     // The registered daily-reward check, run when present.
     static void StartDailyRewardCheck();
     static bool OpenPopUp(PopUpType type);
+    static bool HasPopUpOpener();
     // Clears every hook (tests, a new engine).
     static void ClearHooks();
 

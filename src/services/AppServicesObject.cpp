@@ -4,6 +4,7 @@
 #include "services/APIManager.h"
 #include "services/AdManager.h"
 #include "services/GameController.h"
+#include "services/PackagePopUpViews.h"
 
 namespace tb::AdPackage {
 
@@ -13,6 +14,9 @@ GameObject& CreateAppServicesObject() {
     object.AddComponent<APIManager>();
     object.AddComponent<AdManager>();
     object.AddComponent<GameController>();
+    if (!AdManager::HasPopUpOpener()) {
+        AdManager::SetPopUpOpener(OpenPackagePopUp);
+    }
     return object;
 }
 
