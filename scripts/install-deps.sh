@@ -17,6 +17,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
+  # the local HTTPS server of the remote-configuration tests (Python's standard
+  # library http.server + ssl) and the certificates it is given, made by openssl
+  python3 openssl
   # window tests without a display
   xvfb xauth
   # the shipped rounded font comes from here

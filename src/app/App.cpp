@@ -12,10 +12,12 @@
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
+#include "OutsideServices.h"
 #include "PopupCommands.h"
 #include "PowerupCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
+#include "ServiceCommands.h"
 #include "SoundLines.h"
 #include "TransitionCommands.h"
 #include "UiCommands.h"
@@ -95,6 +97,7 @@ int RunApp(int argc, const char* const* argv) {
     InstallSceneChanger(services);
     int exitCode = 0;
     {
+        OutsideServices outside(options);
         Engine engine(EngineOptions{options.seed, options.startScene}, MakeBackend(options));
         AppServices deviceServices;
         InstallDeviceServices(deviceServices, engine.Device());
@@ -108,6 +111,7 @@ int RunApp(int argc, const char* const* argv) {
             AddUiCommands(driver);
             AddPopupCommands(driver);
             AddTransitionCommands(driver);
+            AddServiceCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "StartScene.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Scenes.h"
 #include "play/GameScene.h"
@@ -15,7 +16,7 @@ void RegisterScenes() {
     const auto name = [](int index) {
         return std::string(kSceneNames[static_cast<size_t>(index)]);
     };
-    Scenes::Register(SceneIndex::Start, name(SceneIndex::Start), [] {});
+    Scenes::Register(SceneIndex::Start, name(SceneIndex::Start), [] { BuildStartScene(); });
     Scenes::Register(SceneIndex::MainMenu, name(SceneIndex::MainMenu), [] {});
     Scenes::Register(SceneIndex::LevelMap, name(SceneIndex::LevelMap), [] {});
     Scenes::Register(SceneIndex::Game, name(SceneIndex::Game), [] { BuildGameScene(); });

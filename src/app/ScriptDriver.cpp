@@ -229,6 +229,7 @@ void ScriptDriver::RunSeconds(double seconds) {
 }
 
 void ScriptDriver::FinishStartUp() {
+    RunBeforeSceneCommand();
     // Before the first frame the start scene's own load is still to come; let
     // it happen first so that it does not replace the scene asked for.
     if (Scenes::ActiveIndex() < 0) {

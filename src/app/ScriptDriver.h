@@ -67,6 +67,14 @@ class ScriptDriver {
     void AddCommand(const std::string& name, Handler handler);
     void SetDumpPart(const std::string& key, DumpPart part);
     void SetUiLocator(UiLocator locator) { uiLocator_ = std::move(locator); }
+    // Run by every command that changes the scene, before it does (the
+    // services let the start-up road finish there).
+    void SetBeforeSceneCommand(std::function<void()> hook) { beforeScene_ = std::move(hook); }
+    void RunBeforeSceneCommand() {
+        if (beforeScene_) {
+            beforeScene_();
+        }
+    }
 
     nlohmann::ordered_json Dump() const;
     JsonLines& Out() { return out_; }
@@ -90,6 +98,7 @@ class ScriptDriver {
     std::map<std::string, Handler> commands_;
     std::vector<std::pair<std::string, DumpPart>> dumpParts_;
     UiLocator uiLocator_;
+    std::function<void()> beforeScene_;
     int sceneListener_ = 0;
 };
 

@@ -184,11 +184,13 @@ TEST_F(DriverTest, ScenesLoadByIndexAndAreReported) {
 }
 
 TEST_F(DriverTest, ASceneAskedForFirstIsNotUndoneByTheStartScene) {
-    auto run = test::RunWithInput(Args(), "scene 1\nframes 3\ndump\n");
+    // The start-up road runs to the menu first; the scene asked for follows and stays.
+    auto run = test::RunWithInput(Args(), "scene 2\nframes 3\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Lines(run, "scene"), (std::vector<json>{{{"index", 0}, {"name", "Start"}},
-                                                      {{"index", 1}, {"name", "MainMenu"}}}));
-    EXPECT_EQ(Lines(run, "dump")[0]["scene"]["index"], 1);
+                                                      {{"index", 1}, {"name", "MainMenu"}},
+                                                      {{"index", 2}, {"name", "LevelMap"}}}));
+    EXPECT_EQ(Lines(run, "dump")[0]["scene"]["index"], 2);
 }
 
 TEST_F(DriverTest, SettingsPersistAcrossRuns) {

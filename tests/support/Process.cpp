@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tb::test {
@@ -103,7 +104,16 @@ void ChildProcess::Kill(int signal) {
 }
 
 RunResult RunWithInput(const std::vector<std::string>& argv, const std::string& input) {
-    ChildProcess child(argv);
+    // A game run in a test never reaches the network: unless the test names its
+    // own endpoint, the remote configuration is asked of an address the HTTP
+    // client refuses at once (not HTTPS), so start-up takes the same frames on
+    // every machine.
+    std::vector<std::string> args = argv;
+    if (!args.empty() && args[0] == TB_EXECUTABLE &&
+        std::find(args.begin(), args.end(), "--config-url") == args.end()) {
+        args.insert(args.end(), {"--config-url", "http://offline.invalid/app.json"});
+    }
+    ChildProcess child(args);
     child.Write(input);
     child.CloseInput();
     RunResult result;

@@ -1,6 +1,7 @@
 #include "platform/core/SceneGraph.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace tb {
 namespace {
@@ -141,8 +142,12 @@ void SceneGraph::Free(const std::vector<GameObject*>& doomed) {
     std::erase_if(pending_, [&](Behaviour* behaviour) {
         return std::find(doomed.begin(), doomed.end(), &behaviour->gameObject()) != doomed.end();
     });
-    std::erase_if(objects_,
-                  [](const std::unique_ptr<GameObject>& object) { return object->destroyed_; });
+    // Only this pass's objects: one destroyed by an OnDestroy above is marked
+    // for the next pass and must still exist when that pass runs its hooks.
+    const std::unordered_set<const GameObject*> freed(doomed.begin(), doomed.end());
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& object) {
+        return freed.contains(object.get());
+    });
 }
 
 void SceneGraph::DestroyAllExceptPersistent() {

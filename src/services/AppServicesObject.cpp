@@ -1,0 +1,23 @@
+#include "services/AppServicesObject.h"
+
+#include "platform/core/GameObject.h"
+#include "services/APIManager.h"
+#include "services/AdManager.h"
+#include "services/GameController.h"
+#include "services/PackagePopUpViews.h"
+
+namespace tb::AdPackage {
+
+GameObject& CreateAppServicesObject() {
+    GameObject& object = GameObject::Create("AdPackage");
+    object.SetPersistent(true);
+    object.AddComponent<APIManager>();
+    object.AddComponent<AdManager>();
+    object.AddComponent<GameController>();
+    if (!AdManager::HasPopUpOpener()) {
+        AdManager::SetPopUpOpener(OpenPackagePopUp);
+    }
+    return object;
+}
+
+}  // namespace tb::AdPackage
