@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 runs="${1:-7}"
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel "$(nproc)" \
+cmake --build --preset release --parallel 4 \
   --target tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 RUNS="$runs" python3 - <<'PY'
