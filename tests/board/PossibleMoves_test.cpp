@@ -120,11 +120,11 @@ TEST_F(PossibleMovesTest, TheCheckAnswersAsTheDefinitionOnRandomBoards) {
                 continue;
             }
             tiles[i] = pieces[order[i]];
-            visuals[i] = pieceVisuals[lagging && random() % 3 == 0 ? order[(i + 1) % cells]
-                                                                   : order[i]];
+            visuals[i] =
+                pieceVisuals[lagging && random() % 3 == 0 ? order[(i + 1) % cells] : order[i]];
         }
-        const int count = random() % 6 == 0 ? static_cast<int>(random() % (cells + 1))
-                                            : static_cast<int>(cells);
+        const int count =
+            random() % 6 == 0 ? static_cast<int>(random() % (cells + 1)) : static_cast<int>(cells);
         const bool expected =
             ReferenceHasPossibleMove(tiles, visuals, count, shape.width, shape.height);
         ASSERT_EQ(TileUtils::HasPossibleMove(tiles, visuals, count, shape.width, shape.height),

@@ -36,10 +36,6 @@ namespace {
 constexpr size_t kSpriteBudgetScreens = 2;
 constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
 
-// A sprite larger than a quarter of the screen and mostly outside it is
-// rasterised only in its visible part.
-constexpr float kPartialShare = 0.75f;
-
 size_t SpriteBudget(ScreenSize output) {
     return std::max(kSpriteBudgetFloorBytes, kSpriteBudgetScreens * 4 *
                                                  static_cast<size_t>(std::max(output.width, 1)) *
@@ -251,10 +247,11 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
         if (x1 <= x0 || y1 <= y0) {
             return;  // wholly off the screen
         }
-        const float screenArea = (screenRight - screenLeft) * (screenBottom - screenTop);
-        const float area = static_cast<float>(w) * static_cast<float>(h);
-        if ((x1 - x0) * (y1 - y0) < kPartialShare * area && area > screenArea / 4) {
-            // Only the visible part, whole pixels of it, rasterised at its size.
+        if (w > output_.width || h > output_.height) {
+            // Larger than the window (the backdrop behind a zoomed-in board):
+            // only the visible part, whole pixels of it, rasterised at its
+            // size. Anything smaller is rasterised whole, once, however much
+            // of it shows (a big tile falling in from above the screen).
             const int px0 = static_cast<int>(std::floor(x0)),
                       py0 = static_cast<int>(std::floor(y0));
             const int pw = static_cast<int>(std::ceil(x1)) - px0;

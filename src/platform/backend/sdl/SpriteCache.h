@@ -26,8 +26,14 @@ namespace tb {
 // class is rasterised again at exactly that size, so resting sprites are
 // copied unscaled.
 //
-// A sprite much larger than the screen (the zoomed backdrop) is rasterised
-// only in its visible part, at the visible size (GetPart).
+// A sprite larger than the window (the backdrop behind a board zoomed in
+// on a narrow level) is rasterised only in its visible part, at the visible
+// size (GetPart), so no texture is ever larger than the window. Sprites are
+// not capped at their own size at the reference resolution: a zoomed-in tile
+// is drawn far larger than that (a 128-pixel tile fills most of the window's
+// width on a one-column board), and raising it from a smaller texture would
+// blur what the player looks at; rasterising the vector art at the drawn size
+// keeps it sharp and costs no more than the window's pixels.
 class SpriteCache {
   public:
     struct Texture {
