@@ -29,7 +29,8 @@ constexpr ScreenSize kWindow{540, 960};
 // window's size, no sprite is rasterised larger than the window, the cache
 // holds a few screens' worth at most, and once the board rests nothing is
 // rasterised again frame after frame.
-TEST(NarrowBoardDrawingTest, ABoardFewColumnsWideDrawsWithinTheWindowsSizeAndAtRestRasterisesNothing) {
+TEST(NarrowBoardDrawingTest,
+     ABoardFewColumnsWideDrawsWithinTheWindowsSizeAndAtRestRasterisesNothing) {
     TempDir levels;
     FileUtils::SetLevelsDirectory(levels.Path().string());
     auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{kWindow, true, 60});
