@@ -5,6 +5,8 @@
 #include "services/AdManager.h"
 #include "services/GameController.h"
 #include "services/PackagePopUpViews.h"
+#include "services/PackagePopUps.h"
+#include "shell/PopupTemplates.h"
 
 namespace tb::AdPackage {
 
@@ -14,6 +16,7 @@ GameObject& CreateAppServicesObject() {
     object.AddComponent<APIManager>();
     object.AddComponent<AdManager>();
     object.AddComponent<GameController>();
+    PopupTemplates::AddClassRegistrar(&RegisterPackagePopUpClasses);
     if (!AdManager::HasPopUpOpener()) {
         AdManager::SetPopUpOpener(OpenPackagePopUp);
     }

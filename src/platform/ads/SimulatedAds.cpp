@@ -334,6 +334,8 @@ class SimulatedBanner : public BannerView, public std::enable_shared_from_this<S
                           RectTransform({0, 0}, {212, 80}, {946, 80}), "PLAY", 40, kWhite);
         cta.outline = true;
         cta.outlineColor = {0.05f, 0.19f, 0.40f, 1};
+        Label("AdBannerBadge", bar.transform(), RectTransform({0, 0}, {34, 20}, {1057, 16}), "Ad",
+              16, {0.54f, 0.27f, 0, 1});
         auto& behaviour = root.AddComponent<ProviderObject>();
         std::weak_ptr<SimulatedBanner> weak = weak_from_this();
         behaviour.onGone = [weak] {
