@@ -109,7 +109,7 @@ void AdManager::Start() {
         GameObject& backdrop = GameObject::Create("AdsBackgroundCanvas");
         backdrop.SetPersistent(true);
         backdrop.SetTag(std::string(*PopUpTypeName(PopUpType::InterstitialAdPopUp)));
-        backdrop.AddComponent<Canvas>(kBackdropOrder);
+        backdrop.AddComponent<Canvas>(kBackdropOrder).keepsClearOfBottomInset = false;
         backdrop.AddComponent<RectTransform>(RectTransform::Stretch());
         backdrop.AddComponent<Image>(Image::Plain({0.16f, 0.08f, 0.27f, 1}));
         backdrop.SetActive(false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "platform/render/ScreenInsets.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -277,9 +278,11 @@ TEST_F(AdManagerTest, TheBannerIsShownHiddenAndRecreatedOnceAfterAFailedLoad) {
     Seconds(1);
     EXPECT_EQ(ads.BannerState(), "shown");
     EXPECT_FLOAT_EQ(ads.BannerHeight(), SimulatedAds::StripHeight);
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight) << "the layout leaves room";
     Ads().HideBanner();
     EXPECT_EQ(ads.BannerState(), "hidden");
     EXPECT_FLOAT_EQ(ads.BannerHeight(), 0);
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), 0);
     Ads().ShowBanner();
     Seconds(0.6);
     EXPECT_EQ(ads.BannerState(), "shown");
@@ -298,6 +301,10 @@ TEST_F(AdManagerTest, TheBannerIsShownHiddenAndRecreatedOnceAfterAFailedLoad) {
     Seconds(0.6);
     EXPECT_EQ(Ads()._amBannerLoadCount, 0);
     EXPECT_EQ(ads.BannerState(), "shown");
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight);
+    // A scene change keeps the strip (it persists), and so its room.
+    GoTo(2);
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight);
 }
 
 TEST_F(AdManagerTest, ComingBackToTheForegroundShowsAnAppOpenAdUnlessAnAdPausedTheApp) {

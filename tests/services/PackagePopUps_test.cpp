@@ -71,7 +71,8 @@ class PackagePopUpTest : public ServicesFixture {
     std::vector<std::string> StarSprites(PopUpType type) {
         std::vector<std::string> sprites;
         for (int i = 1; i <= 5; ++i) {
-            sprites.push_back(Child(type, "Star" + std::to_string(i)).GetComponent<Image>()->sprite);
+            sprites.push_back(
+                Child(type, "Star" + std::to_string(i)).GetComponent<Image>()->sprite);
         }
         return sprites;
     }
