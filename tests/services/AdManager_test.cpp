@@ -69,6 +69,25 @@ TEST_F(AdManagerTest, AnAppOpenAdNotReadyWhenDueIsLoggedReloadedAndHandsOff) {
     EXPECT_EQ(dailyRewardChecks, 1);
 }
 
+TEST_F(AdManagerTest, AnAppOpenAdThatFailsToOpenStillHandsOffOnce) {
+    AnswerFetch(Android());
+    Seconds(1);
+    Ads().ShowInterstitial();  // on screen when the app-open ad is due
+    Frames(1);
+    ASSERT_EQ(ads.FullScreenOnScreen(), AdFormat::Interstitial);
+    Seconds(1.6);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        {"App open ad failed to open full screen content with error : "}),
+              1);
+    EXPECT_FALSE(Ads().backgroundCanvas->activeSelf());
+    EXPECT_EQ(dailyRewardChecks, 1);
+    ads.CloseFullScreen();
+    Frames(2);
+    Ads().OnApplicationPause(false);
+    Frames(2);
+    EXPECT_EQ(dailyRewardChecks, 1);
+}
+
 TEST_F(AdManagerTest, RequestAdsRunsOnlyAtTheFirstMenuOfTheRun) {
     StartOnlineAndDismissAppOpen();
     const int appOpenLoads = Loads(AdFormat::AppOpen);
