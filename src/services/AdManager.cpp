@@ -12,6 +12,7 @@
 #include "services/AppAdData.h"
 #include "services/GlobalVariables.h"
 #include "services/LoadingPopUp.h"
+#include "services/PackagePopUpViews.h"
 #include "services/RemoteConfiguration.h"
 
 namespace tb::AdPackage {
@@ -56,11 +57,10 @@ void AdManager::StartDailyRewardCheck() {
 }
 
 bool AdManager::OpenPopUp(PopUpType type) {
-    return Registered().popUpOpener && Registered().popUpOpener(type);
-}
-
-bool AdManager::HasPopUpOpener() {
-    return static_cast<bool>(Registered().popUpOpener);
+    if (Registered().popUpOpener) {
+        return Registered().popUpOpener(type);
+    }
+    return OpenPackagePopUp(type);
 }
 
 void AdManager::ClearHooks() {

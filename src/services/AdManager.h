@@ -33,8 +33,11 @@ enum class CustomAdPosition : int32_t { Top = 0, Bottom = 1 };
 //   menu (built in), the game starts the pause popup's delayed quit.
 // - SetDailyRewardCheck(fn): starts the daily-reward check on the main
 //   menu, when there is one; the hand-off and the update popups run it.
-// - SetPopUpOpener(fn): opens one of this package's popups (the update
-//   popups when an update is due); false when it could not.
+// - SetPopUpOpener(fn): replaces the opener of this package's popups
+//   (OpenPopUp: the update popups when an update is due, the rate-us popup
+//   when its prompt is due, the back popup for the screens); without one
+//   they open from their templates on the scene's screen
+//   (PackagePopUpViews.h). False when a popup could not open.
 class AdManager : public Behaviour {
   public:
     static inline AdManager* Instance = nullptr;
@@ -99,7 +102,6 @@ class AdManager : public Behaviour {
     // The registered daily-reward check, run when present.
     static void StartDailyRewardCheck();
     static bool OpenPopUp(PopUpType type);
-    static bool HasPopUpOpener();
     // Clears every hook (tests, a new engine).
     static void ClearHooks();
 

@@ -4,7 +4,6 @@
 #include "services/APIManager.h"
 #include "services/AdManager.h"
 #include "services/GameController.h"
-#include "services/PackagePopUpViews.h"
 #include "services/PackagePopUps.h"
 #include "shell/PopupTemplates.h"
 
@@ -17,9 +16,6 @@ GameObject& CreateAppServicesObject() {
     object.AddComponent<AdManager>();
     object.AddComponent<GameController>();
     PopupTemplates::AddClassRegistrar(&RegisterPackagePopUpClasses);
-    if (!AdManager::HasPopUpOpener()) {
-        AdManager::SetPopUpOpener(OpenPackagePopUp);
-    }
     return object;
 }
 

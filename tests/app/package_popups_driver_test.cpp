@@ -20,9 +20,12 @@ using nlohmann::json;
 const std::string kStore = "https://store.example/apps/details?id=com.tumbleberry.game";
 
 json Android() {
-    return {{"ads_show_flag", "on"},      {"am_banner", "unit-banner"},
-            {"am_app_open", "unit-open"}, {"am_interstitial", "unit-inter"},
-            {"am_reward_video", "unit-reward"}, {"minimum_rate_star", 3},
+    return {{"ads_show_flag", "on"},
+            {"am_banner", "unit-banner"},
+            {"am_app_open", "unit-open"},
+            {"am_interstitial", "unit-inter"},
+            {"am_reward_video", "unit-reward"},
+            {"minimum_rate_star", 3},
             {"in_review_ads_show_flag", "on"}};
 }
 
@@ -31,9 +34,9 @@ std::vector<json> Play(const json& android, const std::string& script) {
     test::HttpsTestServer server({.body = json{{"android", android}}.dump()});
     test::TempDir data;
     const test::RunResult run = test::RunWithInput(
-        {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-         "--seed", "3", "--config-url", server.Url(), "--ca-file",
-         test::TestCertificates::Get().caFile, "--app-version", "1.0.0"},
+        {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(), "--seed",
+         "3", "--config-url", server.Url(), "--ca-file", test::TestCertificates::Get().caFile,
+         "--app-version", "1.0.0"},
         "frames 3\nhttp-wait\n" + script);
     std::vector<json> lines;
     for (const std::string& text : run.lines) {
@@ -89,8 +92,8 @@ TEST(PackagePopUpsDriverTest, ThePlayersRatingDecidesTheStorePage) {
         const std::vector<json> inspected = Of(lines, "inspect");
         ASSERT_EQ(inspected.size(), 2u);
         EXPECT_EQ(inspected[0]["sprite"], "star_empty");
-        EXPECT_EQ(inspected[1]["sprite"], std::string(rated) == "true" ? "star_filled"
-                                                                       : "star_empty");
+        EXPECT_EQ(inspected[1]["sprite"],
+                  std::string(rated) == "true" ? "star_filled" : "star_empty");
         EXPECT_EQ(Of(lines, "prefs").at(0)["isRated"], rated);
         EXPECT_EQ(Of(lines, "url").size(), std::string(rated) == "true" ? 1u : 0u);
         EXPECT_EQ(Of(lines, "dump").at(0)["popups"], json::array());

@@ -14,7 +14,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/PackagePopUpViews.h"
 #include "shell/AnimatedButton.h"
 #include "shell/BaseScreen.h"
 #include "shell/PopupTemplates.h"
@@ -30,7 +29,7 @@ class PackagePopUpTest : public ServicesFixture {
   protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        AdManager::SetPopUpOpener(OpenPackagePopUp);
+        AdManager::SetPopUpOpener(nullptr);  // the manager's own opener
         Links::SetOpener([this](const std::string& url) { urls.push_back(url); });
     }
     void TearDown() override {
