@@ -326,6 +326,60 @@ TEST_F(AdManagerTest, TheBannerIsShownHiddenAndRecreatedOnceAfterAFailedLoad) {
     EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight);
 }
 
+// What the screens ask of the banner, scene by scene, and what is on screen.
+struct BannerStep {
+    int scene;
+    const char* call;  // "show", "hide", "interstitial" or "" (only the scene change)
+    const char* online;
+    const char* offline;
+};
+
+TEST_F(AdManagerTest, TheBannerFollowsTheScreensScenesByScene) {
+    const BannerStep steps[] = {
+        {1, "", "shown", "none"},      // the app-open ad has closed
+        {2, "", "shown", "none"},      // the strip persists across scenes
+        {2, "show", "shown", "none"},  // the level map's start
+        {3, "", "shown", "none"},
+        {3, "interstitial", "hidden", "none"},  // each interstitial request hides it
+        {3, "show", "shown", "none"},           // the game screen after its start delay
+        {2, "hide", "hidden", "none"},          // a popup that wants the whole screen
+        {1, "show", "shown", "none"},           // the menu's start
+    };
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        if (online) {
+            StartOnlineAndDismissAppOpen();
+        } else {
+            TearDown();
+            SetUp();
+            FailFetch();
+            Seconds(3);
+        }
+        Seconds(0.6);
+        for (const BannerStep& step : steps) {
+            SCOPED_TRACE(testing::Message() << "scene " << step.scene << " " << step.call);
+            if (Scenes::ActiveIndex() != step.scene) {
+                GoTo(step.scene);
+            }
+            const std::string call = step.call;
+            if (call == "show") {
+                Ads().ShowBanner();
+            } else if (call == "hide") {
+                Ads().HideBanner();
+            } else if (call == "interstitial") {
+                Ads().ShowInterstitial();
+                Frames(1);
+                ads.CloseFullScreen();
+            }
+            Seconds(0.6);
+            const std::string expected = online ? step.online : step.offline;
+            EXPECT_EQ(ads.BannerState(), expected);
+            EXPECT_FLOAT_EQ(ScreenInsets::Bottom(),
+                            expected == "shown" ? SimulatedAds::StripHeight : 0);
+        }
+    }
+}
+
 TEST_F(AdManagerTest, ComingBackToTheForegroundShowsAnAppOpenAdUnlessAnAdPausedTheApp) {
     StartOnlineAndDismissAppOpen();
     Seconds(1);

@@ -175,7 +175,7 @@ class SimulatedFullScreenAd : public FullScreenAd,
         root.AddComponent<RectTransform>(RectTransform::Stretch());
         Transform& t = root.transform();
         UiChild("AdBackdrop", t, RectTransform::Stretch())
-            .AddComponent<Image>(Image::Plain({0.07f, 0.03f, 0.14f, 0.94f}));
+            .AddComponent<Image>(Image::Plain({0.07f, 0.03f, 0.14f, 1}));
         UiChild("AdCard", t, RectTransform::Stretch()).AddComponent<Image>(Image("ad_card"));
         for (Image* image : root.GetComponentsInChildren<Image>()) {
             image->raycastTarget = true;  // nothing behind the ad takes the pointer
