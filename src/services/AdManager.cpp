@@ -14,6 +14,7 @@
 #include "services/LoadingPopUp.h"
 #include "services/PackagePopUpViews.h"
 #include "services/RemoteConfiguration.h"
+#include "shell/BackSteps.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -495,6 +496,8 @@ void AdManager::DelayBack() {
         const auto& handlers = Registered().backSteps;
         if (const auto found = handlers.find(scene); found != handlers.end() && found->second) {
             found->second();
+        } else if ((scene == MapScene || scene == GameScene) && BackSteps::Has(scene)) {
+            BackSteps::Run(scene);  // the step the scene's screen set in the shell
         } else if (scene == MapScene) {
             Scenes::Load(MenuScene);
         }

@@ -30,7 +30,9 @@ enum class CustomAdPosition : int32_t { Top = 0, Bottom = 1 };
 // Hooks the screens above register (this folder cannot see them):
 // - SetBackStepHandler(sceneIndex, fn): the back step that waits for an
 //   interstitial attempt (DelayBack) in that scene: the level map loads the
-//   menu (built in), the game starts the pause popup's delayed quit.
+//   menu (built in), the game starts the pause popup's delayed quit. Without
+//   one, the step a screen set in the shell's BackSteps for the map or the
+//   game runs; the other scenes have no back step here.
 // - SetDailyRewardCheck(fn): starts the daily-reward check on the main
 //   menu, when there is one; the hand-off and the update popups run it.
 // - SetPopUpOpener(fn): replaces the opener of this package's popups

@@ -4,6 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "platform/render/ScreenInsets.h"
+#include "shell/BackSteps.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -221,6 +222,28 @@ TEST_F(AdManagerTest, TheGameScenesBackStepIsTheRegisteredOne) {
     Seconds(0.2);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(Scenes::ActiveIndex(), 3);
+}
+
+TEST_F(AdManagerTest, AStepTheScreensSetInTheShellRunsOnlyOnTheMapAndInTheGame) {
+    StartOnlineAndDismissAppOpen();
+    std::vector<int> ran;
+    for (int scene : {1, 2, 3}) {
+        BackSteps::Set(scene, [&ran, scene] { ran.push_back(scene); });
+    }
+    for (int scene : {1, 2, 3}) {
+        if (Scenes::ActiveIndex() != scene) {
+            GoTo(scene);
+        }
+        Seconds(2.5);  // past ad_time and the pause after the last attempt
+        GlobalVariables::isBackButtonClicked = true;
+        Ads().ShowInterstitial();
+        Frames(1);
+        ads.CloseFullScreen();
+        Seconds(0.2);
+    }
+    EXPECT_EQ(ran, (std::vector<int>{2, 3})) << "the menu has no back step after an ad";
+    EXPECT_EQ(Scenes::ActiveIndex(), 3) << "the shell's step replaces the built-in one";
+    BackSteps::Reset();
 }
 
 TEST_F(AdManagerTest, AnInterstitialNotReadyIsReloadedAndCountsAsAnAttempt) {
