@@ -14,7 +14,9 @@
 #include "services/LoadingPopUp.h"
 #include "services/PackagePopUpViews.h"
 #include "services/RemoteConfiguration.h"
+#include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -84,6 +86,41 @@ void AdManager::Awake() {
         return;
     }
     Instance = this;
+    InstallShellRequests(true);
+}
+
+// The shell's screens ask for ads and back steps through hooks of their own
+// (they cannot see this folder): the live manager answers them.
+void AdManager::InstallShellRequests(bool install) {
+    ScreenTransition::Services services = ScreenTransition::InstalledServices();
+    if (!install) {
+        AdRequests::Reset();
+        services.markBackButtonClicked = nullptr;
+        services.showInterstitial = nullptr;
+        ScreenTransition::InstallServices(std::move(services));
+        return;
+    }
+    AdRequests::Install({.showBanner =
+                             [] {
+                                 if (Instance) {
+                                     Instance->ShowBanner();
+                                 }
+                             },
+                         .showInterstitial =
+                             [] {
+                                 if (Instance) {
+                                     Instance->ShowInterstitial();
+                                 }
+                             }});
+    services.markBackButtonClicked = [] { GlobalVariables::isBackButtonClicked = true; };
+    services.showInterstitial = [] {
+        if (Instance) {
+            Instance->ShowInterstitial();
+        } else {
+            BackSteps::Run(Scenes::ActiveIndex());  // no manager to run it after an ad
+        }
+    };
+    ScreenTransition::InstallServices(std::move(services));
 }
 
 void AdManager::OnEnable() {
@@ -122,6 +159,7 @@ void AdManager::OnDestroy() {
     alive_.reset();
     if (Instance == this) {
         Instance = nullptr;
+        InstallShellRequests(false);
     }
     if (backgroundCanvas && !duplicate_) {
         if (!backgroundCanvas->IsDestroyed()) {
@@ -500,6 +538,8 @@ void AdManager::DelayBack() {
             BackSteps::Run(scene);  // the step the scene's screen set in the shell
         } else if (scene == MapScene) {
             Scenes::Load(MenuScene);
+        } else if (scene == GameScene) {
+            BackSteps::Run(scene);  // no step of the game's own yet: back to the map
         }
     });
 }

@@ -23,6 +23,10 @@ enum class CustomAdPosition : int32_t { Top = 0, Bottom = 1 };
 // the daily-reward check). Log lines keep their fixed texts; ad unit ids are
 // never logged.
 //
+// The live manager also answers the shell's hooks (AdRequests: the banner
+// and interstitials the screens ask for; ScreenTransition's back button:
+// the flag and the interstitial before the back step).
+//
 // One live instance; its object persists. The first time the menu scene
 // becomes active it loads the three full-screen formats, shows the app-open
 // ad 2.5 s later and removes the loading overlays 5 s later.
@@ -108,6 +112,7 @@ class AdManager : public Behaviour {
     static void ClearHooks();
 
   private:
+    void InstallShellRequests(bool install);
     void OnActiveSceneChanged(int previous, int current);
     void AppOpenRegisterEventHandlers(FullScreenAd& ad);
     void InterstitialAdsRegisterEventHandlers(FullScreenAd& ad);

@@ -4,7 +4,9 @@
 
 #include "ServicesFixture.h"
 #include "platform/render/ScreenInsets.h"
+#include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -244,6 +246,30 @@ TEST_F(AdManagerTest, AStepTheScreensSetInTheShellRunsOnlyOnTheMapAndInTheGame) 
     EXPECT_EQ(ran, (std::vector<int>{2, 3})) << "the menu has no back step after an ad";
     EXPECT_EQ(Scenes::ActiveIndex(), 3) << "the shell's step replaces the built-in one";
     BackSteps::Reset();
+}
+
+TEST_F(AdManagerTest, TheShellsScreensReachTheManagerThroughTheirHooks) {
+    StartOnlineAndDismissAppOpen();
+    Ads().HideBanner();
+    AdRequests::ShowBanner();  // the game screen after its start delay
+    Seconds(0.6);
+    EXPECT_EQ(ads.BannerState(), "shown");
+    GoTo(2);
+    Seconds(2.5);
+    const ScreenTransition::Services& back = ScreenTransition::InstalledServices();
+    ASSERT_TRUE(back.markBackButtonClicked && back.showInterstitial);
+    back.markBackButtonClicked();  // the map's back button
+    back.showInterstitial();
+    Frames(1);
+    EXPECT_EQ(ads.FullScreenOnScreen(), AdFormat::Interstitial);
+    ads.CloseFullScreen();
+    Seconds(0.2);
+    EXPECT_EQ(Scenes::ActiveIndex(), 1) << "the back step after the ad";
+
+    GameObject::Destroy(Ads().gameObject());
+    Frames(1);
+    EXPECT_FALSE(ScreenTransition::InstalledServices().showInterstitial);
+    AdRequests::ShowInterstitial();  // nothing answers, nothing breaks
 }
 
 TEST_F(AdManagerTest, AnInterstitialNotReadyIsReloadedAndCountsAsAnAttempt) {
