@@ -12,7 +12,11 @@
 #include "services/AppAdData.h"
 #include "services/GlobalVariables.h"
 #include "services/LoadingPopUp.h"
+#include "services/PackagePopUpViews.h"
 #include "services/RemoteConfiguration.h"
+#include "shell/AdRequests.h"
+#include "shell/BackSteps.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -56,11 +60,10 @@ void AdManager::StartDailyRewardCheck() {
 }
 
 bool AdManager::OpenPopUp(PopUpType type) {
-    return Registered().popUpOpener && Registered().popUpOpener(type);
-}
-
-bool AdManager::HasPopUpOpener() {
-    return static_cast<bool>(Registered().popUpOpener);
+    if (Registered().popUpOpener) {
+        return Registered().popUpOpener(type);
+    }
+    return OpenPackagePopUp(type);
 }
 
 void AdManager::ClearHooks() {
@@ -83,6 +86,41 @@ void AdManager::Awake() {
         return;
     }
     Instance = this;
+    InstallShellRequests(true);
+}
+
+// The shell's screens ask for ads and back steps through hooks of their own
+// (they cannot see this folder): the live manager answers them.
+void AdManager::InstallShellRequests(bool install) {
+    ScreenTransition::Services services = ScreenTransition::InstalledServices();
+    if (!install) {
+        AdRequests::Reset();
+        services.markBackButtonClicked = nullptr;
+        services.showInterstitial = nullptr;
+        ScreenTransition::InstallServices(std::move(services));
+        return;
+    }
+    AdRequests::Install({.showBanner =
+                             [] {
+                                 if (Instance) {
+                                     Instance->ShowBanner();
+                                 }
+                             },
+                         .showInterstitial =
+                             [] {
+                                 if (Instance) {
+                                     Instance->ShowInterstitial();
+                                 }
+                             }});
+    services.markBackButtonClicked = [] { GlobalVariables::isBackButtonClicked = true; };
+    services.showInterstitial = [] {
+        if (Instance) {
+            Instance->ShowInterstitial();
+        } else {
+            BackSteps::Run(Scenes::ActiveIndex());  // no manager to run it after an ad
+        }
+    };
+    ScreenTransition::InstallServices(std::move(services));
 }
 
 void AdManager::OnEnable() {
@@ -109,7 +147,7 @@ void AdManager::Start() {
         GameObject& backdrop = GameObject::Create("AdsBackgroundCanvas");
         backdrop.SetPersistent(true);
         backdrop.SetTag(std::string(*PopUpTypeName(PopUpType::InterstitialAdPopUp)));
-        backdrop.AddComponent<Canvas>(kBackdropOrder);
+        backdrop.AddComponent<Canvas>(kBackdropOrder).keepsClearOfBottomInset = false;
         backdrop.AddComponent<RectTransform>(RectTransform::Stretch());
         backdrop.AddComponent<Image>(Image::Plain({0.16f, 0.08f, 0.27f, 1}));
         backdrop.SetActive(false);
@@ -121,6 +159,7 @@ void AdManager::OnDestroy() {
     alive_.reset();
     if (Instance == this) {
         Instance = nullptr;
+        InstallShellRequests(false);
     }
     if (backgroundCanvas && !duplicate_) {
         if (!backgroundCanvas->IsDestroyed()) {
@@ -495,8 +534,12 @@ void AdManager::DelayBack() {
         const auto& handlers = Registered().backSteps;
         if (const auto found = handlers.find(scene); found != handlers.end() && found->second) {
             found->second();
+        } else if ((scene == MapScene || scene == GameScene) && BackSteps::Has(scene)) {
+            BackSteps::Run(scene);  // the step the scene's screen set in the shell
         } else if (scene == MapScene) {
             Scenes::Load(MenuScene);
+        } else if (scene == GameScene) {
+            BackSteps::Run(scene);  // no step of the game's own yet: back to the map
         }
     });
 }

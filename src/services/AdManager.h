@@ -23,6 +23,10 @@ enum class CustomAdPosition : int32_t { Top = 0, Bottom = 1 };
 // the daily-reward check). Log lines keep their fixed texts; ad unit ids are
 // never logged.
 //
+// The live manager also answers the shell's hooks (AdRequests: the banner
+// and interstitials the screens ask for; ScreenTransition's back button:
+// the flag and the interstitial before the back step).
+//
 // One live instance; its object persists. The first time the menu scene
 // becomes active it loads the three full-screen formats, shows the app-open
 // ad 2.5 s later and removes the loading overlays 5 s later.
@@ -30,11 +34,16 @@ enum class CustomAdPosition : int32_t { Top = 0, Bottom = 1 };
 // Hooks the screens above register (this folder cannot see them):
 // - SetBackStepHandler(sceneIndex, fn): the back step that waits for an
 //   interstitial attempt (DelayBack) in that scene: the level map loads the
-//   menu (built in), the game starts the pause popup's delayed quit.
+//   menu (built in), the game starts the pause popup's delayed quit. Without
+//   one, the step a screen set in the shell's BackSteps for the map or the
+//   game runs; the other scenes have no back step here.
 // - SetDailyRewardCheck(fn): starts the daily-reward check on the main
 //   menu, when there is one; the hand-off and the update popups run it.
-// - SetPopUpOpener(fn): opens one of this package's popups (the update
-//   popups when an update is due); false when it could not.
+// - SetPopUpOpener(fn): replaces the opener of this package's popups
+//   (OpenPopUp: the update popups when an update is due, the rate-us popup
+//   when its prompt is due, the back popup for the screens); without one
+//   they open from their templates on the scene's screen
+//   (PackagePopUpViews.h). False when a popup could not open.
 class AdManager : public Behaviour {
   public:
     static inline AdManager* Instance = nullptr;
@@ -99,11 +108,11 @@ class AdManager : public Behaviour {
     // The registered daily-reward check, run when present.
     static void StartDailyRewardCheck();
     static bool OpenPopUp(PopUpType type);
-    static bool HasPopUpOpener();
     // Clears every hook (tests, a new engine).
     static void ClearHooks();
 
   private:
+    void InstallShellRequests(bool install);
     void OnActiveSceneChanged(int previous, int current);
     void AppOpenRegisterEventHandlers(FullScreenAd& ad);
     void InterstitialAdsRegisterEventHandlers(FullScreenAd& ad);

@@ -4,7 +4,8 @@
 #include "services/APIManager.h"
 #include "services/AdManager.h"
 #include "services/GameController.h"
-#include "services/PackagePopUpViews.h"
+#include "services/PackagePopUps.h"
+#include "shell/PopupTemplates.h"
 
 namespace tb::AdPackage {
 
@@ -14,9 +15,7 @@ GameObject& CreateAppServicesObject() {
     object.AddComponent<APIManager>();
     object.AddComponent<AdManager>();
     object.AddComponent<GameController>();
-    if (!AdManager::HasPopUpOpener()) {
-        AdManager::SetPopUpOpener(OpenPackagePopUp);
-    }
+    PopupTemplates::AddClassRegistrar(&RegisterPackagePopUpClasses);
     return object;
 }
 

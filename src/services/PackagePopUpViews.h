@@ -4,16 +4,15 @@
 
 namespace tb::AdPackage {
 
-// Shows one of the package's popups (rate us, update, forced update, new
-// app, back) over the current scene, built from the UI layer, with the
-// button names the script driver uses (Star1..Star5, RateButton,
-// CloseButton, UpdateButton, OkButton, CancelButton). Its buttons call the
-// popup logic of PackagePopUps.h; its close fades the backdrop in 0.1 s,
-// shrinks the panel in 0.2 s and destroys the popup 0.5 s after.
-// False for a type that is not one of these popups.
+// Opens one of the package's popups (rate us, update, forced update, new
+// app, back) from its template "Popups/<type name>", tagged with the type's
+// name, on the popup stack of the scene's screen: the topmost screen with a
+// canvas, or, in a scene without one, a screen of its own above the loading
+// overlay. The popup appears on the next frame. False for a type that is not
+// one of these popups.
 //
-// The screens' popup stack replaces this opener when it takes these popups
-// over (AdManager::SetPopUpOpener).
+// This is the ad manager's opener (AdManager::SetPopUpOpener) unless the app
+// installs another.
 bool OpenPackagePopUp(PopUpType type);
 
 }  // namespace tb::AdPackage

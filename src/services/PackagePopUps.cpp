@@ -1,31 +1,76 @@
 #include "services/PackagePopUps.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/links/Links.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/time/GameTime.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/APIManager.h"
 #include "services/AdManager.h"
 #include "services/AppAdData.h"
 #include "services/GameController.h"
 #include "services/GlobalVariables.h"
+#include "shell/PopupTemplates.h"
 
 namespace tb::AdPackage {
-namespace {
 
-void Close(const std::function<void()>& close) {
-    if (close) {
-        close();
+void PopUp::OnCloseButtonClicked() {
+    GameTime::SetTimeScale(1);
+    Close();
+}
+
+void PopUp::OnCustomCloseButtonClicked() {
+    if (IsClosing()) {
+        return;
+    }
+    GameTime::SetTimeScale(1);
+    Close();
+    // The bounce replaces the standard shrink; the popup still goes 0.5 s later.
+    Tweens::KillOf(gameObject());
+    Tweens::Scale(transform(), 0, 0.3f).SetEase(Ease::OutBounce);
+}
+
+void PopUp::ClosePopUp() {
+    GameObject::Destroy(gameObject());
+}
+
+// --- rate us -------------------------------------------------------------------
+
+void RateUsPopUp::Awake() {
+    PopUp::Awake();
+    for (int i = 0; i < StarCount; ++i) {
+        GameObject* star = FindDescendant(gameObject(), fmt::format("Star{}", i + 1));
+        stars[static_cast<size_t>(i)] = star ? star->GetComponent<Image>() : nullptr;
+    }
+    ShowStars();
+}
+
+void RateUsPopUp::ShowStars() {
+    for (int i = 0; i < StarCount; ++i) {
+        if (Image* star = stars[static_cast<size_t>(i)]) {
+            star->sprite = IsLit(i) ? enableStar : disableStar;
+        }
     }
 }
 
-}  // namespace
-
 void RateUsPopUp::OnClick_Star(uint8_t index) {
     starsRated = static_cast<uint8_t>(std::min<int>(index + 1, StarCount));
+    ShowStars();
 }
 
 void RateUsPopUp::OnClickBtn_RateUs() {
+    if (IsClosing()) {
+        return;  // a second tap while it shrinks must not rate twice
+    }
     if (starsRated < AppAdData::minimum_rate_star) {
         Prefs::SetString(IsRatedKey, "false");
     } else {
@@ -33,12 +78,15 @@ void RateUsPopUp::OnClickBtn_RateUs() {
         Links::OpenURL(GlobalVariables::storeRedirectURL());
     }
     anyRateBtnClick();
-    Close(close_);
+    OnCloseButtonClicked();
 }
 
 void RateUsPopUp::OnCloseBtn_RateUs() {
+    if (IsClosing()) {
+        return;
+    }
     anyRateBtnClick();
-    Close(close_);
+    OnCloseButtonClicked();
 }
 
 void RateUsPopUp::anyRateBtnClick() {
@@ -50,13 +98,21 @@ void RateUsPopUp::anyRateBtnClick() {
     }
 }
 
+// --- updates -------------------------------------------------------------------
+
 void UpdatePopUp::OnCloseClicked() {
-    Close(close_);
+    if (IsClosing()) {
+        return;
+    }
+    OnCloseButtonClicked();
     AdManager::StartDailyRewardCheck();
 }
 
 void UpdatePopUp::OnUpdateClicked() {
-    Close(close_);
+    if (IsClosing()) {
+        return;
+    }
+    OnCloseButtonClicked();
     Links::OpenURL(GlobalVariables::storeRedirectURL());
 }
 
@@ -68,19 +124,41 @@ std::string ForceUpdatePopUp::DescriptionText() {
     return text;
 }
 
+void ForceUpdatePopUp::Awake() {
+    PopUp::Awake();
+    if (GameObject* description = FindDescendant(gameObject(), "DescriptionText")) {
+        if (Text* text = description->GetComponent<Text>()) {
+            text->text = DescriptionText();
+        }
+    }
+}
+
 void ForceUpdatePopUp::OnUpdateClicked() {
     Links::OpenURL(GlobalVariables::storeRedirectURL());
 }
 
+// --- new app, back ---------------------------------------------------------------
+
+void NewAppPopUp::Start() {
+    PopUp::Start();
+    apiManager = APIManager::Instance;
+}
+
 void NewAppPopUp::OnCancelClicked() {
+    if (IsClosing()) {
+        return;
+    }
     AdManager::StartDailyRewardCheck();
-    Close(close_);
+    OnCloseButtonClicked();
     if (AdManager* ads = AdManager::Instance) {
         ads->ShowBanner();
     }
 }
 
 void BackPopUp::OnOkButtonClicked() {
+    if (IsClosing()) {
+        return;  // one step back per popup
+    }
     if (Scenes::ActiveIndex() == AdManager::MenuScene) {
         if (Engine::Exists()) {
             Engine::Instance().Quit();
@@ -88,11 +166,29 @@ void BackPopUp::OnOkButtonClicked() {
     } else {
         Scenes::LoadAsync(Scenes::ActiveIndex() - 1);
     }
-    Close(close_);
+    OnCloseButtonClicked();
 }
 
-void BackPopUp::OnCancelClicked() {
-    Close(close_);
+void RegisterPackagePopUpClasses() {
+    using Rate = RateUsPopUp;
+    PopupTemplates::RegisterPopupClass<Rate>("RateUsPopUp",
+                                             {{"OnClickStar1", &Rate::OnClickStar1},
+                                              {"OnClickStar2", &Rate::OnClickStar2},
+                                              {"OnClickStar3", &Rate::OnClickStar3},
+                                              {"OnClickStar4", &Rate::OnClickStar4},
+                                              {"OnClickStar5", &Rate::OnClickStar5},
+                                              {"OnClickBtn_RateUs", &Rate::OnClickBtn_RateUs},
+                                              {"OnCloseBtn_RateUs", &Rate::OnCloseBtn_RateUs}});
+    PopupTemplates::RegisterPopupClass<UpdatePopUp>(
+        "UpdatePopUp", {{"OnCloseClicked", &UpdatePopUp::OnCloseClicked},
+                        {"OnUpdateClicked", &UpdatePopUp::OnUpdateClicked}});
+    PopupTemplates::RegisterPopupClass<ForceUpdatePopUp>(
+        "ForceUpdatePopUp", {{"OnUpdateClicked", &ForceUpdatePopUp::OnUpdateClicked}});
+    PopupTemplates::RegisterPopupClass<NewAppPopUp>(
+        "NewAppPopUp", {{"OnCancelClicked", &NewAppPopUp::OnCancelClicked}});
+    PopupTemplates::RegisterPopupClass<BackPopUp>(
+        "BackPopUp", {{"OnOkButtonClicked", &BackPopUp::OnOkButtonClicked},
+                      {"OnCancelClicked", &BackPopUp::OnCancelClicked}});
 }
 
 }  // namespace tb::AdPackage

@@ -2,22 +2,42 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "shell/Popup.h"
+
+namespace tb {
+class Image;
+class Text;
+}  // namespace tb
 
 namespace tb::AdPackage {
 
-// What the package's popups do, apart from how a popup is shown and closed:
-// a popup view calls these from its buttons and hands in `close`, its
-// standard close (fade and shrink, destroyed 0.5 s later).
+class APIManager;
+
+// The base of the package's popups: built from their templates under
+// content/ui/Popups, opened on a screen's popup stack (PackagePopUpViews.h).
+class PopUp : public Popup {
+  public:
+    // The standard close: game time runs at normal speed again, the panel
+    // fades, the popup shrinks and is destroyed 0.5 s later.
+    void OnCloseButtonClicked();
+    // The same with a bouncing shrink of the whole popup.
+    void OnCustomCloseButtonClicked();
+    // Destroys the popup's object at once.
+    void ClosePopUp();
+};
 
 // Rate us: five stars, a rate button and a close button.
-class RateUsPopUp {
+class RateUsPopUp : public PopUp {
   public:
     static constexpr int StarCount = 5;
-    explicit RateUsPopUp(std::function<void()> close) : close_(std::move(close)) {}
+    static constexpr const char* enableStar = "star_filled";
+    static constexpr const char* disableStar = "star_empty";
 
     uint8_t starsRated = 0;
+
+    void Awake() override;
     // Star index (0 for the first) pressed: it and those before it light up.
     void OnClick_Star(uint8_t index);
     bool IsLit(int index) const { return index < starsRated; }
@@ -29,51 +49,54 @@ class RateUsPopUp {
     // for from the main menu.
     void anyRateBtnClick();
 
+    // The template's buttons, one action per star.
+    void OnClickStar1() { OnClick_Star(0); }
+    void OnClickStar2() { OnClick_Star(1); }
+    void OnClickStar3() { OnClick_Star(2); }
+    void OnClickStar4() { OnClick_Star(3); }
+    void OnClickStar5() { OnClick_Star(4); }
+
   private:
-    std::function<void()> close_;
+    void ShowStars();
+    std::array<Image*, StarCount> stars{};
 };
 
 // The optional update: OK and Cancel close it and start the daily-reward
 // check; Update closes it and opens the store page.
-class UpdatePopUp {
+class UpdatePopUp : public PopUp {
   public:
-    explicit UpdatePopUp(std::function<void()> close) : close_(std::move(close)) {}
     void OnCloseClicked();
     void OnUpdateClicked();
-
-  private:
-    std::function<void()> close_;
 };
 
 // The forced update: its text is force_update_title with every backslash-n
 // pair as two line feeds; Update opens the store page and leaves it open.
-class ForceUpdatePopUp {
+// It has no close.
+class ForceUpdatePopUp : public PopUp {
   public:
     static std::string DescriptionText();
+    void Awake() override;
     void OnUpdateClicked();
 };
 
 // The new-app popup: Cancel starts the daily-reward check, closes and shows
 // the banner.
-class NewAppPopUp {
+class NewAppPopUp : public PopUp {
   public:
-    explicit NewAppPopUp(std::function<void()> close) : close_(std::move(close)) {}
+    APIManager* apiManager = nullptr;
+    void Start() override;
     void OnCancelClicked();
-
-  private:
-    std::function<void()> close_;
 };
 
 // The back popup: OK quits in the main menu and otherwise goes one scene
 // back; then (both) it closes. Cancel only closes.
-class BackPopUp {
+class BackPopUp : public PopUp {
   public:
-    explicit BackPopUp(std::function<void()> close) : close_(std::move(close)) {}
     void OnOkButtonClicked();
-    void OnCancelClicked();
-
-  private:
-    std::function<void()> close_;
+    void OnCancelClicked() { OnCloseButtonClicked(); }
 };
+
+// Registers the popups' classes and their button actions for the templates.
+void RegisterPackagePopUpClasses();
 
 }  // namespace tb::AdPackage

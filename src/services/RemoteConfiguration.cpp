@@ -153,14 +153,14 @@ void SetInReviewAdFlags(std::string_view appVersion) {
     if (AppAdData::in_review_ads_show_flag) {
         return;
     }
-    if (IsSameVersion(AppAdData::in_review_app_version, appVersion)) {
+    if (IsSameVersion("in-review version", AppAdData::in_review_app_version, appVersion)) {
         AppAdData::ads_show_flag = false;
         AppAdData::custom_ads_show_flag = false;
     }
 }
 
 bool IsUpdateDue(std::string_view appVersion) {
-    return IsNewerVersion(AppAdData::latest_app_version, appVersion);
+    return IsNewerVersion("published latest version", AppAdData::latest_app_version, appVersion);
 }
 
 bool ApplyRemoteConfiguration(std::string_view body, std::string_view appVersion) {

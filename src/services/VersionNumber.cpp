@@ -10,15 +10,18 @@
 namespace tb::AdPackage {
 namespace {
 
-// Both numbers, or nothing with a warning for each text that is not a version.
-std::optional<std::pair<int32_t, int32_t>> BothNumbers(std::string_view first,
-                                                       std::string_view second) {
+// Both numbers, or nothing with a warning for each text that is not a
+// version. The warning names the setting, never its published text.
+std::optional<std::pair<int32_t, int32_t>> BothNumbers(std::string_view what,
+                                                       std::string_view first,
+                                                       std::string_view appVersion) {
     const std::optional<int32_t> a = VersionNumber(first);
-    const std::optional<int32_t> b = VersionNumber(second);
-    for (const auto& [text, number] : {std::pair{first, a}, std::pair{second, b}}) {
-        if (!number) {
-            Log::Warning(fmt::format("Version \"{}\" is not a version number; not compared", text));
-        }
+    const std::optional<int32_t> b = VersionNumber(appVersion);
+    if (!a) {
+        Log::Warning(fmt::format("The {} is not a version number; not compared", what));
+    }
+    if (!b) {
+        Log::Warning("The app's version is not a version number; not compared");
     }
     if (!a || !b) {
         return std::nullopt;
@@ -48,13 +51,13 @@ std::optional<int32_t> VersionNumber(std::string_view text) {
     return number;
 }
 
-bool IsSameVersion(std::string_view version, std::string_view appVersion) {
-    const auto numbers = BothNumbers(version, appVersion);
+bool IsSameVersion(std::string_view what, std::string_view version, std::string_view appVersion) {
+    const auto numbers = BothNumbers(what, version, appVersion);
     return numbers && numbers->first == numbers->second;
 }
 
-bool IsNewerVersion(std::string_view latest, std::string_view appVersion) {
-    const auto numbers = BothNumbers(latest, appVersion);
+bool IsNewerVersion(std::string_view what, std::string_view latest, std::string_view appVersion) {
+    const auto numbers = BothNumbers(what, latest, appVersion);
     return numbers && numbers->first > numbers->second;
 }
 

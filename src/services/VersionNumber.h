@@ -12,10 +12,11 @@ namespace tb::AdPackage {
 std::optional<int32_t> VersionNumber(std::string_view text);
 
 // The version gates. A text that is not a version makes its gate stay shut,
-// with a warning naming it; the caller's other steps go on.
+// with a warning naming `what` (the setting it came from, "in-review
+// version"), not the text; the caller's other steps go on.
 // Whether the two texts are the same version (the in-review rule).
-bool IsSameVersion(std::string_view version, std::string_view appVersion);
+bool IsSameVersion(std::string_view what, std::string_view version, std::string_view appVersion);
 // Whether latest is newer than the installed appVersion (an update is due).
-bool IsNewerVersion(std::string_view latest, std::string_view appVersion);
+bool IsNewerVersion(std::string_view what, std::string_view latest, std::string_view appVersion);
 
 }  // namespace tb::AdPackage

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "platform/render/ScreenInsets.h"
+#include "shell/AdRequests.h"
+#include "shell/BackSteps.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -65,6 +69,25 @@ TEST_F(AdManagerTest, AnAppOpenAdNotReadyWhenDueIsLoggedReloadedAndHandsOff) {
     EXPECT_EQ(Loads(AdFormat::AppOpen), 2);
     EXPECT_FALSE(ads.FullScreenOnScreen());
     EXPECT_FALSE(Ads().backgroundCanvas->activeSelf());
+    EXPECT_EQ(dailyRewardChecks, 1);
+}
+
+TEST_F(AdManagerTest, AnAppOpenAdThatFailsToOpenStillHandsOffOnce) {
+    AnswerFetch(Android());
+    Seconds(1);
+    Ads().ShowInterstitial();  // on screen when the app-open ad is due
+    Frames(1);
+    ASSERT_EQ(ads.FullScreenOnScreen(), AdFormat::Interstitial);
+    Seconds(1.6);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        {"App open ad failed to open full screen content with error : "}),
+              1);
+    EXPECT_FALSE(Ads().backgroundCanvas->activeSelf());
+    EXPECT_EQ(dailyRewardChecks, 1);
+    ads.CloseFullScreen();
+    Frames(2);
+    Ads().OnApplicationPause(false);
+    Frames(2);
     EXPECT_EQ(dailyRewardChecks, 1);
 }
 
@@ -203,6 +226,52 @@ TEST_F(AdManagerTest, TheGameScenesBackStepIsTheRegisteredOne) {
     EXPECT_EQ(Scenes::ActiveIndex(), 3);
 }
 
+TEST_F(AdManagerTest, AStepTheScreensSetInTheShellRunsOnlyOnTheMapAndInTheGame) {
+    StartOnlineAndDismissAppOpen();
+    std::vector<int> ran;
+    for (int scene : {1, 2, 3}) {
+        BackSteps::Set(scene, [&ran, scene] { ran.push_back(scene); });
+    }
+    for (int scene : {1, 2, 3}) {
+        if (Scenes::ActiveIndex() != scene) {
+            GoTo(scene);
+        }
+        Seconds(2.5);  // past ad_time and the pause after the last attempt
+        GlobalVariables::isBackButtonClicked = true;
+        Ads().ShowInterstitial();
+        Frames(1);
+        ads.CloseFullScreen();
+        Seconds(0.2);
+    }
+    EXPECT_EQ(ran, (std::vector<int>{2, 3})) << "the menu has no back step after an ad";
+    EXPECT_EQ(Scenes::ActiveIndex(), 3) << "the shell's step replaces the built-in one";
+    BackSteps::Reset();
+}
+
+TEST_F(AdManagerTest, TheShellsScreensReachTheManagerThroughTheirHooks) {
+    StartOnlineAndDismissAppOpen();
+    Ads().HideBanner();
+    AdRequests::ShowBanner();  // the game screen after its start delay
+    Seconds(0.6);
+    EXPECT_EQ(ads.BannerState(), "shown");
+    GoTo(2);
+    Seconds(2.5);
+    const ScreenTransition::Services& back = ScreenTransition::InstalledServices();
+    ASSERT_TRUE(back.markBackButtonClicked && back.showInterstitial);
+    back.markBackButtonClicked();  // the map's back button
+    back.showInterstitial();
+    Frames(1);
+    EXPECT_EQ(ads.FullScreenOnScreen(), AdFormat::Interstitial);
+    ads.CloseFullScreen();
+    Seconds(0.2);
+    EXPECT_EQ(Scenes::ActiveIndex(), 1) << "the back step after the ad";
+
+    GameObject::Destroy(Ads().gameObject());
+    Frames(1);
+    EXPECT_FALSE(ScreenTransition::InstalledServices().showInterstitial);
+    AdRequests::ShowInterstitial();  // nothing answers, nothing breaks
+}
+
 TEST_F(AdManagerTest, AnInterstitialNotReadyIsReloadedAndCountsAsAnAttempt) {
     ads.SetFill(false);
     StartOnlineAndDismissAppOpen();
@@ -277,9 +346,11 @@ TEST_F(AdManagerTest, TheBannerIsShownHiddenAndRecreatedOnceAfterAFailedLoad) {
     Seconds(1);
     EXPECT_EQ(ads.BannerState(), "shown");
     EXPECT_FLOAT_EQ(ads.BannerHeight(), SimulatedAds::StripHeight);
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight) << "the layout leaves room";
     Ads().HideBanner();
     EXPECT_EQ(ads.BannerState(), "hidden");
     EXPECT_FLOAT_EQ(ads.BannerHeight(), 0);
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), 0);
     Ads().ShowBanner();
     Seconds(0.6);
     EXPECT_EQ(ads.BannerState(), "shown");
@@ -298,6 +369,64 @@ TEST_F(AdManagerTest, TheBannerIsShownHiddenAndRecreatedOnceAfterAFailedLoad) {
     Seconds(0.6);
     EXPECT_EQ(Ads()._amBannerLoadCount, 0);
     EXPECT_EQ(ads.BannerState(), "shown");
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight);
+    // A scene change keeps the strip (it persists), and so its room.
+    GoTo(2);
+    EXPECT_FLOAT_EQ(ScreenInsets::Bottom(), SimulatedAds::StripHeight);
+}
+
+// What the screens ask of the banner, scene by scene, and what is on screen.
+struct BannerStep {
+    int scene;
+    const char* call;  // "show", "hide", "interstitial" or "" (only the scene change)
+    const char* online;
+    const char* offline;
+};
+
+TEST_F(AdManagerTest, TheBannerFollowsTheScreensScenesByScene) {
+    const BannerStep steps[] = {
+        {1, "", "shown", "none"},      // the app-open ad has closed
+        {2, "", "shown", "none"},      // the strip persists across scenes
+        {2, "show", "shown", "none"},  // the level map's start
+        {3, "", "shown", "none"},
+        {3, "interstitial", "hidden", "none"},  // each interstitial request hides it
+        {3, "show", "shown", "none"},           // the game screen after its start delay
+        {2, "hide", "hidden", "none"},          // a popup that wants the whole screen
+        {1, "show", "shown", "none"},           // the menu's start
+    };
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        if (online) {
+            StartOnlineAndDismissAppOpen();
+        } else {
+            TearDown();
+            SetUp();
+            FailFetch();
+            Seconds(3);
+        }
+        Seconds(0.6);
+        for (const BannerStep& step : steps) {
+            SCOPED_TRACE(testing::Message() << "scene " << step.scene << " " << step.call);
+            if (Scenes::ActiveIndex() != step.scene) {
+                GoTo(step.scene);
+            }
+            const std::string call = step.call;
+            if (call == "show") {
+                Ads().ShowBanner();
+            } else if (call == "hide") {
+                Ads().HideBanner();
+            } else if (call == "interstitial") {
+                Ads().ShowInterstitial();
+                Frames(1);
+                ads.CloseFullScreen();
+            }
+            Seconds(0.6);
+            const std::string expected = online ? step.online : step.offline;
+            EXPECT_EQ(ads.BannerState(), expected);
+            EXPECT_FLOAT_EQ(ScreenInsets::Bottom(),
+                            expected == "shown" ? SimulatedAds::StripHeight : 0);
+        }
+    }
 }
 
 TEST_F(AdManagerTest, ComingBackToTheForegroundShowsAnAppOpenAdUnlessAnAdPausedTheApp) {

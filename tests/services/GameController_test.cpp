@@ -123,11 +123,11 @@ TEST_F(GameControllerTest, AReviewIsLaunched2_5sAfterItsFlowArrives) {
 
 TEST_F(GameControllerTest, ReviewServiceErrorsAreLoggedAndTheActionGoesOn) {
     Online(1, 50);
-    review.requestError = "PLAY_STORE_NOT_FOUND";
+    review.requestError = "STORE_NOT_FOUND";
     Controller().OpenRateUsPopUp(2);
     Frames(3);
     EXPECT_EQ(log.Count(LogLevel::Error, {"Error while requesting In App Review"
-                                          "PLAY_STORE_NOT_FOUND"}),
+                                          "STORE_NOT_FOUND"}),
               1);
     EXPECT_EQ(winActions, std::vector<int>{2});
     review.requestError.clear();

@@ -280,6 +280,9 @@ TEST(VersionNumberTest, UpdatesAreDueOnlyForANewerNumber) {
         EXPECT_EQ(IsUpdateDue(c.installed), c.due);
         EXPECT_EQ(log.Count(LogLevel::Warning, {"is not a version number"}), c.warnings)
             << log.Dump();
+        if (c.warnings > 0 && std::string_view(c.latest).size() > 2) {
+            EXPECT_EQ(log.Dump().find(c.latest), std::string::npos) << "published text logged";
+        }
     }
     AppAdData::SetDefaultValue();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/ScreenInsets.h"
 #include "platform/routines/Scheduler.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Button.h"
@@ -170,11 +171,11 @@ class SimulatedFullScreenAd : public FullScreenAd,
     void BuildOverlay(SimulatedAds::State& state) {
         GameObject& root = GameObject::Create("AdOverlay");
         root.SetPersistent(true);
-        root.AddComponent<Canvas>(kOverlayOrder);
+        root.AddComponent<Canvas>(kOverlayOrder).keepsClearOfBottomInset = false;
         root.AddComponent<RectTransform>(RectTransform::Stretch());
         Transform& t = root.transform();
         UiChild("AdBackdrop", t, RectTransform::Stretch())
-            .AddComponent<Image>(Image::Plain({0.07f, 0.03f, 0.14f, 0.94f}));
+            .AddComponent<Image>(Image::Plain({0.07f, 0.03f, 0.14f, 1}));
         UiChild("AdCard", t, RectTransform::Stretch()).AddComponent<Image>(Image("ad_card"));
         for (Image* image : root.GetComponentsInChildren<Image>()) {
             image->raycastTarget = true;  // nothing behind the ad takes the pointer
@@ -305,6 +306,8 @@ class SimulatedBanner : public BannerView, public std::enable_shared_from_this<S
     bool IsDestroyed() const { return destroyed_; }
 
   private:
+    // Puts the strip on screen or takes it off; the layout leaves its room
+    // free only while it is there.
     void Refresh() {
         if (OnScreen() && !strip_) {
             BuildStrip();
@@ -312,11 +315,12 @@ class SimulatedBanner : public BannerView, public std::enable_shared_from_this<S
         if (strip_) {
             strip_->SetActive(OnScreen());
         }
+        ScreenInsets::SetBottom(OnScreen() ? SimulatedAds::StripHeight : 0);
     }
     void BuildStrip() {
         GameObject& root = GameObject::Create("AdBanner");
         root.SetPersistent(true);
-        root.AddComponent<Canvas>(kBannerOrder);
+        root.AddComponent<Canvas>(kBannerOrder).keepsClearOfBottomInset = false;
         root.AddComponent<RectTransform>(RectTransform::Stretch());
         GameObject& bar =
             UiChild("AdBannerStrip", root.transform(),
@@ -334,16 +338,24 @@ class SimulatedBanner : public BannerView, public std::enable_shared_from_this<S
                           RectTransform({0, 0}, {212, 80}, {946, 80}), "PLAY", 40, kWhite);
         cta.outline = true;
         cta.outlineColor = {0.05f, 0.19f, 0.40f, 1};
+        Label("AdBannerBadge", bar.transform(), RectTransform({0, 0}, {34, 20}, {1057, 16}), "Ad",
+              16, {0.54f, 0.27f, 0, 1});
         auto& behaviour = root.AddComponent<ProviderObject>();
         std::weak_ptr<SimulatedBanner> weak = weak_from_this();
         behaviour.onGone = [weak] {
             if (auto banner = weak.lock()) {
+                if (banner->strip_ && banner->strip_->activeSelf()) {
+                    ScreenInsets::SetBottom(0);
+                }
                 banner->strip_ = nullptr;
             }
         };
         strip_ = &root;
     }
     void RemoveStrip() {
+        if (strip_ && strip_->activeSelf()) {
+            ScreenInsets::SetBottom(0);
+        }
         if (strip_) {
             GameObject* strip = std::exchange(strip_, nullptr);
             strip->GetComponent<ProviderObject>()->onGone = nullptr;

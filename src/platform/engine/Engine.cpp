@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/render/ScreenInsets.h"
+
 #include <chrono>
 
 #include "platform/core/Random.h"
@@ -25,6 +27,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     Keys::Reset();
     Scenes::Reset();
     UiInput::Reset();
+    ScreenInsets::Reset();
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     // Deactivating or destroying an object stops what it owns.

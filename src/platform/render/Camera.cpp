@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/render/ScreenInsets.h"
 
 namespace tb {
 
@@ -9,18 +10,22 @@ Camera* Camera::Main() {
     return SceneGraph::Current().FindObjectOfType<Camera>();
 }
 
+float Camera::PixelsPerUnit() const {
+    return ScreenInsets::UsableHeight() / (2 * orthographicSize);
+}
+
 Vec2 Camera::WorldToScreen(Vec3 world) const {
     const Vec3 centre = transform().position();
     const float ppu = PixelsPerUnit();
     return {kReferenceWidth / 2 + (world.x - centre.x) * ppu,
-            kReferenceHeight / 2 - (world.y - centre.y) * ppu};
+            ScreenInsets::UsableHeight() / 2 - (world.y - centre.y) * ppu};
 }
 
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
     const Vec3 centre = transform().position();
     const float ppu = PixelsPerUnit();
     return {centre.x + (screen.x - kReferenceWidth / 2) / ppu,
-            centre.y - (screen.y - kReferenceHeight / 2) / ppu, 0};
+            centre.y - (screen.y - ScreenInsets::UsableHeight() / 2) / ppu, 0};
 }
 
 }  // namespace tb

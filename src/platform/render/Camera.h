@@ -9,6 +9,8 @@ namespace tb {
 // reference resolution, 1080 x 1920 portrait; the camera shows
 // 2 * orthographicSize world units of height across it, centred on its
 // object's position. Screen coordinates are reference pixels, origin top-left.
+// While the screen has a bottom inset (the ad banner, ScreenInsets.h) the
+// view fits, centred, into the height above it.
 class Camera : public Component {
   public:
     static constexpr float kReferenceWidth = 1080;
@@ -20,7 +22,7 @@ class Camera : public Component {
     // The first active camera of the scene, or null.
     static Camera* Main();
 
-    float PixelsPerUnit() const { return kReferenceHeight / (2 * orthographicSize); }
+    float PixelsPerUnit() const;
     Vec2 WorldToScreen(Vec3 world) const;
     Vec3 ScreenToWorld(Vec2 screen) const;
 };

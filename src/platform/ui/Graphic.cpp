@@ -1,6 +1,8 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
+#include "platform/ui/Canvas.h"
 
 namespace tb {
 
@@ -8,7 +10,11 @@ Rect Graphic::ScreenRect() const {
     if (auto* rect = gameObject().GetComponent<RectTransform>()) {
         return rect->ScreenRect();
     }
-    return {0, 0, Camera::kReferenceWidth, Camera::kReferenceHeight};
+    const Transform* top = &transform();
+    while (top->parent()) {
+        top = top->parent();
+    }
+    return ScreenRectFor(top->gameObject());
 }
 
 }  // namespace tb

@@ -2,16 +2,27 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
+#include "platform/ui/Canvas.h"
 
 namespace tb {
 
+Rect ScreenRectFor(const GameObject& root) {
+    const auto* canvas = root.GetComponent<Canvas>();
+    const bool inset = canvas && canvas->keepsClearOfBottomInset;
+    return {0, 0, Camera::kReferenceWidth,
+            inset ? ScreenInsets::UsableHeight() : Camera::kReferenceHeight};
+}
+
 Rect RectTransform::ParentRect() const {
+    const Transform* top = &transform();
     for (Transform* t = transform().parent(); t; t = t->parent()) {
         if (auto* rect = t->gameObject().GetComponent<RectTransform>()) {
             return rect->ScreenRect();
         }
+        top = t;
     }
-    return {0, 0, Camera::kReferenceWidth, Camera::kReferenceHeight};
+    return ScreenRectFor(top->gameObject());
 }
 
 Rect RectTransform::ScreenRect() const {

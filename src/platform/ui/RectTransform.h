@@ -22,6 +22,12 @@ struct Rect {
 // the size is `sizeDelta`, otherwise the anchored span plus `sizeDelta`.
 // The object's local position adds to `anchoredPosition` (pixels, y down),
 // so position tweens work on UI too; its local scale scales about the pivot.
+class GameObject;
+
+// The screen a UI tree with this root lays out in: the whole screen, less
+// the bottom inset when the root's canvas keeps clear of it.
+Rect ScreenRectFor(const GameObject& root);
+
 class RectTransform : public Component {
   public:
     RectTransform() = default;

@@ -428,12 +428,12 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     const float border = std::min({ToPixels(image.sliceBorder), target.w / 2, target.h / 2});
     const float sx[4] = {0, sourceBorder, tw - sourceBorder, static_cast<float>(tw)};
     const float sy[4] = {0, sourceBorder, th - sourceBorder, static_cast<float>(th)};
-    const float dx[4] = {target.x, target.x + border, target.x + target.w - border,
-                         target.x + target.w};
-    const float dy[4] = {target.y, target.y + border, target.y + target.h - border,
-                         target.y + target.h};
-    // The nine pieces where the renderer places them: it truncates a float
-    // rectangle to whole pixels.
+    // Piece edges on whole pixels: edges that each piece rounds on its own
+    // leave one-pixel seams between the pieces at fractional scales.
+    const float dx[4] = {std::round(target.x), std::round(target.x + border),
+                         std::round(target.x + target.w - border), std::round(target.x + target.w)};
+    const float dy[4] = {std::round(target.y), std::round(target.y + border),
+                         std::round(target.y + target.h - border), std::round(target.y + target.h)};
     struct Piece {
         SDL_Rect source, place;
     };
