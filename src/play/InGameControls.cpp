@@ -79,8 +79,7 @@ void InGameControls::OnBackKey() {
             confirmation->OnCancelButtonPressed();
         }
     } else if (dynamic_cast<BuyPowerupsPopup*>(top) || dynamic_cast<AlertPopup*>(top) ||
-               dynamic_cast<LevelGoalsPopup*>(top) ||
-               dynamic_cast<AutoUnlockPowerupsPopup*>(top) ||
+               dynamic_cast<LevelGoalsPopup*>(top) || dynamic_cast<AutoUnlockPowerupsPopup*>(top) ||
                top->ClassName() == "BuyCoinsPopup" || top->ClassName() == "BuyLivesPopup") {
         top->Close();
     }

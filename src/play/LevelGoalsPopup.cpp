@@ -40,9 +40,10 @@ std::vector<ColorTileType> LevelGoalsPopup::TakeStoredColourOrder() {
         if (stored >= 0 && stored < EnumCount<ColorTileType>()) {
             order.push_back(static_cast<ColorTileType>(stored));
         } else {
-            Log::Warning(fmt::format("Colour order entry {} holds {}, which is not a colour; "
-                                     "the goals popup leaves it out",
-                                     i, stored));
+            Log::Warning(
+                fmt::format("Colour order entry {} holds {}, which is not a colour; "
+                            "the goals popup leaves it out",
+                            i, stored));
         }
     }
     ColorOrderKeys::DeleteStored();

@@ -49,7 +49,8 @@ void PausePopup::Awake() {
 
 void PausePopup::Start() {
     Popup::Start();
-    inputSystem = Engine::Exists() ? Engine::Instance().Systems().Get<PlayerInputSystem>() : nullptr;
+    inputSystem =
+        Engine::Exists() ? Engine::Instance().Systems().Get<PlayerInputSystem>() : nullptr;
     if (inputSystem) {
         inputSystem->LockInput();
     }

@@ -86,8 +86,8 @@ class InGameTest : public ::testing::Test {
         record["limit"] = limit;
         std::ofstream(levels / fmt::format("{}.json", number)) << record.dump(1);
     }
-    void Play(int number, const std::vector<nlohmann::json>& goals = {Goal(GoalType::CollectTiles,
-                                                                           0, 9)}) {
+    void Play(int number,
+              const std::vector<nlohmann::json>& goals = {Goal(GoalType::CollectTiles, 0, 9)}) {
         Write(number, goals);
         StartLevel(number);
         headless.Frames(3);
@@ -129,7 +129,10 @@ class InGameTest : public ::testing::Test {
     }
     PlayerInputSystem& Input() { return *Engine::Instance().Systems().Get<PlayerInputSystem>(); }
     int MovesLeft() {
-        return Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>()->NumRemainingMoves();
+        return Engine::Instance()
+            .Systems()
+            .Get<UpdateRemainingMovesUiSystem>()
+            ->NumRemainingMoves();
     }
     int Lives() { return LivesSystem::Shared().Lives(Screen().GameConfig); }
     // Runs frames until the scene with the index is active, at most `seconds`.
@@ -216,8 +219,8 @@ TEST_F(InGameTest, PauseLocksTheBoardAndContinueUnlocksIt) {
 
 TEST_F(InGameTest, RestartAsksThenCostsALifeAndStartsTheLevelOver) {
     PlayPastGoals();
-    Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>()->Initialize(
-        12, 20.0f, LimitType::Move);
+    Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>()->Initialize(12, 20.0f,
+                                                                                 LimitType::Move);
     ASSERT_EQ(MovesLeft(), 12);
     Pause();
     Tap("RestartButton");
@@ -407,11 +410,11 @@ TEST_F(InGameTest, BackClosesOffersAndNoticesButLeavesTheEndOfLevelToItsButtons)
         std::vector<std::string> after;
     };
     const Case cases[] = {
-        {"the goals popup", [](GameScreen& s) { s.OpenPopup<Popup>("Popups/LevelGoalsPopup"); }, {}},
-        {"an offer", [](GameScreen& s) { s.OnPowerupButtonPressed(PowerupType::Bomb); }, {}},
-        {"an alert",
-         [](GameScreen& s) { s.OpenPopup<Popup>("Popups/AlertPopup"); },
+        {"the goals popup",
+         [](GameScreen& s) { s.OpenPopup<Popup>("Popups/LevelGoalsPopup"); },
          {}},
+        {"an offer", [](GameScreen& s) { s.OnPowerupButtonPressed(PowerupType::Bomb); }, {}},
+        {"an alert", [](GameScreen& s) { s.OpenPopup<Popup>("Popups/AlertPopup"); }, {}},
         {"the win popup",
          [](GameScreen& s) { s.OpenPopup<Popup>("Popups/WinPopup"); },
          {"WinPopup"}},
