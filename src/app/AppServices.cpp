@@ -1,10 +1,12 @@
 #include "AppServices.h"
 
+#include "model/SceneIndex.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Backend.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
+#include "services/AdManager.h"
 #include "services/BuildSettings.h"
 #include "services/GlobalVariables.h"
 #include "shell/BackSteps.h"
@@ -71,7 +73,12 @@ void InstallBuildSettings(AppServices& services, const std::string& configUrl,
 void InstallSceneChanger(AppServices& services) {
     const ScreenTransition::Services previous = ScreenTransition::InstalledServices();
     InstallDropTransition();
+    // The level map's back step, taken once its interstitial has had its
+    // turn, drops the same panel as every other scene change.
+    AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap,
+                                             [] { BackSteps::Run(SceneIndex::LevelMap); });
     services.Installed("scene changer", [previous] {
+        AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap, {});
         ScreenTransition::InstallServices(previous);
         PopUpAndScreenTransition::Reset();
         BackSteps::Reset();

@@ -445,6 +445,24 @@ TEST_F(InGameTest, BackAfterAnAcceptedQuitChangesNothing) {
     EXPECT_TRUE(WaitForScene(2, 1.0f));
 }
 
+// --- Into a level ----------------------------------------------------------------
+
+TEST_F(InGameTest, ALevelButtonGoesInBehindTheDropAndASecondPressIsRefused) {
+    Write(2, {Goal(GoalType::CollectTiles, 0, 9)});
+    Write(3, {Goal(GoalType::CollectTiles, 0, 9)});
+    ASSERT_TRUE(StartLevelThroughTransition(2));
+    EXPECT_FALSE(StartLevelThroughTransition(3));
+    EXPECT_EQ(Prefs::GetInt("last_selected_level", 0), 2) << "the refused press changed nothing";
+    EXPECT_EQ(Scenes::ActiveIndex(), 0);
+    ASSERT_TRUE(WaitForScene(3, 0.5f)) << "the panel covers the screen at 0.25 s";
+    headless.Frames(2);
+    EXPECT_EQ(Screen().ShownLevelNumber(), 2);
+    EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 1) << "the panel rises over it";
+    headless.Frames(80);
+    EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
+    EXPECT_TRUE(StartLevelThroughTransition(3));
+}
+
 // --- The app going away ------------------------------------------------------------
 
 TEST_F(InGameTest, GoingToTheBackgroundDuringPlayPausesTheLevel) {
