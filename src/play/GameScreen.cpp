@@ -718,6 +718,10 @@ void GameScreen::HidePowerupOverlayNow() {
 // --- Popups and overlays -------------------------------------------------
 
 void GameScreen::OnSettingsButtonPressed() {
+    // Once the level is decided its own popups follow; a pause would sit among them.
+    if (playerWon || playerLost || isPlayingEndGameSequence) {
+        return;
+    }
     OpenIfPresent<Popup>("Popups/PausePopup");
 }
 

@@ -39,6 +39,10 @@ void UnlockBoardInputWhenSettled() {
     if (!input) {
         return;
     }
+    // An armed powerup holds the chain input until it has acted.
+    if (GameScreen::Instance && GameScreen::Instance->IsPowerupArmed()) {
+        return;
+    }
     if (const auto* creation = BoardSystem<LevelCreationSystem>()) {
         const Board& board = creation->GetBoard();
         if (board.RunningFallCycles() > 0 || board.IsSettleDue() ||

@@ -13,9 +13,10 @@ GameScreen* AsGameScreen(BaseScreen* screen);
 
 // The board takes no chain until unlocked.
 void LockBoardInput();
-// Unlocks the board's input when the board is at rest. A popup that opened
-// during a fall or an explosion leaves the lock to the settle, which lifts it
-// itself: unlocking early would let a chain start on moving pieces.
+// Unlocks the board's input when the board is at rest and no powerup is
+// armed. A popup that opened during a fall, an explosion or an armed powerup
+// leaves the lock to whatever set it, which lifts it itself: unlocking early
+// would let a chain start on moving pieces or beside the powerup's tap.
 void UnlockBoardInputWhenSettled();
 
 // Asks the ad manager for an interstitial; with none running (tests, a run

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SceneTable.h"
+#include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/FileUtils.h"
@@ -26,6 +27,7 @@
 #include "play/LevelGoalsPopup.h"
 #include "play/PausePopup.h"
 #include "play/PowerupPopups.h"
+#include "play/PowerupSelection.h"
 #include "play/StartLevel.h"
 #include "progress/CoinsSystem.h"
 #include "progress/LivesSystem.h"
@@ -127,6 +129,9 @@ class InGameTest : public ::testing::Test {
         headless.Frames(2);
         ASSERT_NE(Top<PausePopup>(), nullptr);
     }
+    tb::Board& Board() {
+        return Engine::Instance().Systems().Get<LevelCreationSystem>()->GetBoard();
+    }
     PlayerInputSystem& Input() { return *Engine::Instance().Systems().Get<PlayerInputSystem>(); }
     int MovesLeft() {
         return Engine::Instance()
@@ -215,6 +220,33 @@ TEST_F(InGameTest, PauseLocksTheBoardAndContinueUnlocksIt) {
     Tap("ContinueButton");
     EXPECT_EQ(Popups(), std::vector<std::string>{});
     EXPECT_FALSE(Input().inputLocked);
+}
+
+TEST_F(InGameTest, ContinueLeavesTheLockOfAnArmedPowerupAndOfAFall) {
+    PlayPastGoals();
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher));
+    headless.Frames(2);
+    ASSERT_TRUE(Input().inputLocked);
+    Pause();
+    Tap("ContinueButton");
+    EXPECT_TRUE(Input().inputLocked) << "the crusher still waits for its tap";
+
+    Screen().DisablePowerupOverlay();
+    headless.Frames(30);
+    Input().UnlockInput();
+    Board().OnFallCycleStarted();  // a fall under way
+    Pause();
+    Tap("ContinueButton");
+    EXPECT_TRUE(Input().inputLocked) << "the end of the fall lifts it";
+    Board().OnFallCycleEnded();
+}
+
+TEST_F(InGameTest, ThePauseButtonDoesNothingOnceTheLevelIsDecided) {
+    PlayPastGoals();
+    Screen().playerWon = true;
+    Screen().OnSettingsButtonPressed();
+    headless.Frames(2);
+    EXPECT_EQ(Popups(), std::vector<std::string>{});
 }
 
 TEST_F(InGameTest, RestartAsksThenCostsALifeAndStartsTheLevelOver) {
