@@ -101,6 +101,16 @@ TEST_F(InGameDriverTest, QuitAsksAndAfterTheInterstitialsTurnTheMapComesForOneLi
     EXPECT_EQ(Scenes(run), (std::vector<int>{0, 1, 3, 2}));
 }
 
+TEST_F(InGameDriverTest, APopupClosingTakesNoTapsFromTheOneBelow) {
+    auto run =
+        Run("click PauseButton\nwait 0.3\nclick RestartButton\nwait 0.3\n"
+            "click CancelButton\nwait 0.15\nclick ContinueButton\nwait 0.3\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["popups"], json::array()) << "continue was taken at once";
+}
+
 TEST_F(InGameDriverTest, BuyingABombWithEnoughCoinsAddsItsUnitsAndSpendsThePrice) {
     auto run =
         Run("set-pref num_coins int 1000\nclick BombButton\nwait 0.3\ndump\n"
