@@ -426,10 +426,12 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     const float border = std::min({ToPixels(image.sliceBorder), target.w / 2, target.h / 2});
     const float sx[4] = {0, sourceBorder, tw - sourceBorder, static_cast<float>(tw)};
     const float sy[4] = {0, sourceBorder, th - sourceBorder, static_cast<float>(th)};
-    const float dx[4] = {target.x, target.x + border, target.x + target.w - border,
-                         target.x + target.w};
-    const float dy[4] = {target.y, target.y + border, target.y + target.h - border,
-                         target.y + target.h};
+    // Edges on whole pixels, shared by the pieces on either side: pieces
+    // placed at fractions of a pixel leave a seam between them when scaled.
+    const float dx[4] = {std::round(target.x), std::round(target.x + border),
+                         std::round(target.x + target.w - border), std::round(target.x + target.w)};
+    const float dy[4] = {std::round(target.y), std::round(target.y + border),
+                         std::round(target.y + target.h - border), std::round(target.y + target.h)};
     Prepare(texture, image.color);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
