@@ -21,7 +21,8 @@ void InGameControls::Start() {
     if (!screen) {
         screen = gameObject().GetComponent<GameScreen>();
     }
-    wasInBackground = AppLifecycle::InBackground();
+    // Away already when the level opened: it pauses once it can.
+    pausedWhileAway = false;
     AdPackage::AdManager::SetBackStepHandler(SceneIndex::Game, &GameBackStep);
     backStepToken = BackSteps::Set(SceneIndex::Game, &GameBackStep);
 }
@@ -31,11 +32,13 @@ void InGameControls::OnDestroy() {
 }
 
 void InGameControls::Update() {
-    const bool inBackground = AppLifecycle::InBackground();
-    if (inBackground && !wasInBackground) {
-        PauseForBackground();
+    // Paused once per absence, as soon as nothing else is open: a popup that
+    // was up when the app left (the goals at a level's start) may close meanwhile.
+    if (!AppLifecycle::InBackground()) {
+        pausedWhileAway = false;
+    } else if (!pausedWhileAway) {
+        pausedWhileAway = PauseForBackground();
     }
-    wasInBackground = inBackground;
     if (Keys::BackPressed()) {
         OnBackKey();
     }
@@ -47,12 +50,13 @@ bool InGameControls::LevelInPlay() const {
            PopUpAndScreenTransition::RunningTransitions() == 0;
 }
 
-void InGameControls::PauseForBackground() {
+bool InGameControls::PauseForBackground() {
     if (!LevelInPlay() || screen->BaseScreen::OpenPopupCount() > 0) {
-        return;
+        return false;
     }
     Log::Info("The app went to the background during a level; the level is paused");
     screen->OpenPopup<PausePopup>(kPausePopup);
+    return true;
 }
 
 void InGameControls::OnBackKey() {

@@ -16,8 +16,9 @@ class GameScreen;
 // popups it does nothing: their buttons decide where the player goes.
 //
 // When the app goes to the background during play the pause popup opens by
-// itself, so a player coming back finds the level paused (a timed level's
-// clock stands still while any popup is open).
+// itself (once the popups open at that moment have closed), so a player
+// coming back finds the level paused (a timed level's clock stands still
+// while any popup is open).
 //
 // The game's back step (run once the interstitial of an accepted quit is
 // over) starts the pause popup's delayed quit: a life is taken and the level
@@ -34,14 +35,15 @@ class InGameControls : public Behaviour {
 
     // What the Back key does on the game screen now.
     void OnBackKey();
-    // Opens the pause popup when the level is in play and nothing is open.
-    void PauseForBackground();
+    // Opens the pause popup when the level is in play and nothing is open;
+    // returns whether it did.
+    bool PauseForBackground();
     static void GameBackStep();
 
   private:
     bool LevelInPlay() const;
 
-    bool wasInBackground = false;
+    bool pausedWhileAway = false;
     int backStepToken = 0;
 };
 

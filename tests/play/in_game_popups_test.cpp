@@ -514,6 +514,18 @@ TEST_F(InGameTest, GoingToTheBackgroundDuringPlayPausesTheLevel) {
     EXPECT_EQ(Popups(), std::vector<std::string>{"PausePopup"});
 }
 
+TEST_F(InGameTest, LeavingDuringTheGoalsPopupPausesOnceItHasClosed) {
+    Play(1);
+    AppLifecycle::SetInBackground(true);
+    headless.Frames(2);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"LevelGoalsPopup"});
+    headless.Frames(140);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"PausePopup"});
+    AppLifecycle::SetInBackground(false);
+    headless.Frames(2);
+    EXPECT_EQ(Popups(), std::vector<std::string>{"PausePopup"});
+}
+
 TEST_F(InGameTest, GoingToTheBackgroundAfterTheLevelEndedOpensNoPause) {
     PlayPastGoals();
     Screen().playerWon = true;
