@@ -17,6 +17,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/engine/AppLifecycle.h"
 #include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
 #include "platform/input/Keys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
@@ -395,6 +396,17 @@ TEST_F(InGameTest, AmountsAndPricesComeFromTheConfigurationWithTheColourBombsFor
         SCOPED_TRACE(type);
         EXPECT_EQ(popup.GetPowerupAmount(static_cast<PowerupType>(type)), expected[type].first);
         EXPECT_EQ(popup.GetPowerupCost(static_cast<PowerupType>(type)), expected[type].second);
+    }
+}
+
+TEST_F(InGameTest, EveryPictureTheInGamePopupsSwapInIsAShippedSprite) {
+    std::vector<std::string> sprites = {"icon_music_on", "icon_music_off", "icon_sound_on",
+                                        "icon_sound_off"};
+    for (int type = 0; type < 4; ++type) {
+        sprites.push_back(BuyPowerupsPopup::PowerupSprite(static_cast<PowerupType>(type)));
+    }
+    for (const std::string& sprite : sprites) {
+        EXPECT_TRUE(Files::Exists(Files::ContentPath("sprites/" + sprite + ".svg"))) << sprite;
     }
 }
 
