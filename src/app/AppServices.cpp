@@ -1,12 +1,16 @@
 #include "AppServices.h"
 
+#include "model/SceneIndex.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Scenes.h"
 #include "platform/engine/Backend.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
+#include "services/AdManager.h"
 #include "services/BuildSettings.h"
 #include "services/GlobalVariables.h"
+#include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/ScreenTransition.h"
@@ -68,10 +72,47 @@ void InstallBuildSettings(AppServices& services, const std::string& configUrl,
     });
 }
 
+namespace {
+
+// The ad manager when it runs; without one (a run whose services never
+// started) an interstitial attempt is over at once, and a pending back step
+// is taken then.
+void ShowInterstitialOrTakeBackStep() {
+    using AdPackage::AdManager;
+    using AdPackage::GlobalVariables;
+    if (AdManager::Instance) {
+        AdManager::Instance->ShowInterstitial();
+    } else if (GlobalVariables::isBackButtonClicked) {
+        GlobalVariables::isBackButtonClicked = false;
+        BackSteps::Run(Scenes::ActiveIndex());
+    }
+}
+
+}  // namespace
+
 void InstallSceneChanger(AppServices& services) {
     const ScreenTransition::Services previous = ScreenTransition::InstalledServices();
     InstallDropTransition();
+    // Screen back buttons mark the flag and leave the step to the ad manager.
+    ScreenTransition::Services withAds = ScreenTransition::InstalledServices();
+    withAds.markBackButtonClicked = [] { AdPackage::GlobalVariables::isBackButtonClicked = true; };
+    withAds.showInterstitial = &ShowInterstitialOrTakeBackStep;
+    ScreenTransition::InstallServices(std::move(withAds));
+    // What screens ask of the ad manager during play.
+    AdRequests::Install({.showBanner =
+                             [] {
+                                 if (AdPackage::AdManager::Instance) {
+                                     AdPackage::AdManager::Instance->ShowBanner();
+                                 }
+                             },
+                         .showInterstitial = &ShowInterstitialOrTakeBackStep});
+    // The level map's back step, taken once its interstitial has had its
+    // turn, drops the same panel as every other scene change.
+    AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap,
+                                             [] { BackSteps::Run(SceneIndex::LevelMap); });
     services.Installed("scene changer", [previous] {
+        AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap, {});
+        AdRequests::Reset();
         ScreenTransition::InstallServices(previous);
         PopUpAndScreenTransition::Reset();
         BackSteps::Reset();

@@ -62,7 +62,8 @@ void InstallDeviceServices(AppServices& services, Backend& device);
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,
                           const std::string& appVersion);
 // The drop-panel transition as the scene changer of every screen button and
-// back step.
+// back step, and the ad manager behind the screens' back buttons and their
+// banner and interstitial requests.
 void InstallSceneChanger(AppServices& services);
 
 }  // namespace tb

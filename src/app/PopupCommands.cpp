@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/LevelGoalsPopup.h"
+#include "play/PowerupPopups.h"
 #include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
 #include "shell/PopupTemplates.h"
@@ -52,6 +54,20 @@ void FillSample(GameObject& root) {
     } else if (auto* confirm = root.GetComponent<ConfirmationPopup>()) {
         confirm->SetInfo("Restart game",
                          "Do you really want to restart the game? (You will lose a life)", {});
+    } else if (auto* goals = root.GetComponent<LevelGoalsPopup>()) {
+        LevelData level;
+        level.Goals = {
+            {.Type = GoalType::CollectTiles, .ColorTileType = ColorTileType::Color2, .Amount = 20},
+            {.Type = GoalType::CollectSlots, .SlotType = SlotType::Ice, .Amount = 12},
+            {.Type = GoalType::CollectBlockers, .BlockerType = BlockerType::Wood, .Amount = 8},
+            {.Type = GoalType::CollectCollectibles,
+             .CollectibleType = CollectibleType::Cupcake,
+             .Amount = 2}};
+        goals->SetGoals(level);
+    } else if (auto* offer = root.GetComponent<BuyPowerupsPopup>()) {
+        offer->Initialize(PowerupType::Bomb);
+    } else if (auto* notice = root.GetComponent<AutoUnlockPowerupsPopup>()) {
+        notice->ShowFreePowerup(PowerupType::Swap);
     }
 }
 

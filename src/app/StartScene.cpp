@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/AppServicesObject.h"
 #include "services/LoadingPopUp.h"
+#include "shell/LoadingOverlays.h"
 
 namespace tb {
 namespace {
@@ -35,6 +36,8 @@ void CreateLoadingOverlay() {
 }  // namespace
 
 void BuildStartScene() {
+    // The app's frame rate, set once as the app starts.
+    GameObject::Create("FrameRate").AddComponent<SetFps>();
     AdPackage::CreateAppServicesObject();
     CreateLoadingOverlay();
 }

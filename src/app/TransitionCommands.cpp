@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "ScriptDriver.h"
+#include "platform/engine/AppLifecycle.h"
+#include "platform/input/Keys.h"
 #include "shell/PopUpAndScreenTransition.h"
 
 namespace tb {
@@ -26,6 +28,28 @@ void AddTransitionCommands(ScriptDriver& driver) {
         } else {
             PopUpAndScreenTransition::ChangeScene(target, seconds);
         }
+        driver.RunFrames(1);
+    });
+
+    // The phone's Back button (Escape on a desktop), seen by the next frame.
+    driver.AddCommand("key", [&driver](CommandArgs& args) {
+        const std::string key = args.Word("key name");
+        args.End();
+        if (key != "back") {
+            throw CommandError("key: the only key is back");
+        }
+        Keys::QueueBack();
+        driver.RunFrames(1);
+    });
+
+    // The app goes to the background or comes back, as the platform reports it.
+    driver.AddCommand("app", [&driver](CommandArgs& args) {
+        const std::string state = args.Word("background or foreground");
+        args.End();
+        if (state != "background" && state != "foreground") {
+            throw CommandError("app: expected background or foreground, got \"" + state + "\"");
+        }
+        AppLifecycle::SetInBackground(state == "background");
         driver.RunFrames(1);
     });
 

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/InGameControls.h"
 #include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
 #include "shell/PopupTemplates.h"
@@ -148,6 +149,7 @@ void BuildGameScene() {
     screen.topCanvas = &topObject;
     screen.freeLivesChecker = &lives;
     BuildPowerupOverlay(screen);
+    screenObject.AddComponent<InGameControls>().screen = &screen;
 }
 
 }  // namespace tb

@@ -42,6 +42,7 @@
 #include "platform/ui/Text.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/LevelGoalsPopup.h"
 #include "play/PowerupNotices.h"
 #include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
@@ -163,9 +164,19 @@ void GameScreen::Start() {
     SoundPlayer::Initialize();
     // 2. The level, its board request and the widgets.
     InitializeLevel();
-    ReleaseColourOrderKeys();
-    // 3. The goals popup of the level.
-    OpenIfPresent<Popup>("Popups/LevelGoalsPopup");
+    // 3. The goals popup of the level; it takes the colour order's hand-over
+    // keys, which are released here when it cannot.
+    const bool goalsShown =
+        levelData && OpenIfPresent<Popup>("Popups/LevelGoalsPopup", [this](Popup& popup) {
+            if (auto* goalsPopup = dynamic_cast<LevelGoalsPopup*>(&popup)) {
+                goalsPopup->SetGoals(*levelData);
+            } else {
+                ReleaseColourOrderKeys();
+            }
+        });
+    if (!goalsShown) {
+        ReleaseColourOrderKeys();
+    }
     // 4, 5. The board systems.
     EnableGameSystems();
     InitializeSystems();
@@ -707,6 +718,10 @@ void GameScreen::HidePowerupOverlayNow() {
 // --- Popups and overlays -------------------------------------------------
 
 void GameScreen::OnSettingsButtonPressed() {
+    // Once the level is decided its own popups follow; a pause would sit among them.
+    if (playerWon || playerLost || isPlayingEndGameSequence) {
+        return;
+    }
     OpenIfPresent<Popup>("Popups/PausePopup");
 }
 
@@ -793,10 +808,7 @@ Routine GameScreen::ShowShuffleBanner(GameScreen* screen) {
 // --- Frame, lifetime ---------------------------------------------------------
 
 void GameScreen::Update() {
-    if (Keys::BackPressed()) {
-        Scenes::Load(SceneIndex::LevelMap);
-        return;
-    }
+    // The Back key is taken by InGameControls, beside this screen.
     if (Pointer::WentDown()) {
         if (isPlayingEndGameSequence) {
             skipAwardWaits = true;
@@ -835,8 +847,9 @@ void GameScreen::OnDestroy() {
 
 void GameScreen::ReleaseColourOrderKeys() {
     // The board has taken the level's colour order and keeps it for restarts;
-    // the hand-over keys are spent, and a level entered next without its
-    // start popup must make its own order rather than inherit this one.
+    // the goals popup normally spends the hand-over keys. Without it they are
+    // spent here: a level entered next must make its own order rather than
+    // inherit this one.
     ColorOrderKeys::DeleteStored();
 }
 

@@ -82,8 +82,7 @@ class GameScreen : public BaseScreen,
     // Start-up: sound, the level, its goals popup, the systems, the banner,
     // and the countdown 2.5 s later.
     void Start() override;
-    // Back (the phone's button, Escape on a desktop) returns to the level map;
-    // a tap during the award or the win popup's stars finishes them.
+    // A tap during the award or the win popup's stars finishes them.
     void Update() override;
     void OnDestroy() override;
     void OnGameRestarted() override;

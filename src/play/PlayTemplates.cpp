@@ -2,6 +2,7 @@
 
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/InGamePopupSupport.h"
 #include "shell/PopupTemplates.h"
 
 namespace tb {
@@ -9,6 +10,7 @@ namespace tb {
 void AddPlayTemplateClasses() {
     PopupTemplates::AddClassRegistrar(&RegisterEndGamePopupClasses);
     PopupTemplates::AddClassRegistrar(&RegisterGameWidgetsClasses);
+    PopupTemplates::AddClassRegistrar(&RegisterInGamePopupClasses);
 }
 
 }  // namespace tb

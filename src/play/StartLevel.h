@@ -8,4 +8,9 @@ namespace tb {
 // systems registered first, so the mark has somewhere to go).
 void StartLevel(int number);
 
+// The same behind the drop transition, as the level map's buttons go into a
+// level. Refused, changing nothing, while another scene change runs; returns
+// whether the change was taken.
+bool StartLevelThroughTransition(int number);
+
 }  // namespace tb

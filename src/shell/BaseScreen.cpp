@@ -88,6 +88,8 @@ void BaseScreen::ClosePopup() {
     if (!shade) {
         return;
     }
+    // Fading out, it no longer holds taps off the screen below.
+    shade->raycastTarget = false;
     Tweens::Fade(*shade, 0, kPanelFade).OnComplete([panelRef] {
         if (GameObject* gone = panelRef.Get()) {
             GameObject::Destroy(*gone);

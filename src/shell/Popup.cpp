@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Graphic.h"
 #include "shell/BaseScreen.h"
 
 namespace tb {
@@ -24,6 +25,11 @@ void Popup::Close() {
         ParentScreen->ClosePopup();
     }
     if (animator) {
+        // While it animates away it takes no taps: they reach what is below,
+        // the popup the player is back on.
+        for (Graphic* graphic : gameObject().GetComponentsInChildren<Graphic>(true)) {
+            graphic->raycastTarget = false;
+        }
         animator->Play("Close");
         StartRoutine(DestroyPopup(this), "DestroyPopup");
     } else {

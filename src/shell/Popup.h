@@ -15,8 +15,8 @@ class BaseScreen;
 // Start (the first-run hook) raises OnOpen. Subclasses that override either
 // call the base. Close() raises OnClose, takes the popup off its screen's
 // stacks and either plays the "Close" state and destroys the popup 0.5 s
-// later or, without an animator, destroys it at once. A popup placed in a
-// scene by hand has no ParentScreen and touches no stack when it closes.
+// later (taking no taps meanwhile) or, without an animator, destroys it at once. A popup placed in
+// a scene by hand has no ParentScreen and touches no stack when it closes.
 class Popup : public Behaviour {
   public:
     static constexpr float kDestroyDelay = 0.5f;

@@ -35,7 +35,13 @@ void ScreenTransition::PerformTransition() {
 }
 
 void ScreenTransition::PerformTransitionNext() {
-    Transition::LoadLevel("Game", Duration, Color);
+    // Every scene change of the game drops the same panel; the fade serves
+    // only where no scene changer is installed.
+    if (const auto& change = Installed().changeScene) {
+        change("Game", Duration);
+    } else {
+        Transition::LoadLevel("Game", Duration, Color);
+    }
 }
 
 void ScreenTransition::OnBackButton() {
@@ -52,7 +58,11 @@ void ScreenTransition::OnBackButton() {
 }
 
 void ScreenTransition::DelayBack() {
-    Transition::LoadLevel("MainMenu", Duration, Color);
+    if (const auto& change = Installed().changeScene) {
+        change("MainMenu", Duration);
+    } else {
+        Transition::LoadLevel("MainMenu", Duration, Color);
+    }
 }
 
 }  // namespace tb

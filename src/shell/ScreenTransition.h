@@ -8,9 +8,9 @@
 
 namespace tb {
 
-// What screen buttons call to leave a screen: a fade into the game scene, a
-// named scene change through the app shell's scene changer, or the back step
-// that waits for an interstitial ad.
+// What screen buttons call to leave a screen: a named scene change through
+// the app shell's scene changer (a fade when none is installed), or the back
+// step that waits for an interstitial ad.
 //
 // The scene changer, the app-wide back-button flag and the ad manager live
 // in other layers; they reach this component through `Services`, installed
@@ -40,11 +40,12 @@ class ScreenTransition : public Behaviour {
 
     // The shell's scene change to `Scene`, always over 1 s.
     void PerformTransition();
-    // A fade of `Duration` and `Color` into the game scene.
+    // The scene changer's change into the game scene over `Duration`; without
+    // one, a fade of `Duration` and `Color`.
     void PerformTransitionNext();
     // Marks the back button and asks for an interstitial.
     void OnBackButton();
-    // A fade of `Duration` and `Color` into the main menu.
+    // The same into the main menu.
     void DelayBack();
 };
 

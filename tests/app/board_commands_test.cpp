@@ -80,7 +80,7 @@ class BoardCommandsTest : public ::testing::Test {
 };
 
 TEST_F(BoardCommandsTest, StartLevelShowsTheGameSceneAndTheLevelsBoard) {
-    auto run = Run("start-level 1\ndump\n");
+    auto run = Run("start-level 1\nwait 4.2\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     const auto scenes = Lines(run, "scene");
     ASSERT_FALSE(scenes.empty());
@@ -106,7 +106,7 @@ TEST_F(BoardCommandsTest, ALevelNumberOnTheCommandLineOpensThatLevel) {
 }
 
 TEST_F(BoardCommandsTest, ChainOfThreeIsDestroyedAndTheColumnsFallAndRefill) {
-    auto run = Run("start-level 1\nchain 0 2 1 2 2 2\ndump\nwait 1\ndump\n");
+    auto run = Run("start-level 1\nwait 4.2\nchain 0 2 1 2 2 2\ndump\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     // The chain scores 30, the fixture's three-star score: the bar lights its stars.
     EXPECT_EQ(Lines(run, "sound"),
@@ -156,7 +156,7 @@ TEST_F(BoardCommandsTest, ChainsThatAreNoMatchLeaveTheBoard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chain);
-        auto run = Run(fmt::format("start-level 1\n{}\nwait 1\ndump\n", c.chain));
+        auto run = Run(fmt::format("start-level 1\nwait 4.2\n{}\nwait 1\ndump\n", c.chain));
         ASSERT_EQ(run.exitCode, 0);
         EXPECT_EQ(Lines(run, "sound"), c.sounds);
         const auto boards = BoardDumps(run);
@@ -172,18 +172,18 @@ TEST_F(BoardCommandsTest, CellCommandsOffTheBoardOrOutsideTheGameAreErrors) {
         const char* named;
     };
     const Case cases[] = {
-        {"start-level 1\nchain 0 2 1 2 5 2\n", "chain"},
-        {"start-level 1\nchain 0 -1\n", "chain"},
-        {"start-level 1\nchain\n", "chain"},
-        {"start-level 1\nchain 0 2 1\n", "chain"},
-        {"start-level 1\ncell down 0 5\n", "cell"},
-        {"start-level 1\ncell sideways 0 0\n", "cell"},
-        {"start-level 1\ntap 9 9\n", "tap"},
-        {"start-level 0\n", "start-level"},
+        {"start-level 1\nwait 4.2\nchain 0 2 1 2 5 2\n", "chain"},
+        {"start-level 1\nwait 4.2\nchain 0 -1\n", "chain"},
+        {"start-level 1\nwait 4.2\nchain\n", "chain"},
+        {"start-level 1\nwait 4.2\nchain 0 2 1\n", "chain"},
+        {"start-level 1\nwait 4.2\ncell down 0 5\n", "cell"},
+        {"start-level 1\nwait 4.2\ncell sideways 0 0\n", "cell"},
+        {"start-level 1\nwait 4.2\ntap 9 9\n", "tap"},
+        {"start-level 0\nwait 4.2\n", "start-level"},
         {"frames 1\nchain 0 0 1 0 2 0\n", "chain"},
         {"frames 1\ncell down 0 0\n", "cell"},
         {"frames 1\ntap 0 0\n", "tap"},
-        {"start-level 1\nscene 1\nframes 2\ncell down 0 0\n", "cell"},
+        {"start-level 1\nwait 4.2\nscene 1\nframes 2\ncell down 0 0\n", "cell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -197,7 +197,8 @@ TEST_F(BoardCommandsTest, CellCommandsOffTheBoardOrOutsideTheGameAreErrors) {
 }
 
 TEST_F(BoardCommandsTest, ABrokenLevelFileIsLoggedAndTheGameGoesOn) {
-    auto run = Run("start-level 2\nframes 3\ndump\nstart-level 1\ndump\necho after\n");
+    auto run =
+        Run("start-level 2\nwait 4.2\nframes 3\ndump\nstart-level 1\nwait 4.2\ndump\necho after\n");
     ASSERT_EQ(run.exitCode, 0);
     bool named = false;
     for (const json& log : Lines(run, "log")) {
@@ -286,7 +287,7 @@ TEST_F(BoardScriptTest, AChainBreaksTheSlotsUnderItAndTheStoneAndWoodBesideIt) {
         for (int column = 0; column < (width == 5 ? 5 : 3); ++column) {
             chain += fmt::format(" {} {}", column, row);
         }
-        auto run = Run(fmt::format("start-level {}\n{}\ndump\n", number, chain));
+        auto run = Run(fmt::format("start-level {}\nwait 4.2\n{}\ndump\n", number, chain));
         ASSERT_EQ(run.exitCode, 0);
         const auto boards = BoardDumps(run);
         ASSERT_EQ(boards.size(), 1u);
@@ -320,7 +321,8 @@ TEST_F(BoardScriptTest, ACollectibleThatLandsOnTheBottomIsCollectedAndTheBoardSe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(number, c.rows, {3, 4});
-        auto run = Run(fmt::format("start-level {}\nchain 0 1 0 2 0 3\nwait 1.5\ndump\n", number));
+        auto run = Run(
+            fmt::format("start-level {}\nwait 4.2\nchain 0 1 0 2 0 3\nwait 1.5\ndump\n", number));
         ASSERT_EQ(run.exitCode, 0);
         const auto sounds = Sounds(run);
         EXPECT_EQ(Count(sounds, "Collectable"), c.collected);
@@ -344,7 +346,7 @@ TEST_F(BoardScriptTest, ABoardLeftWithoutAMoveIsShuffledUntilOneExists) {
     // Grass over the chain keeps refills out: after the fall the bottom row
     // holds three different colours, and nothing can ever be chained.
     Write(30, {{"B0", "B0", "B0"}, {"C1", "C3", "C2"}, {"C0", "C0", "C0"}}, {5});
-    auto run = Run("start-level 30\nchain 0 2 1 2 2 2\nwait 0.4\ndump\nwait 1\ndump\n");
+    auto run = Run("start-level 30\nwait 4.2\nchain 0 2 1 2 2 2\nwait 0.4\ndump\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     const auto sounds = Sounds(run);
     // The chain, then the shuffle on the first landing and every 0.5 s after.

@@ -82,7 +82,7 @@ class BoostersDriverTest : public ::testing::Test {
 
 TEST_F(BoostersDriverTest, LongChainLeavesABoosterThatAChainSetsOff) {
     const auto run =
-        Run("start-level 1\n"
+        Run("start-level 1\nwait 4.2\n"
             "chain 0 2 1 2 2 2 3 2 4 2\n"
             "frames 1\n"
             "dump\n"
@@ -133,7 +133,7 @@ TEST_F(BoostersDriverTest, EachPowerupActsOnceOnItsTapAndSpendsOneUnit) {
             const auto run =
                 Run(fmt::format("set-pref num_boosters_{0} int 2\n"
                                 "start-level 2\n"
-                                "wait 1\n"
+                                "wait 4.2\n"
                                 "{1}"
                                 "dump\n"
                                 "{2}"
@@ -171,7 +171,7 @@ TEST_F(BoostersDriverTest, ArmingWithoutAUnitOrAnUnknownPowerupIsAnError) {
         SCOPED_TRACE(line);
         // One bomb held, so the level hands out no free powerup.
         const auto run =
-            Run(fmt::format("set-pref num_boosters_1 int 1\nstart-level 2\n{}\n", line));
+            Run(fmt::format("set-pref num_boosters_1 int 1\nstart-level 2\nwait 4.2\n{}\n", line));
         EXPECT_EQ(run.exitCode, 2);
         const auto errors = test::OutputValues(run, "error");
         ASSERT_EQ(errors.size(), 1u);

@@ -87,7 +87,7 @@ TEST_F(LevelOutcomeTest, ALevelIsWonWhenItsLastGoalIsMetOnTheLastMove) {
     const Rows rows = {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}, {"C0/1", "C0", "C0"}};
     Write(4, rows, {Goal(0, "ColorTileType", 0, 6), Goal(2, "SlotType", 1, 1)}, 0, 2);
     auto run =
-        Run("start-level 4\ndump\nchain 0 2 1 2 2 2\nwait 1\ndump\n"
+        Run("start-level 4\nwait 4.2\ndump\nchain 0 2 1 2 2 2\nwait 1\ndump\n"
             "chain 0 1 1 1 2 1\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto games = Games(run);
@@ -118,7 +118,7 @@ TEST_F(LevelOutcomeTest, ALevelIsWonWhenItsLastGoalIsMetOnTheLastMove) {
 
 TEST_F(LevelOutcomeTest, ALevelIsLostWhenItsMovesRunOutWithGoalsOpen) {
     Write(5, kRowOfThree, {Goal(0, "ColorTileType", 0, 4)}, 0, 1);
-    auto run = Run("start-level 5\nchain 0 1 1 1 2 1\nframes 5\ndump\nwait 1\ndump\n");
+    auto run = Run("start-level 5\nwait 4.2\nchain 0 1 1 1 2 1\nframes 5\ndump\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto games = Games(run);
     ASSERT_EQ(games.size(), 2u);
@@ -132,16 +132,19 @@ TEST_F(LevelOutcomeTest, ALevelIsLostWhenItsMovesRunOutWithGoalsOpen) {
 
 TEST_F(LevelOutcomeTest, ATimedLevelCountsDownAfterItsStartAndIsLostWhenTheTimeRunsOut) {
     Write(6, kRowOfThree, {Goal(0, "ColorTileType", 0, 9)}, 1, 3);
-    auto run = Run("start-level 6\ndump\nchain 0 1 1 1 2 1\nwait 3\ndump\nwait 2\ndump\n");
+    auto run =
+        Run("start-level 6\ndump\nwait 4.2\nchain 0 1 1 1 2 1\nwait 1\ndump\nwait 2\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto games = Games(run);
     ASSERT_EQ(games.size(), 3u);
     EXPECT_EQ(games[0]["limitType"], 1);
     EXPECT_EQ(games[0]["timeLeft"], 3.0);
     EXPECT_EQ(games[0]["movesLeft"], 0);
-    // About 3 s in: the countdown started at 2.5 s.
-    EXPECT_GT(games[1]["timeLeft"].get<double>(), 2.0);
-    EXPECT_LT(games[1]["timeLeft"].get<double>(), 3.0);
+    // The countdown is armed at 2.5 s and stands still while the start
+    // popups are open (the free powerup's notice goes at 4 s): about 1.3 s
+    // of it have run.
+    EXPECT_GT(games[1]["timeLeft"].get<double>(), 1.2);
+    EXPECT_LT(games[1]["timeLeft"].get<double>(), 2.2);
     EXPECT_EQ(games[1]["score"], 30);
     EXPECT_EQ(games[1]["lost"], false);
     EXPECT_LT(games[2]["timeLeft"].get<double>(), 1.0);

@@ -20,6 +20,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "play/GameScene.h"
+#include "play/GameScreen.h"
 #include "play/StartLevel.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
@@ -61,6 +62,17 @@ class BoardFixture : public ::testing::Test {
     void Play(int number) {
         StartLevel(number);
         engine.Frames(3);
+        // The level's goals popup holds the pointer for its first seconds;
+        // the board's tests play at once.
+        CloseStartPopups();
+    }
+
+    // Closes the popups the level start opened (its goals, the notice of a
+    // free powerup), so that a test can play on at once.
+    void CloseStartPopups() {
+        while (GameScreen::Instance && GameScreen::Instance->TopPopup()) {
+            GameScreen::Instance->CloseCurrentPopup();
+        }
     }
 
     LevelCreationSystem& Creation() {

@@ -261,6 +261,9 @@ TEST_F(GoalsAndLimitsTest, ATimedLevelCountsDownFromItsLimitAndChainsSpendNoMove
     Move(kMiddleRow);
     EXPECT_FALSE(Screen().playerLost) << "a move before the countdown starts has all the time";
     engine.Frames(120);
+    // The free powerup's notice (at 2 s) holds the countdown while it is up.
+    CloseStartPopups();
+    engine.Frames(6);
     EXPECT_TRUE(Countdown().IsRunning());
     const float armed = Countdown().TimeLeft();
     EXPECT_LT(armed, 75.0f);
@@ -280,14 +283,22 @@ TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
     const Case cases[] = {
         {"a popup is open", [](GameScreen& s, bool on) { s.SetOpenPopupCount(on ? 1 : 0); }},
         {"a powerup is armed", [](GameScreen& s, bool on) { s.isPowerSelected = on; }},
+        // Coming back finds the level paused; continuing lets the clock run.
         {"the app is in the background",
-         [](GameScreen&, bool on) { AppLifecycle::SetInBackground(on); }},
+         [](GameScreen& s, bool on) {
+             AppLifecycle::SetInBackground(on);
+             if (!on) {
+                 s.CloseCurrentPopup();
+             }
+         }},
     };
     int number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(number++, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 30);
         engine.Frames(160);
+        CloseStartPopups();
+        engine.Frames(6);
         const float before = Countdown().TimeLeft();
         c.hold(Screen(), true);
         engine.Frames(120);
@@ -300,7 +311,9 @@ TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
 
 TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
     Open(1, kRowOfThree, {Goal(Tiles, 0, 50), Goal(Slots, 1, 2)}, LimitType::Time, 2);
-    engine.Frames(150 + 30);  // armed 2.5 s after the start, then half a second
+    engine.Frames(150);  // armed 2.5 s after the start
+    CloseStartPopups();  // the free powerup's notice would hold the clock
+    engine.Frames(30);   // then half a second
     EXPECT_FALSE(Screen().playerLost) << "over one second left";
     engine.Frames(90);
     EXPECT_TRUE(Screen().playerLost);
@@ -315,6 +328,7 @@ TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
 TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
     Open(1, kRowOfThree, {Goal(Tiles, 0, 3)}, LimitType::Time, 30);
     engine.Frames(160);
+    CloseStartPopups();
     ASSERT_TRUE(Countdown().IsRunning());
     Move(kMiddleRow);
     ASSERT_TRUE(Screen().playerWon);

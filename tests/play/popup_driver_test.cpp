@@ -23,7 +23,7 @@ class PopupDriverTest : public ::testing::Test {
 
 TEST_F(PopupDriverTest, OpenedPopupsAreListedInTheDumpAndTheirButtonsClose) {
     auto run =
-        Run("start-level 1\nframes 5\n"
+        Run("start-level 1\nwait 4.2\n"
             "open-popup AlertPopup sample\nopen-popup ConfirmationPopup\nframes 2\ndump\n"
             "inspect AlertText\n"
             "click CancelButton\nwait 0.3\ndump\n"
@@ -40,7 +40,7 @@ TEST_F(PopupDriverTest, OpenedPopupsAreListedInTheDumpAndTheirButtonsClose) {
 }
 
 TEST_F(PopupDriverTest, APopupNameWithNoTemplateLogsAnErrorAndOpensNothing) {
-    auto run = Run("start-level 1\nframes 5\nopen-popup NoSuchPopup\nframes 2\ndump\n");
+    auto run = Run("start-level 1\nwait 4.2\nopen-popup NoSuchPopup\nframes 2\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     bool logged = false;
     for (const json& log : test::OutputValues(run, "log")) {

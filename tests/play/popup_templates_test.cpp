@@ -75,7 +75,9 @@ TEST_F(PopupTemplatesTest, EveryPictureATemplateShowsIsAShippedSprite) {
     for (const char* path :
          {"Popups/WinPopup", "Popups/LosePopup", "Popups/OutOfMovesPopup",
           "Popups/EndGameAwardPopup", "Popups/AlertPopup", "Popups/ConfirmationPopup",
-          "Items/EndGameGoalItem", "Items/GoalWidget", "Screens/GameWidgets"}) {
+          "Popups/LevelGoalsPopup", "Popups/PausePopup", "Popups/BuyPowerupsPopup",
+          "Popups/AutoUnlockPowerupsPopup", "Items/EndGameGoalItem", "Items/GoalWidget",
+          "Screens/GameWidgets"}) {
         SCOPED_TRACE(path);
         GameObject* root = Resources::Instantiate(path);
         ASSERT_NE(root, nullptr);
@@ -112,6 +114,15 @@ TEST_F(PopupTemplatesTest, EachPopupCarriesItsClassAndTheObjectsPlayersPress) {
         {"Popups/ConfirmationPopup",
          "ConfirmationPopup",
          {"AcceptButton", "CancelButton", "PrimaryText", "SecondaryText"}},
+        {"Popups/LevelGoalsPopup", "LevelGoalsPopup", {"GoalGroup"}},
+        {"Popups/PausePopup",
+         "PausePopup",
+         {"ContinueButton", "RestartButton", "QuitButton", "MusicButton", "SoundButton"}},
+        {"Popups/BuyPowerupsPopup",
+         "BuyPowerupsPopup",
+         {"BuyButton", "CloseButton", "PowerupImage", "PowerupNameText", "PowerupAmountText",
+          "PowerupDescriptionText", "PowerupPriceText"}},
+        {"Popups/AutoUnlockPowerupsPopup", "AutoUnlockPowerupsPopup", {"PowerImage", "PowerText"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -139,6 +139,7 @@ TEST_F(SceneTransitionTest, ATransitionDestroyedBeforeItsEndStillAcceptsTheNextC
 TEST_F(SceneTransitionTest, TheInstalledDropTransitionCarriesScreenButtonsAndBackSteps) {
     InstallDropTransition();
     GameObject& button = GameObject::Create("Button");
+    button.SetPersistent(true);  // pressed again after the scene has changed
     ScreenTransition& screenTransition = button.AddComponent<ScreenTransition>();
     screenTransition.Scene = "Game";
     screenTransition.PerformTransition();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/routines/Routine.h"
+#include "shell/Popup.h"
+
+namespace tb {
+
+class PlayerInputSystem;
+class SpriteSwapper;
+
+// The pause popup of a level: "ContinueButton", "RestartButton",
+// "QuitButton", and the switches "MusicButton" and "SoundButton" (each icon
+// showing on or off). The board takes no chain while it is open.
+//
+// Restart and quit each ask first, on a confirmation popup, and each costs a
+// life. Restart starts the level over at once and closes both popups; quit
+// asks the ad manager for an interstitial and, once that attempt is over, the
+// game's back step runs DelayAdOpen: a life is taken and the level map comes
+// behind a 3-second drop transition. Accepting quit a second time does
+// nothing, so a double tap never costs two lives.
+class PausePopup : public Popup {
+  public:
+    static constexpr const char* kRestartTitle = "Restart game";
+    static constexpr const char* kRestartQuestion =
+        "Do you really want to restart the game? (You will lose a life)";
+    static constexpr const char* kQuitTitle = "Quit game";
+    static constexpr const char* kQuitQuestion =
+        "Do you really want to quit the game? (You will lose a life)";
+    static constexpr const char* kConfirmationPopup = "Popups/ConfirmationPopup";
+    static constexpr float kQuitTransitionDuration = 3.0f;
+
+    SpriteSwapper* musicButton = nullptr;
+    SpriteSwapper* soundButton = nullptr;
+    PlayerInputSystem* inputSystem = nullptr;
+    // Set by the opener: the quit question comes up at once (the Back key).
+    bool askQuitOnOpen = false;
+
+    void Awake() override;
+    // Raises OnOpen, locks the board's input and shows the switches as stored.
+    void Start() override;
+
+    void OnContinueButtonPressed();
+    void OnRestartButtonPressed();
+    void OnQuitButtonPressed();
+    void OnMusicButtonPressed();
+    void OnSoundButtonPressed();
+
+    // The game's back step after the quit's interstitial: starts DelayAdOpen once.
+    void StartDelayAdOpen();
+    bool IsQuitting() const { return quitAccepted; }
+
+  private:
+    static Routine DelayAdOpen(PausePopup* popup);
+    void AcceptRestart(Popup& confirmation);
+    void AcceptQuit();
+
+    bool quitAccepted = false;
+    bool leaving = false;
+};
+
+}  // namespace tb
