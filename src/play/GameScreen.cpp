@@ -39,6 +39,7 @@
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
@@ -48,6 +49,7 @@
 #include "progress/CoinsSystem.h"
 #include "progress/PlayerProgress.h"
 #include "progress/ProgressKeys.h"
+#include "services/GameController.h"
 #include "services/GlobalVariables.h"
 #include "shell/AdRequests.h"
 #include "shell/MessagePopups.h"
@@ -444,7 +446,44 @@ void GameScreen::OnWinPopupOpened(WinPopup& popup) {
     PlayerProgress::RaiseLevelStars(recorded, stars);
     PlayerProgress::RaiseBestScore(recorded, score);
     FillEndGamePopup(popup);
-    popup.onNextButton.AddListener([this, &popup] { NextLevel(popup); });
+    // Each button goes through the rating prompt's counter first, which
+    // then runs the end action (at once, or when its prompt is dismissed).
+    const ObjectRef popupRef(&popup.gameObject());
+    AdPackage::GameController::SetWinPopUpActions([this, popupRef](int decision) {
+        GameObject* object = popupRef.Get();
+        auto* win = object ? object->GetComponent<WinPopup>() : nullptr;
+        if (win) {
+            WinPopupAction(*win, decision);
+        }
+    });
+    popup.onCloseButton.AddListener([this, &popup] { OnWinPopupButton(popup, 0); });
+    popup.onReplayButton.AddListener([this, &popup] { OnWinPopupButton(popup, 1); });
+    popup.onNextButton.AddListener([this, &popup] { OnWinPopupButton(popup, 2); });
+}
+
+void GameScreen::OnWinPopupButton(WinPopup& popup, int decision) {
+    if (popup.IsClosing()) {
+        return;
+    }
+    if (auto* controller = AdPackage::GameController::Instance) {
+        controller->OpenRateUsPopUp(decision);
+    } else {
+        WinPopupAction(popup, decision);
+    }
+}
+
+void GameScreen::WinPopupAction(WinPopup& popup, int decision) {
+    switch (decision) {
+        case 0:
+            CloseEndGamePopup(popup);
+            break;
+        case 1:
+            ReplayFromEndGamePopup(popup);
+            break;
+        default:
+            NextLevel(popup);
+            break;
+    }
 }
 
 void GameScreen::FillEndGamePopup(EndGamePopup& popup) {
@@ -455,8 +494,6 @@ void GameScreen::FillEndGamePopup(EndGamePopup& popup) {
                            goals.Goal(i).IsCompleted()});
     }
     popup.SetGoalResults(results);
-    popup.onCloseButton.AddListener([this, &popup] { CloseEndGamePopup(popup); });
-    popup.onReplayButton.AddListener([this, &popup] { ReplayFromEndGamePopup(popup); });
 }
 
 // --- End actions ---------------------------------------------------------
@@ -813,6 +850,7 @@ bool GameScreen::IsBoardStuck() const {
 }
 
 void GameScreen::OnDestroy() {
+    AdPackage::GameController::SetWinPopUpActions({});
     if (coinsSubscription) {
         CoinsSystem::Shared().Unsubscribe(*coinsSubscription);
     }
