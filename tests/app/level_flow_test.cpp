@@ -26,8 +26,8 @@ const char* kMiddleRow = "chain 0 1 1 1 2 1\n";
 const char* kTopRow = "chain 0 0 1 0 2 0\n";
 
 json CollectColour(int colour, int amount) {
-    return {{"Type", 0},    {"ColorTileType", colour}, {"RandomColorTileType", 0},
-            {"SlotType", 0}, {"BlockerType", 0},        {"CollectibleType", 0},
+    return {{"Type", 0},       {"ColorTileType", colour}, {"RandomColorTileType", 0},
+            {"SlotType", 0},   {"BlockerType", 0},        {"CollectibleType", 0},
             {"Amount", amount}};
 }
 
@@ -59,10 +59,9 @@ class LevelFlowTest : public ::testing::Test {
     }
 
     test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv = {TB_EXECUTABLE, "--headless", "--script",
-                                         "-",           "--data-dir", data.Path().string(),
-                                         "--seed",      "7",          "--levels-dir",
-                                         levels.Path().string()};
+        std::vector<std::string> argv = {TB_EXECUTABLE,  "--headless",          "--script", "-",
+                                         "--data-dir",   data.Path().string(),  "--seed",   "7",
+                                         "--levels-dir", levels.Path().string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return test::RunWithInput(argv, script);
     }
@@ -179,8 +178,9 @@ TEST_F(LevelFlowTest, ALossOffersMovesForCoinsAndGivingUpTakesALifeAndShowsTheLo
     for (int i = 0; i < 5; ++i) {
         script += std::string(kTopRow) + "wait 1\n";
     }
-    script += "wait 1\ndump\nclick QuitButton\nwait 0.3\ndump\nwait 1\ndump\ninspect ScoreText\n"
-              "prefs\nclick ReplayButton\nwait 1\ndump\n";
+    script +=
+        "wait 1\ndump\nclick QuitButton\nwait 0.3\ndump\nwait 1\ndump\ninspect ScoreText\n"
+        "prefs\nclick ReplayButton\nwait 1\ndump\n";
     auto run = Run(script);
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
@@ -234,9 +234,10 @@ TEST_F(LevelFlowTest, OutOfTimeOffersSecondsStandsStillWhileAskingAndGoesOnWithT
     const std::string configFile = config / "game.json";
     std::ofstream(configFile) << tuned.dump();
     Write({.number = 6, .goalAmount = 9, .limitType = 1, .limit = 3});
-    auto run = Run("set-pref num_coins int 900\nstart-level 6\nwait 6\ndump\ninspect QuestionText\n"
-                   "inspect PriceText\nwait 2\ndump\nclick BuyButton\nwait 0.5\ndump\n",
-                   {"--game-config", configFile});
+    auto run =
+        Run("set-pref num_coins int 900\nstart-level 6\nwait 6\ndump\ninspect QuestionText\n"
+            "inspect PriceText\nwait 2\ndump\nclick BuyButton\nwait 0.5\ndump\n",
+            {"--game-config", configFile});
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 3u);
@@ -260,8 +261,8 @@ TEST_F(LevelFlowTest, OutOfTimeOffersSecondsStandsStillWhileAskingAndGoesOnWithT
 
 TEST_F(LevelFlowTest, TheAwardTurnsMovesLeftIntoBoostersThatExplodeBeforeTheWinPopup) {
     Write({.number = 4, .limit = 4, .award = true});
-    auto run = Run(std::string("start-level 4\n") + kMiddleRow +
-                   "wait 1.2\ndump\nwait 8\ndump\nprefs\n");
+    auto run =
+        Run(std::string("start-level 4\n") + kMiddleRow + "wait 1.2\ndump\nwait 8\ndump\nprefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 2u);
