@@ -307,6 +307,35 @@ TEST_F(LevelFlowTest, ATapDuringTheAwardFinishesItSoonerWithTheSameBoosters) {
     EXPECT_EQ(Count(waited, "AwardBoosterPop"), 0) << "without the tap the award waits two seconds";
 }
 
+TEST_F(LevelFlowTest,
+       ALevelBeyondTheAuthoredOnesPlaysTheRecordDrawnAtItsFirstPlayUnderItsOwnNumber) {
+    // Every authored record, told apart by its move limit.
+    for (int number = 1; number <= 249; ++number) {
+        Write({.number = number, .limit = number});
+    }
+    auto first = Run(std::string("set-pref next_level int 300\nstart-level 300\ndump\n"
+                                 "inspect LevelText\n") +
+                     kMiddleRow + "wait 2\nprefs\n");
+    ASSERT_EQ(first.exitCode, 0) << first.lines.back();
+    const json game = Dumps(first)[0]["game"];
+    EXPECT_EQ(game["level"], 300);
+    EXPECT_EQ(game["levelText"], "LEVEL 300");
+    EXPECT_EQ(Inspected(first)[0]["text"], "LEVEL 300");
+    const int played = game["movesLeft"];
+    EXPECT_GE(played, 1);
+    EXPECT_LE(played, 249);
+    const json prefs = Prefs(first);
+    EXPECT_EQ(prefs["lastSelectedLevel300"], played);
+    // The win is recorded under the number the player chose.
+    EXPECT_EQ(prefs["next_level"], 301);
+    EXPECT_EQ(prefs["unlocked_next_level"], 1);
+    EXPECT_EQ(prefs["level_stars_300"], 2);
+    EXPECT_EQ(prefs["level_score_300"], 30);
+    auto again = Run("start-level 300\ndump\n");
+    ASSERT_EQ(again.exitCode, 0) << again.lines.back();
+    EXPECT_EQ(Dumps(again)[0]["game"]["movesLeft"], played) << "the same record every time";
+}
+
 // Lives lost in one run come back in a later run by the local clock.
 class LivesAcrossRunsTest : public LevelFlowTest {
   protected:
