@@ -336,6 +336,24 @@ TEST_F(LevelFlowTest,
     EXPECT_EQ(Dumps(again)[0]["game"]["movesLeft"], played) << "the same record every time";
 }
 
+TEST_F(LevelFlowTest, AShuffleShowsItsBannerOverTheBoardForAMoment) {
+    // Chaining the bottom row leaves three colours that can never be chained:
+    // the board is shuffled (on and on, since no shuffle helps).
+    Write({.number = 3,
+           .rows = {{"B0", "B0", "B0"}, {"C1", "C3", "C2"}, {"C0", "C0", "C0"}},
+           .goalAmount = 9,
+           .limit = 9});
+    auto run =
+        Run("start-level 3\ninspect ShuffleBanner\nchain 0 2 1 2 2 2\nwait 0.7\n"
+            "inspect ShuffleBanner\ninspect BannerText\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto inspected = Inspected(run);
+    ASSERT_EQ(inspected.size(), 3u);
+    EXPECT_EQ(inspected[0]["active"], false);
+    EXPECT_EQ(inspected[1]["active"], true);
+    EXPECT_EQ(inspected[2]["text"], "No more moves \u2013 shuffling!");
+}
+
 // Lives lost in one run come back in a later run by the local clock.
 class LivesAcrossRunsTest : public LevelFlowTest {
   protected:
