@@ -49,6 +49,7 @@
 #include "progress/CoinsSystem.h"
 #include "progress/PlayerProgress.h"
 #include "progress/ProgressKeys.h"
+#include "services/APIManager.h"
 #include "services/GameController.h"
 #include "services/GlobalVariables.h"
 #include "shell/AdRequests.h"
@@ -542,6 +543,11 @@ void GameScreen::NextLevel(EndGamePopup& popup) {
 
 void GameScreen::LoseDecision(LosePopup& popup, int decision) {
     isOutOfTime = false;
+    // Without the remote configuration the ads of what follows cannot be
+    // decided: ask for it again.
+    if (auto* api = AdPackage::APIManager::Instance; api && !api->isAdApiDataFetched) {
+        api->FetchConfiguration();
+    }
     if (decision == 1) {
         ReplayFromEndGamePopup(popup);
     } else {
