@@ -166,6 +166,20 @@ TEST_F(LevelFlowTest, ReplayFromTheWinPopupStartsTheSameLevelOverWithoutTakingAL
     EXPECT_EQ(dump["lives"], 5);
 }
 
+TEST_F(LevelFlowTest, CloseOnTheEndPopupsLeadsToTheLevelMap) {
+    Write({.number = 3});
+    Write({.number = 5, .goalAmount = 4, .limit = 1});
+    auto won = Run(std::string("start-level 3\n") + kMiddleRow +
+                   "wait 2\nclick CloseButton\nwait 3\ndump\n");
+    auto lost = Run(std::string("start-level 5\n") + kMiddleRow +
+                    "wait 1.5\nclick QuitButton\nwait 1.5\nclick CloseButton\nwait 3\ndump\n");
+    for (const auto* run : {&won, &lost}) {
+        ASSERT_EQ(run->exitCode, 0) << run->lines.back();
+        EXPECT_EQ(Dumps(*run).back()["scene"]["index"], 2);
+        EXPECT_EQ(Dumps(*run).back()["game"], nullptr);
+    }
+}
+
 TEST_F(LevelFlowTest, ALossOffersMovesForCoinsAndGivingUpTakesALifeAndShowsTheLosePopup) {
     // One move, and more colour 0 than the board will ever hold.
     Write({.number = 5, .goalAmount = 4, .limit = 1});
@@ -334,6 +348,15 @@ TEST_F(LevelFlowTest,
     auto again = Run("start-level 300\ndump\n");
     ASSERT_EQ(again.exitCode, 0) << again.lines.back();
     EXPECT_EQ(Dumps(again)[0]["game"]["movesLeft"], played) << "the same record every time";
+
+    // Past the last level the map offers, next only says so.
+    auto last = Run(std::string("start-level 500\n") + kMiddleRow +
+                    "wait 2\nclick NextButton\nwait 1\ndump\ninspect AlertText\nprefs\n");
+    ASSERT_EQ(last.exitCode, 0) << last.lines.back();
+    EXPECT_EQ(Dumps(last)[0]["popups"], json::array({"WinPopup", "AlertPopup"}));
+    EXPECT_EQ(Dumps(last)[0]["game"]["level"], 500);
+    EXPECT_EQ(Inspected(last)[0]["text"], "This level does not exist.");
+    EXPECT_EQ(Prefs(last)["last_selected_level"], 500);
 }
 
 TEST_F(LevelFlowTest, AShuffleShowsItsBannerOverTheBoardForAMoment) {
