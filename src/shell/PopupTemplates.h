@@ -39,8 +39,10 @@ class PopupTemplates {
             return popup;
         };
         info.actions["Close"] = [](Behaviour& b) { static_cast<Popup&>(b).Close(); };
-        for (const auto& [action, method] : actions) {
-            info.actions[action] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
+        for (const auto& entry : actions) {
+            // A copy, not the structured binding: older compilers cannot capture those.
+            auto method = entry.second;
+            info.actions[entry.first] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
         }
         info.events["OnOpen"] = [](Behaviour& b) -> ButtonClickedEvent& {
             return static_cast<Popup&>(b).OnOpen;
@@ -57,8 +59,10 @@ class PopupTemplates {
                               std::map<std::string, void (T::*)()> actions = {}) {
         UiTemplateTypes::ClassInfo info;
         info.create = [](GameObject& object) -> Behaviour& { return object.AddComponent<T>(); };
-        for (const auto& [action, method] : actions) {
-            info.actions[action] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
+        for (const auto& entry : actions) {
+            // A copy, not the structured binding: older compilers cannot capture those.
+            auto method = entry.second;
+            info.actions[entry.first] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
         }
         UiTemplateTypes::RegisterClass(name, std::move(info));
     }

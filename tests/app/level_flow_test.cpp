@@ -48,7 +48,7 @@ class LevelFlowTest : public ::testing::Test {
   protected:
     void Write(const LevelSpec& spec) {
         json record = test::LevelRecord(spec.number, spec.rows, {5});
-        record["Goals"] = {CollectColour(0, spec.goalAmount)};
+        record["Goals"] = json::array({CollectColour(0, spec.goalAmount)});
         record["limitType"] = spec.limitType;
         record["limit"] = spec.limit;
         record["EndGameAward"] = spec.award;
