@@ -1,9 +1,10 @@
 // Whole-game figures for scripts/bench.sh, beside the bare SDL baseline:
 //
-//   game_frame frame WxH LEVEL FRAMES DRAWLIST
-//       the game screen of LEVEL drawn offscreen at WxH: the median time of
-//       a whole engine frame over FRAMES frames once the board has settled;
-//       the draws of one frame are written to DRAWLIST for the baseline.
+//   game_frame frame WxH LEVEL FRAMES DRAWLIST [LEVELS]
+//       the game screen of LEVEL (from the folder LEVELS when given) drawn
+//       offscreen at WxH: the median time of a whole engine frame over FRAMES
+//       frames once the board has settled; the draws of one frame are
+//       written to DRAWLIST for the baseline.
 //   game_frame moves LEVEL MOVES
 //       the headless game playing MOVES moves on LEVEL (any chain of three
 //       found on the board, then 40 frames, two thirds of a second, before
@@ -24,6 +25,7 @@
 #include "app/BoardCommands.h"
 #include "app/SceneTable.h"
 #include "board/LevelCreationSystem.h"
+#include "model/FileUtils.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -50,7 +52,8 @@ double CpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-int Frame(const ScreenSize size, int level, int frames, const std::string& drawList) {
+int Frame(const ScreenSize size, int level, int frames, const std::string& drawList,
+          const std::string& levels) {
     auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{size, true, 60});
     if (!backend->Ok()) {
         std::fprintf(stderr, "no offscreen renderer\n");
@@ -60,6 +63,9 @@ int Frame(const ScreenSize size, int level, int frames, const std::string& drawL
     Engine engine(EngineOptions{7, 0}, std::move(backend));
     RegisterScenes();
     engine.RunFrames(2);
+    if (!levels.empty()) {
+        FileUtils::SetLevelsDirectory(levels);
+    }
     StartLevel(level);
     engine.RunFrames(180);  // the board falls into place, its sprites are rasterised
     std::vector<double> times;
@@ -183,16 +189,18 @@ int Moves(int level, int moves) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 5 && args[0] == "frame") {
+    if ((args.size() == 5 || args.size() == 6) && args[0] == "frame") {
         int width = 0, height = 0;
         if (std::sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2) {
             return 2;
         }
-        return Frame({width, height}, std::stoi(args[2]), std::stoi(args[3]), args[4]);
+        return Frame({width, height}, std::stoi(args[2]), std::stoi(args[3]), args[4],
+                     args.size() == 6 ? args[5] : std::string());
     }
     if (args.size() == 3 && args[0] == "moves") {
         return Moves(std::stoi(args[1]), std::stoi(args[2]));
     }
-    std::fprintf(stderr, "usage: game_frame frame WxH LEVEL FRAMES DRAWLIST | moves LEVEL MOVES\n");
+    std::fprintf(
+        stderr, "usage: game_frame frame WxH LEVEL FRAMES DRAWLIST [LEVELS] | moves LEVEL MOVES\n");
     return 2;
 }

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 runs="${1:-7}"
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel "$(nproc)" \
+cmake --build --preset release --parallel 4 \
   --target tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 RUNS="$runs" python3 - <<'PY'
@@ -46,6 +46,28 @@ for size in ("540x960", "1080x1920"):
         figures([bare, "frame", draws, content, "300"])["frame_ms"] for _ in range(runs))
     row(f"frame, 8 x 9 board, {size}", ours / theirs, "x bare", "<= 1.3", ours / theirs <= 1.3,
         f"{ours:.2f} ms vs {theirs:.2f} ms")
+
+# A board one column wide: the camera zooms in until the backdrop is many
+# times the window; it must still draw at the speed of the others.
+narrow = os.path.join(work, "narrow_levels")
+os.makedirs(narrow)
+with open("content/levels/1.json") as f:
+    record = json.load(f)
+cell = {"TileType": 0, "ColorTileType": 0, "RandomColorTileType": 0, "BlockerType": 0,
+        "CollectibleType": 0, "SlotType": 0}
+record.update({"Number": 1, "id": 1, "Width": 1, "Height": 5,
+               "Tiles": [dict(cell, ColorTileType=0 if row < 3 else 1) for row in range(5)]})
+with open(os.path.join(narrow, "1.json"), "w") as f:
+    json.dump(record, f)
+size = "1080x1920"
+draws = os.path.join(work, "draws_narrow.txt")
+ours = statistics.median(
+    figures([frame_tool, "frame", size, "1", "300", draws, narrow])["frame_ms"]
+    for _ in range(runs))
+theirs = statistics.median(
+    figures([bare, "frame", draws, content, "300"])["frame_ms"] for _ in range(runs))
+row(f"frame, 1 x 5 board, {size}", ours / theirs, "x bare", "<= 1.3", ours / theirs <= 1.3,
+    f"{ours:.2f} ms vs {theirs:.2f} ms")
 
 # Start to a 9-wide board on screen (level 11) against the bare program's first frame.
 script = os.path.join(work, "start.txt")

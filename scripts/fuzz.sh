@@ -16,7 +16,8 @@ cmake --build --preset fuzz --parallel "${TB_FUZZ_JOBS:-6}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(level_record game_configuration settings_file script_line)
+  targets=(level_record game_configuration settings_file script_line stored_values
+           remote_configuration)
 fi
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"

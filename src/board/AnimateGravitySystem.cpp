@@ -95,7 +95,7 @@ bool AnimateGravitySystem::SettleIfQuiet(ecs::World& world) {
     PlayerInputSystem* input = board.Input();
     if (!board.IsSettleDue() || board.RunningFallCycles() > 0 || !input ||
         input->IsBoosterExploding() || input->IsBoosterChainResolving() ||
-        board.HasPendingBooster() || board.IsBoosterSequenceRunning() ||
+        board.HasPendingBooster() || board.IsBoosterSequenceRunning() || board.IsShuffling() ||
         world.Any<ApplyGravityData>() || world.Any<FillEmptySlotsData>() ||
         world.Any<GravityTag>()) {
         return false;

@@ -5,6 +5,7 @@
 #include "board/LevelCreationSystem.h"
 #include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardEvents.h"
@@ -14,6 +15,8 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/routines/Scheduler.h"
+#include "platform/tweens/Tween.h"
 
 namespace tb {
 
@@ -45,14 +48,35 @@ void Board::CheckPossibleMoves() {
     }
     if (HasPossibleMove()) {
         futileShuffles = 0;
+        shuffling = false;
         return;
     }
     if (futileShuffles >= kMaxFutileShuffles) {
+        shuffling = false;
         MarkStuck();
         return;
     }
     ++futileShuffles;
     TileUtils::CheckPossibleMoves(AllCells(), TileEntities, TileGos, Width, Height);
+    WaitForShuffle();
+}
+
+void Board::WaitForShuffle() {
+    GameObject* owner = Engine::Exists() ? RoutineOwner() : nullptr;
+    if (!owner) {
+        shuffling = false;  // no scene, so nothing animates
+        return;
+    }
+    shuffling = true;
+    const unsigned generation = ++shuffleGeneration;
+    // Made after the pieces' moves of the same length, so it ends after them.
+    Tweens::MakeSequence(owner)
+        .AppendInterval(TileUtils::kShuffleMoveSeconds)
+        .AppendCallback([this, generation] {
+            if (generation == shuffleGeneration && HasPossibleMove()) {
+                shuffling = false;
+            }
+        });
 }
 
 void Board::EnsurePossibleMove() {
@@ -152,6 +176,16 @@ void Board::ResetForLevel() {
     boosterSequenceRunning = false;
     futileShuffles = 0;
     stuck = false;
+    // A shuffle's re-check still due belongs to the board before.
+    if (pools && Engine::Exists()) {
+        Scheduler::Current().CancelInvoke(&pools->gameObject(), "CheckPossibleMoves");
+    }
+    shuffling = false;
+    ++shuffleGeneration;
+    // The new board is the player's.
+    if (input) {
+        input->UnlockInput();
+    }
 }
 
 bool Board::HasPendingBooster() const {

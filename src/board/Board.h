@@ -64,6 +64,10 @@ class Board {
     // The no-moves check: shuffles the colour tiles when no chain can be
     // formed, and checks again 0.5 s later until one can.
     void CheckPossibleMoves();
+    // A no-moves shuffle is under way: from the first shuffle until the
+    // pieces of the last one rest on a board that holds a chain (or the board
+    // is stuck). The move it follows is not settled before it ends.
+    bool IsShuffling() const { return shuffling; }
     // True when a piece of the board still waits to set its booster off.
     bool HasPendingBooster() const;
     // The board as the level starts: when it holds no possible chain, its
@@ -97,8 +101,9 @@ class Board {
     bool IsBoosterSequenceRunning() const { return boosterSequenceRunning; }
 
     // A level starts or restarts: drops every request and event the board's
-    // systems raised before (the entity world outlives scenes) and forgets the
-    // settle, shuffle and stuck state.
+    // systems raised before (the entity world outlives scenes), forgets the
+    // settle, shuffle and stuck state with a re-check still due, and hands
+    // the board to the player (input unlocked).
     void ResetForLevel();
 
     // The scene's pools, or null when the scene has none.
@@ -122,6 +127,9 @@ class Board {
 
   private:
     void MarkStuck();
+    // The shuffle just made animates: it ends with its pieces' moves when
+    // the board it dealt holds a chain; otherwise the re-check shuffles again.
+    void WaitForShuffle();
     // Puts piece k (its entity and visual) on cells[k], at rest.
     void PlacePieces(const std::vector<int>& cells, const std::vector<ecs::Entity>& entities,
                      const std::vector<GameObject*>& visuals);
@@ -132,6 +140,9 @@ class Board {
     bool boosterSequenceRunning = false;
     int futileShuffles = 0;
     bool stuck = false;
+    bool shuffling = false;
+    // Tells a shuffle's end from that of one made before the last reset.
+    unsigned shuffleGeneration = 0;
     ParticlePools* particles = nullptr;
     ILevelInPlay* levelInPlay = nullptr;
     PlayerInputSystem* input = nullptr;

@@ -27,7 +27,6 @@ namespace tb {
 
 namespace {
 
-constexpr float kShuffleMoveSeconds = 0.3f;
 constexpr float kRecheckSeconds = 0.5f;
 
 bool InBoard(int idx, const TileUtils::Tiles& tiles) {
@@ -249,49 +248,73 @@ void TileUtils::PlayBlockerSoundFx(BlockerType type) {
 
 bool TileUtils::HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int count, int width,
                                 int height) {
-    // Returns true when a move exists or no colour tile was examined (then
-    // there is nothing to shuffle either).
+    // A colour tile with two neighbours of its colour (diagonals included)
+    // starts a chain of three. Each cell is looked at once: what colour it
+    // starts a chain with, and what colour it lends a neighbour's chain;
+    // then every candidate counts its neighbours. Returns true when a move
+    // exists or no colour tile was examined (then there is nothing to
+    // shuffle either).
+    constexpr int kNone = -1;
     const ecs::World& world = ecs::World::App();
-    std::vector<int> excluded;
-    bool examined = false;
     const int cells = std::min(count, static_cast<int>(tiles.size()));
-    for (int i = 0; i < cells; ++i) {
+    // A neighbour may lie past `count` (the arrays are longer): the whole
+    // board within the grid is looked at for what neighbours lend.
+    const int known =
+        width > 0 && height > 0 ? std::min(static_cast<int>(tiles.size()), width * height) : 0;
+    thread_local std::vector<int> own, lent;
+    own.assign(static_cast<size_t>(std::max(known, cells)), kNone);
+    lent.assign(own.size(), kNone);
+    for (int i = 0; i < static_cast<int>(own.size()); ++i) {
         const ecs::Entity entity = tiles[static_cast<size_t>(i)];
         if (entity.IsNull() || world.Has<HoleSlotData>(entity) ||
-            world.Has<CollectibleData>(entity) || world.Has<BlockerData>(entity)) {
+            world.Has<CollectibleData>(entity)) {
             continue;
         }
-        std::vector<int> neighbours = GetAllNeighbours(i, tiles, width, height);
-        for (const int neighbour : neighbours) {
-            const ecs::Entity other = tiles[static_cast<size_t>(neighbour)];
-            const BlockerData* blocker = world.TryGet<BlockerData>(other);
-            const bool exclude = (blocker && blocker->Type != BlockerType::Grass) ||
-                                 world.Has<CollectibleData>(other) ||
-                                 world.Has<HoleSlotData>(other);
-            if (exclude &&
-                std::find(excluded.begin(), excluded.end(), neighbour) == excluded.end()) {
-                excluded.push_back(neighbour);
-            }
-        }
-        std::erase_if(neighbours, [&](int neighbour) {
-            return std::find(excluded.begin(), excluded.end(), neighbour) != excluded.end();
-        });
-        const TileData* tile = world.TryGet<TileData>(entity);
-        if (!tile) {
-            continue;
-        }
-        int same = 0;
-        for (const int neighbour : neighbours) {
-            const GameObject* visual = At(tileGos, neighbour);
+        const BlockerData* blocker = world.TryGet<BlockerData>(entity);
+        if (!blocker || blocker->Type == BlockerType::Grass) {
+            // Not left out of a neighbour's chain: it lends its visual's colour.
+            const GameObject* visual = At(tileGos, i);
             const TileDataProxy* proxy = visual ? visual->GetComponent<TileDataProxy>() : nullptr;
-            if (proxy && proxy->Type == tile->Type) {
-                ++same;
+            if (proxy) {
+                lent[static_cast<size_t>(i)] = ToInt(proxy->Type);
             }
         }
-        if (same >= 2) {
-            return true;
+        if (!blocker && i < cells) {
+            if (const TileData* tile = world.TryGet<TileData>(entity)) {
+                own[static_cast<size_t>(i)] = ToInt(tile->Type);
+            }
+        }
+    }
+    bool examined = false;
+    for (int i = 0; i < cells; ++i) {
+        const int colour = own[static_cast<size_t>(i)];
+        if (colour == kNone) {
+            continue;
         }
         examined = true;
+        if (width <= 0) {
+            continue;  // no grid, so no neighbours
+        }
+        const int row = CellRow(i, width);
+        const int column = CellColumn(i, width);
+        int same = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int r = row + dy;
+            if (r < 0 || r >= height) {
+                continue;
+            }
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int c = column + dx;
+                if ((dx == 0 && dy == 0) || c < 0 || c >= width) {
+                    continue;
+                }
+                const int neighbour = CellIndex(c, r, width);
+                if (neighbour < static_cast<int>(lent.size()) &&
+                    lent[static_cast<size_t>(neighbour)] == colour && ++same >= 2) {
+                    return true;
+                }
+            }
+        }
     }
     return !examined;
 }
@@ -339,13 +362,13 @@ void TileUtils::ShuffleTiles(std::vector<int> indices, Tiles& tiles, Visuals& ti
             }
             // A also takes its own order back when its move ends, in case B
             // leaves the board before its move completes.
-            Tweens::Move(visualA->transform(), positionB, kShuffleMoveSeconds)
+            Tweens::Move(visualA->transform(), positionB, TileUtils::kShuffleMoveSeconds)
                 .OnComplete([spriteA, orderA] {
                     if (spriteA) {
                         spriteA->sortingOrder = orderA;
                     }
                 });
-            Tweens::Move(visualB->transform(), positionA, kShuffleMoveSeconds)
+            Tweens::Move(visualB->transform(), positionA, TileUtils::kShuffleMoveSeconds)
                 .OnComplete([spriteA, spriteB, orderA, orderB] {
                     if (spriteA) {
                         spriteA->sortingOrder = orderA;

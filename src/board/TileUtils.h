@@ -41,6 +41,9 @@ class TileUtils {
     // The same four, then above-left, above-right, below-left, below-right.
     static std::vector<int> GetAllNeighbours(int idx, const Tiles& tiles, int width, int height);
 
+    // How long the pieces of a no-moves shuffle take to trade places.
+    static constexpr float kShuffleMoveSeconds = 0.3f;
+
     // Shuffles the colour tiles when no chain of three can be formed, and
     // checks again 0.5 s later until one can. tileIndices is used for its count.
     static void CheckPossibleMoves(const std::vector<int>& tileIndices, Tiles& tiles,

@@ -40,8 +40,7 @@ class PopupTemplates {
         };
         info.actions["Close"] = [](Behaviour& b) { static_cast<Popup&>(b).Close(); };
         for (const auto& entry : actions) {
-            // A copy, not the structured binding: older compilers cannot capture those.
-            auto method = entry.second;
+            const auto method = entry.second;
             info.actions[entry.first] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
         }
         info.events["OnOpen"] = [](Behaviour& b) -> ButtonClickedEvent& {
@@ -60,8 +59,7 @@ class PopupTemplates {
         UiTemplateTypes::ClassInfo info;
         info.create = [](GameObject& object) -> Behaviour& { return object.AddComponent<T>(); };
         for (const auto& entry : actions) {
-            // A copy, not the structured binding: older compilers cannot capture those.
-            auto method = entry.second;
+            const auto method = entry.second;
             info.actions[entry.first] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
         }
         UiTemplateTypes::RegisterClass(name, std::move(info));

@@ -360,8 +360,9 @@ TEST_F(BoardScriptTest, ABoardLeftWithoutAMoveIsShuffledUntilOneExists) {
         std::sort(bottom.begin(), bottom.end());
         EXPECT_EQ(bottom, (std::vector<std::string>{"C1", "C2", "C3"}));
     }
-    // The shuffle does not hold the player up.
-    EXPECT_EQ(Lines(run, "dump").back()["game"]["inputLocked"], false);
+    // The board is handed back only once the last shuffle's pieces rest:
+    // while shuffles still come, no piece moves under a free hand.
+    EXPECT_EQ(Lines(run, "dump").back()["game"]["inputLocked"], true);
 }
 
 }  // namespace

@@ -124,39 +124,45 @@ TEST_F(BoostersDriverTest, EachPowerupActsOnceOnItsTapAndSpendsOneUnit) {
         {"ColorBomb", 3, "cell down 1 2\ndump\ncell up 1 2\n", {{0, 2}, {1, 2}, {2, 2}}},
         {"Swap", 2, "cell down 0 0\ncell move 3 3\ndump\ncell up 3 3\n", {}},
     };
+    // Armed the way the tests arm it, and the way a player does: the button
+    // (which acts once its press animation has played).
+    const std::vector<std::string> armings = {"arm-powerup {}\n", "click {}Button\nwait 0.5\n"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto run =
-            Run(fmt::format("set-pref num_boosters_{0} int 2\n"
-                            "start-level 2\n"
-                            "arm-powerup {1}\n"
-                            "dump\n"
-                            "{2}"
-                            "wait 1\n"
-                            "dump\n"
-                            "prefs\n",
-                            c.type, c.name, c.act));
-        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
-        const auto dumps = Dumps(run);
-        ASSERT_EQ(dumps.size(), 3u);
-        // Armed: the overlay is up and chains are blocked.
-        EXPECT_EQ(dumps[0]["game"]["powerupSelected"], true);
-        EXPECT_EQ(dumps[0]["game"]["inputLocked"], true);
-        Rows expected = kPowerupLevel;
-        for (const auto& [column, row] : c.cleared) {
-            expected[static_cast<size_t>(row)][static_cast<size_t>(column)] = "E";
+        for (const std::string& arming : armings) {
+            SCOPED_TRACE(c.name + (" by " + arming));
+            const auto run =
+                Run(fmt::format("set-pref num_boosters_{0} int 2\n"
+                                "start-level 2\n"
+                                "wait 1\n"
+                                "{1}"
+                                "dump\n"
+                                "{2}"
+                                "wait 1\n"
+                                "dump\n"
+                                "prefs\n",
+                                c.type, fmt::format(fmt::runtime(arming), c.name), c.act));
+            ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+            const auto dumps = Dumps(run);
+            ASSERT_EQ(dumps.size(), 3u);
+            // Armed: the overlay is up and chains are blocked.
+            EXPECT_EQ(dumps[0]["game"]["powerupSelected"], true);
+            EXPECT_EQ(dumps[0]["game"]["inputLocked"], true);
+            Rows expected = kPowerupLevel;
+            for (const auto& [column, row] : c.cleared) {
+                expected[static_cast<size_t>(row)][static_cast<size_t>(column)] = "E";
+            }
+            if (c.type == 2) {
+                std::swap(expected[0][0], expected[3][3]);
+            }
+            EXPECT_EQ(Cells(dumps[1]), expected);
+            // Settled, the overlay gone, one unit spent, no move counted.
+            EXPECT_EQ(dumps[2]["game"]["powerupSelected"], false);
+            EXPECT_EQ(dumps[2]["game"]["inputLocked"], false);
+            EXPECT_EQ(CountTokens(Cells(dumps[2]), "E"), 0);
+            const auto prefs = test::OutputValues(run, "prefs");
+            ASSERT_EQ(prefs.size(), 1u);
+            EXPECT_EQ(prefs[0][fmt::format("num_boosters_{}", c.type)], 1);
         }
-        if (c.type == 2) {
-            std::swap(expected[0][0], expected[3][3]);
-        }
-        EXPECT_EQ(Cells(dumps[1]), expected);
-        // Settled, the overlay gone, one unit spent, no move counted.
-        EXPECT_EQ(dumps[2]["game"]["powerupSelected"], false);
-        EXPECT_EQ(dumps[2]["game"]["inputLocked"], false);
-        EXPECT_EQ(CountTokens(Cells(dumps[2]), "E"), 0);
-        const auto prefs = test::OutputValues(run, "prefs");
-        ASSERT_EQ(prefs.size(), 1u);
-        EXPECT_EQ(prefs[0][fmt::format("num_boosters_{}", c.type)], 1);
     }
 }
 

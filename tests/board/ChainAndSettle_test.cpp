@@ -448,8 +448,9 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
     int level = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StoreColourOrder(kRefillColours);
-        WriteLevel(level, {{"C0", "C1"}, {"E", "E"}});
+        // The refill makes a chain of C3, so that no shuffle follows the fall.
+        StoreColourOrder({3});
+        WriteLevel(level, {{"C3", "C1"}, {"E", "E"}});
         Play(level);
         ++level;
         KeepInView("CheckWinConditionSystem");

@@ -110,6 +110,63 @@ TEST_F(SettleTest, OneMoveUnlocksOnceAndSettlesOnceAfterTheLastLanding) {
     }
 }
 
+// A move that leaves no chain is followed by a shuffle: the player gets the
+// board back once, after the last shuffle's pieces rest, and no shuffle
+// moves pieces under a free hand.
+TEST_F(SettleTest, AfterAMoveThatLeavesNoChainInputUnlocksOnlyOnceTheShuffleRests) {
+    // The bottom row is the move. The two rows above it fall and hold no
+    // chain, yet three tiles of C0 that a shuffle can bring together. New
+    // tiles drop into the top row from two colours the board has no more of,
+    // so the board after the move has a chain only when all three come alike.
+    const std::vector<std::vector<std::string>> rows = {
+        {"C0", "C1", "C2"}, {"C0", "C3", "C0"}, {"C4", "C4", "C4"}};
+    int shuffled = 0;
+    for (int level = 90; level < 110 && shuffled == 0; ++level) {
+        StoreColourOrder({5, 4});
+        WriteLevel(level, rows, {0, 1, 2, 3, 4});
+        Play(level);
+        KeepInView("CheckWinConditionSystem");
+        sounds.clear();
+        Chain({{0, 2}, {1, 2}, {2, 2}});
+        ASSERT_TRUE(Input().inputLocked);
+        const int matchSounds = Count("TileMatch");
+        std::vector<int> shufflesSoFar;
+        std::vector<Frame> timeline;
+        for (int i = 0; i < 240; ++i) {
+            timeline.push_back(Watch(1).front());
+            shufflesSoFar.push_back(Count("TileMatch") - matchSounds);
+        }
+        shuffled = shufflesSoFar.back();
+        if (shuffled == 0) {
+            continue;  // the new tiles came alike: try another deal
+        }
+        SCOPED_TRACE(fmt::format("level {}, {} shuffles", level, shuffled));
+        ASSERT_FALSE(Board().IsStuck());
+        int unlocks = 0;
+        int unlockedAt = -1;
+        for (size_t i = 0; i < timeline.size(); ++i) {
+            const bool wasLocked = i == 0 || timeline[i - 1].locked;
+            if (wasLocked && !timeline[i].locked) {
+                ++unlocks;
+                unlockedAt = static_cast<int>(i);
+                EXPECT_TRUE(timeline[i].atRest)
+                    << "unlocked at frame " << i << " while pieces move";
+                EXPECT_EQ(timeline[i].settled, 1u) << "settled in the frame it unlocks";
+            }
+            if (timeline[i].locked) {
+                EXPECT_EQ(timeline[i].settled, 0u) << "settled at frame " << i << " while locked";
+            }
+        }
+        ASSERT_EQ(unlocks, 1);
+        EXPECT_EQ(shufflesSoFar[static_cast<size_t>(unlockedAt)], shuffled)
+            << "a shuffle came after the board was handed back";
+        EXPECT_TRUE(Board().HasPossibleMove());
+        // The shuffle's pieces take 0.3 s after the 0.3 s fall.
+        EXPECT_GE(unlockedAt, 30);
+    }
+    EXPECT_GT(shuffled, 0) << "no deal of the new tiles left the board without a chain";
+}
+
 TEST_F(SettleTest, ASecondChainDuringTheFallIsIgnored) {
     StoreColourOrder({3, 4});
     WriteLevel(80, {{"C0", "C0", "C0"}, {"C1", "C1", "C1"}});
@@ -267,7 +324,9 @@ TEST_F(SettleTest, ASettleRequestWithoutAChainPutsNoBoosterRequestOnAnyPiece) {
         KeepInView("CheckWinConditionSystem");
         ecs::World& world = ecs::World::App();
         world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
-        for (int frame = 0; frame < 30; ++frame) {
+        // These boards hold no chain: once a new tile lands they are shuffled
+        // (in vain) before the request settles.
+        for (int frame = 0; frame < 60 * 5; ++frame) {
             engine.Frames(1);
             EXPECT_EQ(world.Count<AddBoosterData>(), 0u) << "frame " << frame;
         }

@@ -95,7 +95,7 @@ TEST_F(APIManagerTest, ASecondManagerDestroysItsOwnObject) {
     second.AddComponent<APIManager>();
     Frames(2);
     EXPECT_EQ(APIManager::Instance, first);
-    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_EQ(SceneGraph::Current().Find("Second"), nullptr) << "destroyed, and freed";
     EXPECT_EQ(http.Requested().size(), 1u);
 }
 

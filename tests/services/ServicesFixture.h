@@ -10,6 +10,7 @@
 
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/http/RecordingHttp.h"
 #include "platform/prefs/Prefs.h"
@@ -53,9 +54,9 @@ class ServicesFixture : public ::testing::Test {
         });
         GameController::SetWinPopUpActions(
             [this](int decision) { winActions.push_back(decision); });
-        overlay_ = &GameObject::Create("LoadingOverlay");
-        overlay_->SetPersistent(true);
-        overlay_->AddComponent<LoadingPopUp>();
+        GameObject& overlay = GameObject::Create(kOverlayName);
+        overlay.SetPersistent(true);
+        overlay.AddComponent<LoadingPopUp>();
         CreateAppServicesObject();
         Frames(3);  // Start, then the fetch's first frame
     }
@@ -111,7 +112,8 @@ class ServicesFixture : public ::testing::Test {
         ASSERT_EQ(Scenes::ActiveIndex(), scene);
     }
 
-    bool OverlayGone() const { return overlay_->IsDestroyed(); }
+    // Looked up by name: a destroyed object is freed at the end of its frame.
+    static bool OverlayGone() { return SceneGraph::Current().Find(kOverlayName) == nullptr; }
 
     AdManager& Ads() { return *AdManager::Instance; }
     APIManager& Api() { return *APIManager::Instance; }
@@ -130,7 +132,7 @@ class ServicesFixture : public ::testing::Test {
   private:
     PrefsStore prefs_;
     std::optional<tb::test::HeadlessEngine> engine_;
-    GameObject* overlay_ = nullptr;
+    static constexpr const char* kOverlayName = "TestLoadingOverlay";
 };
 
 }  // namespace tb::AdPackage::test

@@ -148,8 +148,10 @@ TEST_F(SceneTransitionTest, TheInstalledDropTransitionCarriesScreenButtonsAndBac
     headless.Frames(80);
     ASSERT_FALSE(PopUpAndScreenTransition::isSceneChanging);
 
-    // Without a step of its own the game's back step drops to the scene before it.
-    screenTransition.OnBackButton();
+    // Without a step of its own the game's back step drops to the scene before
+    // it (the button above went with its scene: the game scene's own one asks).
+    ScreenTransition& inGame = GameObject::Create("BackButton").AddComponent<ScreenTransition>();
+    inGame.OnBackButton();
     EXPECT_TRUE(PopUpAndScreenTransition::isSceneChanging);
     headless.Frames(20);
     EXPECT_EQ(Scenes::ActiveIndex(), 2);

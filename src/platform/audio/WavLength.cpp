@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -19,9 +22,23 @@ std::string ClipPath(const std::string& name) {
 
 std::optional<float> WavLength(const std::string& name) {
     const std::string path = Files::ContentPath("sounds/" + name + ".wav");
+    // A folder, a pipe, a device or a huge file where a sound should be would
+    // crash, block or exhaust the reader: only a regular file of sane size is
+    // opened.
+    if (const std::optional<std::string> problem = Files::RegularFileProblem(path, kMaxClipBytes)) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            Log::Warning(fmt::format("Sound \"{}\" not found at {}", name, path));
+        } else {
+            Log::Error(
+                fmt::format("Sound \"{}\" at {}: {}; it is not loaded", name, path, *problem));
+        }
+        return std::nullopt;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
-        Log::Warning(fmt::format("Sound \"{}\" not found at {}", name, path));
+        Log::Warning(
+            fmt::format("Sound \"{}\" cannot be opened at {}: {}", name, path, SDL_GetError()));
         return std::nullopt;
     }
     SDL_AudioSpec format;

@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -191,6 +196,65 @@ TEST_F(OffscreenFixture, ASlicedPanelKeepsItsCornersAsDrawnAtItsOwnSize) {
     // The right-hand corners are the art's too, and the middle is filled.
     EXPECT_TRUE(Near(At(shot, 499, 301), At(shot, 127, 1), 24));
     EXPECT_FALSE(Near(At(shot, 250, 350), background, 30));
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// A panel laid out at the same size frame after frame is copied as one
+// texture of its own, unscaled, and looks as it did when drawn piece by
+// piece; one whose size changes is drawn piece by piece.
+TEST_F(OffscreenFixture, ASlicedPanelAtRestIsCopiedWholeAndLooksAsDrawnPieceByPiece) {
+    GameObject& object = GameObject::Create("Panel", canvas);
+    auto& rect = object.AddComponent<RectTransform>(
+        RectTransform({0, 0}, {901, 333}, {37.5f, 101.25f}, {0, 0}));
+    auto& image = object.AddComponent<Image>("panel");
+    image.sliceBorder = 56;
+    image.color = {1, 0.8f, 0.9f, 0.9f};
+    const auto frame = [this](std::vector<SdlRenderer::DrawRecord>& draws) {
+        device->View().RecordDraws(&draws);
+        const std::string path = (dir.Path() / "frame.png").string();
+        ASSERT_TRUE(device->SaveScreenshot(engine->Graph(), path));
+        device->View().RecordDraws(nullptr);
+        shot = IMG_Load(path.c_str());
+        ASSERT_NE(shot, nullptr);
+    };
+    const auto panelDraws = [](const std::vector<SdlRenderer::DrawRecord>& draws) {
+        std::vector<SdlRenderer::DrawRecord> panel;
+        std::copy_if(draws.begin(), draws.end(), std::back_inserter(panel),
+                     [](const auto& d) { return d.sprite == "panel"; });
+        return panel;
+    };
+    std::vector<SdlRenderer::DrawRecord> first, atRest;
+    frame(first);
+    SDL_Surface* pieceByPiece = shot;
+    shot = nullptr;
+    frame(atRest);
+    EXPECT_EQ(panelDraws(first).size(), 9u) << "a new layout is drawn piece by piece";
+    const auto whole = panelDraws(atRest);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].textureWidth, static_cast<int>(whole[0].width)) << "copied unscaled";
+    EXPECT_EQ(whole[0].textureHeight, static_cast<int>(whole[0].height));
+    int differ = 0;
+    for (int y = 0; y < shot->h; ++y) {
+        for (int x = 0; x < shot->w; ++x) {
+            differ += !Near(At(shot, x, y), At(pieceByPiece, x, y), 3);
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    SDL_FreeSurface(pieceByPiece);
+
+    // Growing a little every frame: never at rest, never copied whole.
+    for (int step = 1; step <= 3; ++step) {
+        rect.sizeDelta = {901.0f + 10 * step, 333};
+        SDL_FreeSurface(shot);
+        std::vector<SdlRenderer::DrawRecord> growing;
+        frame(growing);
+        EXPECT_EQ(panelDraws(growing).size(), 9u);
+    }
 }
 
 }  // namespace

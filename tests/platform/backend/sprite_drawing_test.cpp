@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,80 @@ TEST_F(SpriteDrawingTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFil
         EXPECT_EQ(ErrorsMentioning("Screenshot"), 1);
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path()));
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// Shapes with slanted and curved edges across the whole sprite, so that a
+// seam between bands of rows would show.
+constexpr const char* kSlants =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 400" width="300" height="400">
+  <defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">
+    <stop offset="0" stop-color="#3050ff"/><stop offset="1" stop-color="#ffb020"/>
+  </linearGradient></defs>
+  <rect width="300" height="400" fill="url(#g)"/>
+  <polygon points="0,400 300,0 300,60 40,400" fill="#ffffff" fill-opacity="0.6"/>
+  <circle cx="150" cy="200" r="120" fill="none" stroke="#101010" stroke-width="7"/>
+</svg>
+)svg";
+
+// A sprite too big to rasterise in one piece is rasterised in bands of rows;
+// its pixels are those of the whole rasterisation, seams included.
+TEST_F(SpriteDrawingTest, ABigSpriteRasterisedInBandsLooksAsRasterisedWhole) {
+    std::ofstream(dir.Path() / "sprites" / "slants.svg") << kSlants;
+    constexpr int kWidth = 900, kHeight = 1200;  // 4.3 MB: two or more bands
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SpriteCache cache(renderer, 64u << 20);
+        const SpriteCache::Texture whole = cache.Get("slants", kWidth, kHeight);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole.width, kWidth);
+        EXPECT_EQ(whole.height, kHeight);
+        // A part of it too, as the backdrop is drawn.
+        const SpriteCache::Texture part =
+            cache.GetPart("slants", {0.25f, 0.1f, 0.5f, 0.8f}, kWidth, kHeight);
+        ASSERT_TRUE(part);
+        SDL_RWops* memory = SDL_RWFromConstMem(kSlants, static_cast<int>(std::strlen(kSlants)));
+        SDL_Surface* reference = IMG_LoadSizedSVG_RW(memory, kWidth, kHeight);
+        SDL_RWclose(memory);
+        ASSERT_NE(reference, nullptr);
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(reference, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(reference);
+        SDL_SetTextureBlendMode(whole.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, whole.texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        // Edges may fall a fraction of a pixel apart (the bands are placed by
+        // the viewBox, the whole by the rasteriser's scale), but no row, a
+        // band's first or last above all, differs along its length.
+        int differ = 0, worstRow = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            int row = 0;
+            for (int x = 0; x < kWidth; ++x) {
+                row += !Near(At(target, x, y), At(expected, x, y), 4);
+            }
+            differ += row;
+            worstRow = std::max(worstRow, row);
+        }
+        EXPECT_LE(differ, kWidth * kHeight / 200);
+        EXPECT_LE(worstRow, kWidth / 50) << "a seam between bands";
+        // The part's top-left is the whole's pixel a quarter across, a tenth down.
+        SDL_SetTextureBlendMode(part.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, part.texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        EXPECT_TRUE(Near(At(target, 10, 10), At(expected, kWidth / 4 + 5, kHeight / 10 + 8), 16));
+        EXPECT_TRUE(Near(At(target, kWidth - 10, kHeight - 10),
+                         At(expected, kWidth * 3 / 4 - 5, kHeight * 9 / 10 - 8), 16));
+        SDL_FreeSurface(expected);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace

@@ -48,8 +48,6 @@ std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
     if (found == clips_.end()) {
         std::optional<Loaded> loaded;
         const std::string path = ClipPath(name);
-        // Effects and music are a few megabytes at most.
-        constexpr std::uintmax_t kMaxClipBytes = 64u << 20;
         SDL_RWops* file =
             IsLoadableContentFile(path, kMaxClipBytes, fmt::format("Sound \"{}\"", name))
                 ? SDL_RWFromFile(path.c_str(), "rb")

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
@@ -30,13 +31,11 @@ namespace tb {
 namespace {
 
 // Rasterised sprites kept: this many screens' worth of pixels (and at least
-// the floor below), the least recently drawn going first.
-constexpr size_t kSpriteBudgetScreens = 3;
+// the floor below), the least recently drawn going first. A screen draws
+// less than that (its backdrop is one screen), so what the last scene drew
+// makes way as the next one rasterises.
+constexpr size_t kSpriteBudgetScreens = 2;
 constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
-
-// A sprite larger than a quarter of the screen and mostly outside it is
-// rasterised only in its visible part.
-constexpr float kPartialShare = 0.75f;
 
 size_t SpriteBudget(ScreenSize output) {
     return std::max(kSpriteBudgetFloorBytes, kSpriteBudgetScreens * 4 *
@@ -167,6 +166,8 @@ Vec2 SdlRenderer::ToReference(float x, float y) const {
 
 void SdlRenderer::Render(SceneGraph& graph) {
     sprites_->BeginFrame();
+    slicesBefore_.swap(slicesNow_);
+    slicesNow_.clear();
     Camera* camera = Camera::Main();
     const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
     // The background is opaque: filled without blending.
@@ -247,10 +248,11 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
         if (x1 <= x0 || y1 <= y0) {
             return;  // wholly off the screen
         }
-        const float screenArea = (screenRight - screenLeft) * (screenBottom - screenTop);
-        const float area = static_cast<float>(w) * static_cast<float>(h);
-        if ((x1 - x0) * (y1 - y0) < kPartialShare * area && area > screenArea / 4) {
-            // Only the visible part, whole pixels of it, rasterised at its size.
+        if (w > output_.width || h > output_.height) {
+            // Larger than the window (the backdrop behind a zoomed-in board):
+            // only the visible part, whole pixels of it, rasterised at its
+            // size. Anything smaller is rasterised whole, once, however much
+            // of it shows (a big tile falling in from above the screen).
             const int px0 = static_cast<int>(std::floor(x0)),
                       py0 = static_cast<int>(std::floor(y0));
             const int pw = static_cast<int>(std::ceil(x1)) - px0;
@@ -427,25 +429,89 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     const float border = std::min({ToPixels(image.sliceBorder), target.w / 2, target.h / 2});
     const float sx[4] = {0, sourceBorder, tw - sourceBorder, static_cast<float>(tw)};
     const float sy[4] = {0, sourceBorder, th - sourceBorder, static_cast<float>(th)};
-    // Whole pixels, so that the nine pieces meet without a seam between them.
+    // Whole pixels, so that the nine pieces meet without a seam between them
+    // (a position and a width truncated apart can leave one).
     const float dx[4] = {std::round(target.x), std::round(target.x + border),
                          std::round(target.x + target.w - border), std::round(target.x + target.w)};
     const float dy[4] = {std::round(target.y), std::round(target.y + border),
                          std::round(target.y + target.h - border), std::round(target.y + target.h)};
-    Prepare(texture, image.color);
+    // The nine pieces where the renderer places them: it truncates a float
+    // rectangle to whole pixels.
+    struct Piece {
+        SDL_Rect source, place;
+    };
+    Piece pieces[9];
+    int count = 0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const SDL_Rect source{static_cast<int>(std::lround(sx[column])),
                                   static_cast<int>(std::lround(sy[row])),
                                   static_cast<int>(std::lround(sx[column + 1] - sx[column])),
                                   static_cast<int>(std::lround(sy[row + 1] - sy[row]))};
-            const SDL_FRect piece{dx[column], dy[row], dx[column + 1] - dx[column],
-                                  dy[row + 1] - dy[row]};
-            if (source.w > 0 && source.h > 0 && piece.w > 0 && piece.h > 0) {
-                SDL_RenderCopyF(renderer_, texture.texture, &source, &piece);
-                Note(image.sprite, source.w, source.h, piece, true);
+            const SDL_Rect place{static_cast<int>(dx[column]), static_cast<int>(dy[row]),
+                                 static_cast<int>(dx[column + 1] - dx[column]),
+                                 static_cast<int>(dy[row + 1] - dy[row])};
+            if (source.w > 0 && source.h > 0 && place.w > 0 && place.h > 0) {
+                pieces[count++] = {source, place};
             }
         }
+    }
+    if (count == 0) {
+        return true;
+    }
+    int left = pieces[0].place.x, top = pieces[0].place.y;
+    int right = left, bottom = top;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& place = pieces[i].place;
+        left = std::min(left, place.x);
+        top = std::min(top, place.y);
+        right = std::max(right, place.x + place.w);
+        bottom = std::max(bottom, place.y + place.h);
+    }
+    // A panel laid out at the same size in the frame before is at rest: its
+    // pieces are stretched once into a texture of its own, copied unscaled
+    // from then on (stretching while blending is the slowest copy there is).
+    // One that changes size (a popup scaling in) is drawn piece by piece.
+    std::string layout = fmt::format("{}#{}x{}", image.sprite, tw, th);
+    for (int i = 0; i < count; ++i) {
+        const Piece& p = pieces[i];
+        fmt::format_to(std::back_inserter(layout), ";{},{},{},{}:{},{},{},{}", p.source.x,
+                       p.source.y, p.source.w, p.source.h, p.place.x - left, p.place.y - top,
+                       p.place.w, p.place.h);
+    }
+    slicesNow_.insert(layout);
+    if (slicesBefore_.contains(layout)) {
+        const SpriteCache::Texture panel =
+            sprites_->GetComposed(layout, right - left, bottom - top, [&] {
+                SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture.texture, 255);
+                SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+                for (int i = 0; i < count; ++i) {
+                    SDL_Rect place = pieces[i].place;
+                    place.x -= left;
+                    place.y -= top;
+                    SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &place);
+                }
+            });
+        if (panel) {
+            Prepare(panel, image.color);
+            const SDL_Rect place{left, top, panel.width, panel.height};
+            SDL_RenderCopy(renderer_, panel.texture, nullptr, &place);
+            Note(image.sprite, panel.width, panel.height,
+                 SDL_FRect{static_cast<float>(left), static_cast<float>(top),
+                           static_cast<float>(panel.width), static_cast<float>(panel.height)},
+                 true);
+            return true;
+        }
+    }
+    Prepare(texture, image.color);
+    for (int i = 0; i < count; ++i) {
+        SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &pieces[i].place);
+        const SDL_Rect& place = pieces[i].place;
+        Note(image.sprite, pieces[i].source.w, pieces[i].source.h,
+             SDL_FRect{static_cast<float>(place.x), static_cast<float>(place.y),
+                       static_cast<float>(place.w), static_cast<float>(place.h)},
+             true);
     }
     return true;
 }

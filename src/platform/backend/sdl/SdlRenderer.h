@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -76,6 +77,8 @@ class SdlRenderer {
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<FontCache> fonts_;
     std::vector<DrawRecord>* records_ = nullptr;
+    // The 9-slice layouts drawn in the frame before and in this one.
+    std::unordered_set<std::string> slicesBefore_, slicesNow_;
     ScreenSize output_;
     float scale_ = 0.5f;
     float offsetX_ = 0, offsetY_ = 0;

@@ -21,6 +21,9 @@ namespace {
 constexpr std::uintmax_t kMaxSpriteBytes = 4 * 1024 * 1024;
 // A size asked for in this many frames running is a size at rest.
 constexpr int kFramesAtRest = 4;
+// A texture larger than this is rasterised in bands of about this size, so
+// that its pixels exist once, not also in a whole surface beside it.
+constexpr size_t kBandBytes = 2u << 20;
 // Part fractions are keyed in steps this fine.
 constexpr float kPartSteps = 65536.0f;
 
@@ -138,6 +141,79 @@ const std::string* SpriteCache::Source(const std::string& sprite) {
     return found->second ? &*found->second : nullptr;
 }
 
+SpriteCache::Texture SpriteCache::RasteriseAt(const std::string& svg, int width, int height) {
+    if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 > kBandBytes) {
+        // Big enough to band, and at exactly the size asked for (within a
+        // pixel of the sprite's aspect, or else stretched as below).
+        if (Texture texture = RasteriseInBands(svg, Part{}, width, height)) {
+            return texture;
+        }
+    }
+    Texture texture = Rasterise(svg, width, height);
+    // The rasteriser keeps the sprite's aspect; one laid out at another
+    // aspect is drawn stretched to its rectangle anyway, so it is rasterised
+    // stretched, at exactly that size, and copied unscaled.
+    if (texture && (std::abs(texture.width - width) > 1 || std::abs(texture.height - height) > 1)) {
+        if (const std::optional<std::string> stretched = CroppedSvg(svg, Part{}, width, height)) {
+            if (Texture exact = Rasterise(*stretched, width, height)) {
+                SDL_DestroyTexture(texture.texture);
+                texture = exact;
+            }
+        }
+    }
+    return texture;
+}
+
+SpriteCache::Texture SpriteCache::RasteriseInBands(const std::string& svg, Part part, int width,
+                                                   int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    if (bandRows >= height) {
+        const std::optional<std::string> cropped = CroppedSvg(svg, part, width, height);
+        return cropped ? Rasterise(*cropped, width, height) : Texture{};
+    }
+    Texture result;
+    result.opaque = true;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const Part band{part.x, part.y + part.height * top / height, part.width,
+                        part.height * rows / height};
+        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
+        SDL_RWops* memory =
+            cropped ? SDL_RWFromConstMem(cropped->data(), static_cast<int>(cropped->size()))
+                    : nullptr;
+        SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, rows) : nullptr;
+        if (memory) {
+            SDL_RWclose(memory);
+        }
+        bool placed = false;
+        if (surface && surface->w == width && surface->h == rows) {
+            if (!result.texture) {
+                result.texture = SDL_CreateTexture(renderer_, surface->format->format,
+                                                   SDL_TEXTUREACCESS_STATIC, width, height);
+            }
+            const SDL_Rect area{0, top, width, rows};
+            placed = result.texture &&
+                     SDL_UpdateTexture(result.texture, &area, surface->pixels, surface->pitch) == 0;
+            result.opaque = result.opaque && IsOpaque(surface);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (!placed) {
+            if (result.texture) {
+                SDL_DestroyTexture(result.texture);
+            }
+            return {};
+        }
+    }
+    ++rasterisations_;
+    SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    result.width = width;
+    result.height = height;
+    return result;
+}
+
 SpriteCache::Texture SpriteCache::Rasterise(const std::string& svg, int width, int height) {
     SDL_RWops* memory = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, height) : nullptr;
@@ -223,7 +299,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
             return entry.texture;
         }
         const std::string* svg = Source(sprite);
-        Texture texture = svg ? Rasterise(*svg, width, height) : Texture{};
+        Texture texture = svg ? RasteriseAt(*svg, width, height) : Texture{};
         if (!texture) {
             return entry.texture;
         }
@@ -241,7 +317,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
     if (!svg) {
         return {};
     }
-    Texture texture = Rasterise(*svg, width, height);
+    Texture texture = RasteriseAt(*svg, width, height);
     if (!texture) {
         Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite, SDL_GetError()));
         sources_[sprite].reset();  // not tried again
@@ -272,16 +348,52 @@ SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, 
     if (!svg) {
         return {};
     }
-    const std::optional<std::string> cropped = CroppedSvg(*svg, part, width, height);
-    Texture texture = cropped ? Rasterise(*cropped, width, height) : Texture{};
+    Texture texture = RasteriseInBands(*svg, part, width, height);
     if (!texture) {
         // Rasterising it whole instead could take gigabytes: it is not drawn.
-        Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn in part: {}", sprite,
-                                 cropped ? SDL_GetError() : "its root element has no size"));
+        Log::Warning(fmt::format(
+            "Sprite \"{}\" cannot be drawn in part: {}", sprite,
+            CroppedSvg(*svg, part, 1, 1) ? SDL_GetError() : "its root element has no size"));
         sources_[sprite].reset();  // not tried again
         return {};
     }
     Texture& stored = Store(key, texture);
+    entries_[key].size = {width, height};
+    return stored;
+}
+
+SpriteCache::Texture SpriteCache::GetComposed(const std::string& name, int width, int height,
+                                              const std::function<void()>& compose) {
+    if (width <= 0 || height <= 0 || name.empty()) {
+        return {};
+    }
+    // Kept apart from the sprites' own entries by a part key no sprite has.
+    const Key key{name, width, height, -1, -1, -1, -1};
+    if (auto found = entries_.find(key); found != entries_.end()) {
+        Touch(found->second);
+        return found->second.texture;
+    }
+    Texture result;
+    result.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!result.texture) {
+        return {};
+    }
+    SDL_Texture* const previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, result.texture) != 0) {
+        SDL_DestroyTexture(result.texture);
+        return {};
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    compose();
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    result.width = width;
+    result.height = height;
+    Texture& stored = Store(key, result);
     entries_[key].size = {width, height};
     return stored;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <map>
 #include <optional>
@@ -25,8 +26,14 @@ namespace tb {
 // class is rasterised again at exactly that size, so resting sprites are
 // copied unscaled.
 //
-// A sprite much larger than the screen (the zoomed backdrop) is rasterised
-// only in its visible part, at the visible size (GetPart).
+// A sprite larger than the window (the backdrop behind a board zoomed in
+// on a narrow level) is rasterised only in its visible part, at the visible
+// size (GetPart), so no texture is ever larger than the window. Sprites are
+// not capped at their own size at the reference resolution: a zoomed-in tile
+// is drawn far larger than that (a 128-pixel tile fills most of the window's
+// width on a one-column board), and raising it from a smaller texture would
+// blur what the player looks at; rasterising the vector art at the drawn size
+// keeps it sharp and costs no more than the window's pixels.
 class SpriteCache {
   public:
     struct Texture {
@@ -55,6 +62,13 @@ class SpriteCache {
     Texture Get(const std::string& sprite, int width, int height);
     // The given part of the sprite, rasterised at exactly w x h pixels.
     Texture GetPart(const std::string& sprite, Part part, int width, int height);
+    // A texture of w x h pixels composed from sprites (a 9-slice panel laid
+    // out at one size), kept under `name` within the same budget. `compose`
+    // draws it while it is the render target, cleared to transparent; it is
+    // called only when no texture of that name and size is kept. Empty when
+    // the renderer cannot draw into a texture.
+    Texture GetComposed(const std::string& name, int width, int height,
+                        const std::function<void()>& compose);
     // The sprite's own size in pixels (its SVG width and height), or nothing.
     std::optional<std::pair<int, int>> NaturalSize(const std::string& sprite);
     void Clear();
@@ -86,6 +100,11 @@ class SpriteCache {
     // The sprite's file, read once; null when it cannot be drawn.
     const std::string* Source(const std::string& sprite);
     Texture Rasterise(const std::string& svg, int width, int height);
+    // The given part at exactly w x h; a big one in bands of rows, each
+    // rasterised on its own and copied into the texture.
+    Texture RasteriseInBands(const std::string& svg, Part part, int width, int height);
+    // Rasterise, at exactly w x h also when that is not the sprite's aspect.
+    Texture RasteriseAt(const std::string& svg, int width, int height);
     Texture& Store(const Key& key, Texture texture);
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
