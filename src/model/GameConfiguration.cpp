@@ -38,16 +38,17 @@ GameConfiguration GameConfiguration::BuiltInDefaults() {
     // 7-wide one (the tightest, as 6 and 5 get extra zoom) with a quarter tile.
     config.DefaultZoomLevel = 1.25f;
     config.ResolutionOverrides = {
-        // Tall phones have height to spare: a closer camera makes tiles bigger.
-        {"Tall phone 720x1600", 720, 1600, 1.2f},
-        {"Tall phone 1080x2340", 1080, 2340, 1.2f},
-        {"Tall phone 1080x2400", 1080, 2400, 1.2f},
-        {"Tall phone 1440x3200", 1440, 3200, 1.2f},
-        // Wider screens run out of height first: step back so that the board
-        // leaves room for the goals above it and the powerups below.
-        {"Tablet 10:16 1200x1920", 1200, 1920, 1.4f},
-        {"Tablet 10:16 1600x2560", 1600, 2560, 1.4f},
-        {"Tablet 3:4 1536x2048", 1536, 2048, 1.65f},
+        // The game is drawn into its portrait area, with bars beside or above
+        // it on screens of another shape, so every screen shows the reference
+        // layout: a closer camera on a tall phone would push the board under
+        // the goals, a farther one on a tablet would only shrink it.
+        {"Tall phone 720x1600", 720, 1600, 1.25f},
+        {"Tall phone 1080x2340", 1080, 2340, 1.25f},
+        {"Tall phone 1080x2400", 1080, 2400, 1.25f},
+        {"Tall phone 1440x3200", 1440, 3200, 1.25f},
+        {"Tablet 10:16 1200x1920", 1200, 1920, 1.25f},
+        {"Tablet 10:16 1600x2560", 1600, 2560, 1.25f},
+        {"Tablet 3:4 1536x2048", 1536, 2048, 1.25f},
     };
     return config;
 }

@@ -23,6 +23,7 @@
 #include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
 #include "shell/PopupTemplates.h"
+#include "sound/SoundCollection.h"
 #include "sound/SoundSystem.h"
 
 namespace tb {
@@ -123,7 +124,11 @@ void BuildGameScene() {
     BoosterEffects::Create();
 
     GameObject& sound = GameObject::Create("SoundSystem");
-    sound.AddComponent<SoundSystem>();
+    // The board's effects and those of the screen's buttons and popups.
+    sound.AddComponent<SoundSystem>(std::vector<SoundCollection>{
+        SoundCollection::GameEffects(),
+        SoundCollection::Load(
+            {"ButtonClick", "PopupOpen", "PopupClose", "Star", "WinJingle", "LoseJingle"})});
 
     GameObject& livesObject = GameObject::Create("FreeLivesChecker");
     CheckForFreeLives& lives =

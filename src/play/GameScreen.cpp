@@ -39,6 +39,7 @@
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
@@ -49,6 +50,8 @@
 #include "progress/CoinsSystem.h"
 #include "progress/PlayerProgress.h"
 #include "progress/ProgressKeys.h"
+#include "services/APIManager.h"
+#include "services/GameController.h"
 #include "services/GlobalVariables.h"
 #include "shell/AdRequests.h"
 #include "shell/MessagePopups.h"
@@ -455,7 +458,44 @@ void GameScreen::OnWinPopupOpened(WinPopup& popup) {
     PlayerProgress::RaiseLevelStars(recorded, stars);
     PlayerProgress::RaiseBestScore(recorded, score);
     FillEndGamePopup(popup);
-    popup.onNextButton.AddListener([this, &popup] { NextLevel(popup); });
+    // Each button goes through the rating prompt's counter first, which
+    // then runs the end action (at once, or when its prompt is dismissed).
+    const ObjectRef popupRef(&popup.gameObject());
+    AdPackage::GameController::SetWinPopUpActions([this, popupRef](int decision) {
+        GameObject* object = popupRef.Get();
+        auto* win = object ? object->GetComponent<WinPopup>() : nullptr;
+        if (win) {
+            WinPopupAction(*win, decision);
+        }
+    });
+    popup.onCloseButton.AddListener([this, &popup] { OnWinPopupButton(popup, 0); });
+    popup.onReplayButton.AddListener([this, &popup] { OnWinPopupButton(popup, 1); });
+    popup.onNextButton.AddListener([this, &popup] { OnWinPopupButton(popup, 2); });
+}
+
+void GameScreen::OnWinPopupButton(WinPopup& popup, int decision) {
+    if (popup.IsClosing()) {
+        return;
+    }
+    if (auto* controller = AdPackage::GameController::Instance) {
+        controller->OpenRateUsPopUp(decision);
+    } else {
+        WinPopupAction(popup, decision);
+    }
+}
+
+void GameScreen::WinPopupAction(WinPopup& popup, int decision) {
+    switch (decision) {
+        case 0:
+            CloseEndGamePopup(popup);
+            break;
+        case 1:
+            ReplayFromEndGamePopup(popup);
+            break;
+        default:
+            NextLevel(popup);
+            break;
+    }
 }
 
 void GameScreen::FillEndGamePopup(EndGamePopup& popup) {
@@ -466,8 +506,6 @@ void GameScreen::FillEndGamePopup(EndGamePopup& popup) {
                            goals.Goal(i).IsCompleted()});
     }
     popup.SetGoalResults(results);
-    popup.onCloseButton.AddListener([this, &popup] { CloseEndGamePopup(popup); });
-    popup.onReplayButton.AddListener([this, &popup] { ReplayFromEndGamePopup(popup); });
 }
 
 // --- End actions ---------------------------------------------------------
@@ -516,6 +554,11 @@ void GameScreen::NextLevel(EndGamePopup& popup) {
 
 void GameScreen::LoseDecision(LosePopup& popup, int decision) {
     isOutOfTime = false;
+    // Without the remote configuration the ads of what follows cannot be
+    // decided: ask for it again.
+    if (auto* api = AdPackage::APIManager::Instance; api && !api->isAdApiDataFetched) {
+        api->FetchConfiguration();
+    }
     if (decision == 1) {
         ReplayFromEndGamePopup(popup);
     } else {
@@ -825,6 +868,7 @@ bool GameScreen::IsBoardStuck() const {
 }
 
 void GameScreen::OnDestroy() {
+    AdPackage::GameController::SetWinPopUpActions({});
     if (coinsSubscription) {
         CoinsSystem::Shared().Unsubscribe(*coinsSubscription);
     }

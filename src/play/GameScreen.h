@@ -182,6 +182,9 @@ class GameScreen : public BaseScreen,
     void OnOutOfMovesPopupOpened(OutOfMovesPopup& popup);
     void OnLosePopupOpened(LosePopup& popup);
     void FillEndGamePopup(EndGamePopup& popup);
+    // The win popup's buttons: close (0), replay (1), next (2).
+    void OnWinPopupButton(WinPopup& popup, int decision);
+    void WinPopupAction(WinPopup& popup, int decision);
     void BuyMoreMoves(OutOfMovesPopup& popup);
     void GiveUp(OutOfMovesPopup& popup);
     // The lose popup's close (0) and replay (1).

@@ -44,6 +44,13 @@ void GameWidgetsLayout::SetLimit(bool timeLevel, const std::string& value) {
         icon->sprite = timeLevel ? "icon_clock" : "icon_moves";
     }
     if (Text* label = TextNamed("LimitText")) {
+        // "00:00" is twice as wide as a move count: a clock in the moves'
+        // size would wrap onto two lines and over the title.
+        if (limitFontSize <= 0) {
+            limitFontSize = label->fontSize;
+        }
+        label->fontSize = timeLevel ? limitFontSize * kTimeFontShare : limitFontSize;
+        label->wrap = !timeLevel;
         label->text = value;
     }
 }

@@ -69,6 +69,9 @@ class GameWidgetsLayout : public Behaviour {
     GameObject* Named(const std::string& name) const;
 
     std::vector<GameObject*> goals;
+    // The limit label's authored size (a move count); a clock is drawn smaller.
+    float limitFontSize = 0;
+    static constexpr float kTimeFontShare = 0.6f;
 };
 
 void RegisterGameWidgetsClasses();

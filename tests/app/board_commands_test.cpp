@@ -55,6 +55,17 @@ class BoardCommandsTest : public ::testing::Test {
         return test::OutputValues(run, key);
     }
 
+    // The sounds of the board: the start popups' own open and close sounds left out.
+    static std::vector<json> BoardSoundLines(const test::RunResult& run) {
+        std::vector<json> sounds;
+        for (const json& sound : Lines(run, "sound")) {
+            if (sound != "PopupOpen" && sound != "PopupClose") {
+                sounds.push_back(sound);
+            }
+        }
+        return sounds;
+    }
+
     static std::vector<Rows> BoardDumps(const test::RunResult& run) {
         std::vector<Rows> boards;
         for (const json& dump : Lines(run, "dump")) {
@@ -109,7 +120,7 @@ TEST_F(BoardCommandsTest, ChainOfThreeIsDestroyedAndTheColumnsFallAndRefill) {
     auto run = Run("start-level 1\nwait 4.2\nchain 0 2 1 2 2 2\ndump\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
     // The chain scores 30, the fixture's three-star score: the bar lights its stars.
-    EXPECT_EQ(Lines(run, "sound"),
+    EXPECT_EQ(BoardSoundLines(run),
               (std::vector<json>{"Connect", "Connect", "Connect", "TileMatch", "StarProgressBar",
                                  "StarProgressBar", "StarProgressBar", "TileFalling"}));
     const auto boards = BoardDumps(run);
@@ -158,7 +169,7 @@ TEST_F(BoardCommandsTest, ChainsThatAreNoMatchLeaveTheBoard) {
         SCOPED_TRACE(c.chain);
         auto run = Run(fmt::format("start-level 1\nwait 4.2\n{}\nwait 1\ndump\n", c.chain));
         ASSERT_EQ(run.exitCode, 0);
-        EXPECT_EQ(Lines(run, "sound"), c.sounds);
+        EXPECT_EQ(BoardSoundLines(run), c.sounds);
         const auto boards = BoardDumps(run);
         ASSERT_EQ(boards.size(), 1u);
         EXPECT_EQ(boards[0], LevelTokens());
@@ -228,7 +239,7 @@ class BoardScriptTest : public BoardCommandsTest {
 
     static std::vector<std::string> Sounds(const test::RunResult& run) {
         std::vector<std::string> names;
-        for (const json& sound : Lines(run, "sound")) {
+        for (const json& sound : BoardSoundLines(run)) {
             // The score bar lights its stars with a sound of its own; these
             // cases are about the board's sounds.
             if (sound != "StarProgressBar") {

@@ -55,7 +55,7 @@ TEST(NarrowBoardDrawingTest,
         std::ofstream(levels / fmt::format("{}.json", columns))
             << LevelRecord(columns, rows, {0, 1}).dump();
         StartLevel(columns);
-        engine.RunFrames(120);  // the board falls into place
+        engine.RunFrames(300);  // the board falls into place, the start popups come and go
         auto* creation = engine.Systems().Get<LevelCreationSystem>();
         ASSERT_TRUE(creation && creation->HasBoard());
         ASSERT_EQ(creation->GetBoard().Width, columns);
@@ -71,7 +71,8 @@ TEST(NarrowBoardDrawingTest,
             backdrop = backdrop || draw.sprite == "background_game";
         }
         EXPECT_TRUE(backdrop) << "the backdrop is drawn";
-        EXPECT_LE(cache.Bytes(), 4u * 4u * static_cast<size_t>(kWindow.width * kWindow.height));
+        // Within the cache's budget: 8 MiB at this size, about four screens.
+        EXPECT_LE(cache.Bytes(), size_t{8} << 20);
 
         const long long rasterised = cache.Rasterisations();
         engine.RunFrames(60);

@@ -62,7 +62,7 @@ TEST(GameConfigurationJsonTest, FieldsAreWrittenUnderTheirOwnNamesInRecordOrder)
                                               "DefaultZoomLevel",
                                               "ResolutionOverrides"}));
     EXPECT_EQ(written["ResolutionOverrides"][1].dump(),
-              R"({"Name":"Tall phone 1080x2340","Width":1080,"Height":2340,"ZoomLevel":1.2})");
+              R"({"Name":"Tall phone 1080x2340","Width":1080,"Height":2340,"ZoomLevel":1.25})");
 }
 
 TEST(GameConfigurationJsonTest, LoadsEveryFieldOfAFile) {
@@ -152,7 +152,7 @@ TEST(GameConfigurationJsonTest, DoubtfulValuesAreWarnedAboutAndKept) {
     const auto read = GameConfigurationFromJson(config, problems);
     ASSERT_TRUE(read.has_value()) << ::testing::PrintToString(problems.Errors);
     EXPECT_EQ(read->NumTilesNeededForRegularBooster, 4);
-    EXPECT_FLOAT_EQ(read->GetZoomLevel(1080, 2340), 1.2f);
+    EXPECT_FLOAT_EQ(read->GetZoomLevel(1080, 2340), 1.25f) << "the first entry for a size holds";
     EXPECT_EQ(problems.Warnings,
               (std::vector<std::string>{
                   R"("NumTilesNeededForRegularBooster" is 4: chains shorter than 5 tiles are )"

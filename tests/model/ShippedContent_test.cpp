@@ -294,7 +294,8 @@ TEST(ShippedConfigurationTest, TheShippedFileLoadsCleanlyAndEqualsTheBuiltInDefa
 }
 
 // The camera shows zoom × (Width − 1) tiles across (narrow boards get extra
-// zoom), and the screen's aspect ratio times that down. Every board must fit
+// zoom), and the portrait area's aspect ratio times that down (every screen
+// shows that area, with bars around it on other shapes). Every board must fit
 // across, and leave about a fifth of the height above and below for the goals,
 // score and powerups.
 TEST(ShippedConfigurationTest, EveryBoardFitsTheScreensTheZoomsAreMadeFor) {
@@ -315,9 +316,7 @@ TEST(ShippedConfigurationTest, EveryBoardFitsTheScreensTheZoomsAreMadeFor) {
                 << name << ": a board " << width << " wide is cut at the sides";
         }
         for (const auto& [number, level] : levels) {
-            const float visibleHeight = visibleWidth(level.Width) *
-                                        static_cast<float>(screenHeight) /
-                                        static_cast<float>(screenWidth);
+            const float visibleHeight = visibleWidth(level.Width) * 1920.0f / 1080.0f;
             EXPECT_LE(static_cast<float>(level.Height), 0.62f * visibleHeight)
                 << name << ": level " << number << " leaves no room for the game screen";
         }

@@ -56,6 +56,9 @@ class RectTransform : public Component {
     Rect ScreenRect() const;
     // The rectangle before this object's own scale (children lay out in the scaled one).
     Rect ParentRect() const;
+    // The product of the scales of the UI objects above this one, and with its own.
+    Vec2 InheritedScale() const;
+    Vec2 LossyScale() const;
 };
 
 }  // namespace tb

@@ -40,6 +40,21 @@ TEST_F(LayoutTest, ChildrenLayOutInTheirParentsScaledRect) {
     EXPECT_EQ(child.GetComponent<RectTransform>()->ScreenRect(), (Rect{450, 880, 200, 200}));
 }
 
+TEST_F(LayoutTest, AScaledParentScalesTheSizesAndOffsetsOfItsWholeTree) {
+    // A popup growing in: its fixed-size parts shrink and close in with it.
+    GameObject& popup = Add("Popup", RectTransform({0.5f, 0.5f}, {800, 600}));
+    GameObject& header =
+        Add("Header", RectTransform({0.5f, 0}, {400, 100}, {0, 50}), &popup.transform());
+    GameObject& label = Add("Label", RectTransform({0.5f, 0.5f}, {200, 40}), &header.transform());
+    popup.transform().localScale = {0.5f, 0.5f, 1};
+    EXPECT_EQ(popup.GetComponent<RectTransform>()->ScreenRect(), (Rect{340, 810, 400, 300}));
+    EXPECT_EQ(header.GetComponent<RectTransform>()->ScreenRect(), (Rect{440, 810, 200, 50}));
+    EXPECT_EQ(label.GetComponent<RectTransform>()->ScreenRect(), (Rect{490, 825, 100, 20}));
+    EXPECT_EQ(label.GetComponent<RectTransform>()->LossyScale(), (Vec2{0.5f, 0.5f}));
+    popup.transform().localScale = {1, 1, 1};
+    EXPECT_EQ(header.GetComponent<RectTransform>()->ScreenRect(), (Rect{340, 660, 400, 100}));
+}
+
 TEST_F(LayoutTest, FillAmountShowsItsShareFromTheLeftOrTheBottom) {
     auto& image = *Box("Bar", 100, 100, 200, 100).GetComponent<Image>();
     image.fillAmount = 0.25f;

@@ -22,6 +22,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
@@ -518,8 +519,15 @@ void SdlRenderer::DrawText(const Text& text) {
         return;
     }
     const Rect rect = text.ScreenRect();
+    // A label in a scaled tree (a popup growing in) is laid out at its own
+    // size and drawn scaled, so an animation rasterises nothing new.
+    const auto* layout = text.gameObject().GetComponent<RectTransform>();
+    const Vec2 scale = layout ? layout->LossyScale() : Vec2{1, 1};
+    if (scale.x <= 0.01f || scale.y <= 0.01f) {
+        return;
+    }
     const int pixelSize = std::max(1, static_cast<int>(std::lround(ToPixels(text.fontSize))));
-    const int wrap = text.wrap ? std::max(1, static_cast<int>(ToPixels(rect.width))) : 0;
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(ToPixels(rect.width / scale.x))) : 0;
     const int align = text.alignment == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                       : text.alignment == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER;
@@ -531,17 +539,19 @@ void SdlRenderer::DrawText(const Text& text) {
         const float top = offsetY_ + ToPixels(rect.y);
         const float width = ToPixels(rect.width), height = ToPixels(rect.height);
         float x = left, y = top;
+        const float drawnWidth = static_cast<float>(label.width) * scale.x;
+        const float drawnHeight = static_cast<float>(label.height) * scale.y;
         if (text.alignment == Text::Align::Center) {
-            x = left + (width - label.width) / 2;
+            x = left + (width - drawnWidth) / 2;
         } else if (text.alignment == Text::Align::Right) {
-            x = left + width - label.width;
+            x = left + width - drawnWidth;
         }
         if (text.verticalAlignment == Text::VerticalAlign::Middle) {
-            y = top + (height - label.height) / 2;
+            y = top + (height - drawnHeight) / 2;
         } else if (text.verticalAlignment == Text::VerticalAlign::Bottom) {
-            y = top + height - label.height;
+            y = top + height - drawnHeight;
         }
-        return SDL_FRect{x, y, static_cast<float>(label.width), static_cast<float>(label.height)};
+        return SDL_FRect{x, y, drawnWidth, drawnHeight};
     };
     if (outline > 0) {
         FontCache::Label border = fonts_->Get(text.text, pixelSize, wrap, outline, align);
