@@ -244,6 +244,17 @@ TEST_F(PackagePopUpTest, AClosingPopUpPutsGameTimeBackToNormalAndIsGoneHalfASeco
     EXPECT_NE(Shown(PopUpType::BackPopUp), nullptr);
     Seconds(0.2);
     EXPECT_EQ(Shown(PopUpType::BackPopUp), nullptr);
+
+    // The bouncing close keeps the same timing.
+    Open(PopUpType::BackPopUp);
+    GameTime::SetTimeScale(0);
+    Shown(PopUpType::BackPopUp)->GetComponent<BackPopUp>()->OnCustomCloseButtonClicked();
+    EXPECT_EQ(GameTime::timeScale(), 1);
+    Seconds(0.4);
+    ASSERT_NE(Shown(PopUpType::BackPopUp), nullptr);
+    Shown(PopUpType::BackPopUp)->GetComponent<BackPopUp>()->OnCloseButtonClicked();  // no-op now
+    Seconds(0.2);
+    EXPECT_EQ(Shown(PopUpType::BackPopUp), nullptr);
 }
 
 TEST_F(PackagePopUpTest, PopUpsGoOnTheTopScreensStackAndOnlyPackageTypesOpen) {
