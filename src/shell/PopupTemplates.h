@@ -40,7 +40,9 @@ class PopupTemplates {
         };
         info.actions["Close"] = [](Behaviour& b) { static_cast<Popup&>(b).Close(); };
         for (const auto& [action, method] : actions) {
-            info.actions[action] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
+            info.actions[action] = [method = method](Behaviour& b) {
+                (static_cast<T&>(b).*method)();
+            };
         }
         info.events["OnOpen"] = [](Behaviour& b) -> ButtonClickedEvent& {
             return static_cast<Popup&>(b).OnOpen;
@@ -58,7 +60,9 @@ class PopupTemplates {
         UiTemplateTypes::ClassInfo info;
         info.create = [](GameObject& object) -> Behaviour& { return object.AddComponent<T>(); };
         for (const auto& [action, method] : actions) {
-            info.actions[action] = [method](Behaviour& b) { (static_cast<T&>(b).*method)(); };
+            info.actions[action] = [method = method](Behaviour& b) {
+                (static_cast<T&>(b).*method)();
+            };
         }
         UiTemplateTypes::RegisterClass(name, std::move(info));
     }
