@@ -12,6 +12,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
@@ -246,6 +247,14 @@ TEST_F(OffscreenFixture, ASlicedPanelAtRestIsCopiedWholeAndLooksAsDrawnPieceByPi
     }
     EXPECT_EQ(differ, 0);
     SDL_FreeSurface(pieceByPiece);
+
+    // A renderer reset loses what was drawn into textures: all is drawn anew.
+    const long long rasterised = device->View().Sprites().Rasterisations();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    engine->RunFrames(1);
+    EXPECT_GT(device->View().Sprites().Rasterisations(), rasterised);
 
     // Growing a little every frame: never at rest, never copied whole.
     for (int step = 1; step <= 3; ++step) {

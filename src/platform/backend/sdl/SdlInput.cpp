@@ -85,6 +85,13 @@ SdlInput::Polled SdlInput::Poll(SdlRenderer& view) {
                     view.Resize(*polled.resized);
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures drawn into (composed panels), or all of them,
+                // lost their pixels: everything is rasterised anew.
+                Log::Info("Renderer reset: sprites and labels are drawn anew");
+                view.Resize(view.Output());
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 Log::Info("App going to the background");
                 AppLifecycle::SetInBackground(true);
