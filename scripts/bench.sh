@@ -4,7 +4,9 @@
 #   scripts/bench.sh [runs]      runs: repetitions of each timing (default 7)
 # The frame figures measure whatever the game screen shows (the draws of one
 # game frame are replayed by bench/bare_sdl_baseline), so the script is
-# re-run as screens and widgets land. It reports; it never fails on a figure.
+# re-run as screens and widgets land. Every figure is the median of the runs
+# (the machine may be shared: one run says little). It reports; it never
+# fails on a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-7}"
@@ -88,13 +90,18 @@ for size in ("540x960", "1080x1920"):
 play = os.path.join(work, "play.txt")
 with open(play, "w") as f:
     f.write("start-level 11\nframes 600\n")
-for size, goal in (("540x960", 40), ("1080x1920", 60)):
-    data = os.path.join(work, f"memory_{size}")
+def peak_megabytes(size, run):
+    data = os.path.join(work, f"memory_{size}_{run}")
     result = subprocess.run(["/usr/bin/time", "-f", "%M", game, "--offscreen", "--size", size,
                              "--script", play, "--data-dir", data, "--seed", "1"],
                             capture_output=True, text=True, check=True)
-    megabytes = int(result.stderr.strip().splitlines()[-1]) / 1024
-    row(f"peak memory, board, {size}", megabytes, "MB", f"<= {goal}", megabytes <= goal)
+    return int(result.stderr.strip().splitlines()[-1]) / 1024
+
+for size, goal in (("540x960", 40), ("1080x1920", 60)):
+    peaks = [peak_megabytes(size, run) for run in range(runs)]
+    megabytes = statistics.median(peaks)
+    row(f"peak memory, board, {size}", megabytes, "MB", f"<= {goal}", megabytes <= goal,
+        f"{min(peaks):.1f} to {max(peaks):.1f} MB")
 
 # The headless game: chains of three on a 9 x 9 board, a move every 40 frames.
 moves = statistics.median(
