@@ -92,6 +92,10 @@ std::optional<RemoteConfigurationBody> ParseRemoteConfigurationBody(std::string_
         // Only the position: the parser's text quotes the body, which may hold ad unit ids.
         Warn(fmt::format("the body is not valid JSON (at byte {} of {})", error.byte, body.size()));
         return std::nullopt;
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double, and the like; named by the library's id only.
+        Warn(fmt::format("the body is not usable JSON (error {})", error.id));
+        return std::nullopt;
     }
     if (!parsed.Document.is_object()) {
         Warn(fmt::format("the body is a JSON {}, not an object", parsed.Document.type_name()));

@@ -215,6 +215,8 @@ TEST_F(RemoteConfigurationTest, ABrokenBodyIsAFailedFetchThatChangesNothing) {
         {"android is a string", "{\"android\": \"on\"}", "\"android\" member is string"},
         {"android is an array", "{\"android\": [1]}", "\"android\" member is array"},
         {"android is null", "{\"android\": null}", "\"android\" member is null"},
+        {"a number too large for a double",
+         "{\"android\": {\"am_banner\": \"unit-secret\", \"rating\": 1e999}}", "not usable JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
