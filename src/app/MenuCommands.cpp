@@ -5,6 +5,7 @@
 #include "ScriptDriver.h"
 #include "menu/LevelScreen.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/input/Keys.h"
 #include "platform/share/Share.h"
 #include "platform/ui/ScrollView.h"
 
@@ -39,12 +40,23 @@ void AddMenuCommands(ScriptDriver& driver) {
     driver.AddCommand("map", [&driver](CommandArgs& args) {
         args.End();
         LevelScreen& map = MapScreen("map");
+        nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+        for (const LevelScreen::ButtonState& button : map.ShownButtons()) {
+            buttons.push_back(
+                {{"level", button.level}, {"state", button.state}, {"stars", button.stars}});
+        }
         driver.Out().Write({{"map",
                              {{"current", LevelScreen::CurrentLevel()},
                               {"avatarLevel", map.AvatarLevel()},
                               {"avatarWalking", map.AvatarWalking()},
                               {"scrollEnabled", map.scrollRect && map.scrollRect->enabled()},
-                              {"shownLevels", map.ShownLevels()}}}});
+                              {"buttons", buttons}}}});
+    });
+
+    driver.AddCommand("back", [&driver](CommandArgs& args) {
+        args.End();
+        Keys::QueueBack();
+        driver.RunFrames(1);
     });
 }
 

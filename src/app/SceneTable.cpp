@@ -21,8 +21,10 @@ void RegisterScenes() {
         return std::string(kSceneNames[static_cast<size_t>(index)]);
     };
     Scenes::Register(SceneIndex::Start, name(SceneIndex::Start), [] { BuildStartScene(); });
-    Scenes::Register(SceneIndex::MainMenu, name(SceneIndex::MainMenu), [] { BuildMainMenuScene(); });
-    Scenes::Register(SceneIndex::LevelMap, name(SceneIndex::LevelMap), [] { BuildLevelMapScene(); });
+    Scenes::Register(SceneIndex::MainMenu, name(SceneIndex::MainMenu),
+                     [] { BuildMainMenuScene(); });
+    Scenes::Register(SceneIndex::LevelMap, name(SceneIndex::LevelMap),
+                     [] { BuildLevelMapScene(); });
     Scenes::Register(SceneIndex::Game, name(SceneIndex::Game), [] { BuildGameScene(); });
 }
 

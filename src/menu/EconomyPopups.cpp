@@ -20,10 +20,10 @@
 #include "progress/ProgressKeys.h"
 #include "services/AdManager.h"
 #include "services/AppAdData.h"
-#include "shell/PopUpAndScreenTransition.h"
 #include "shell/AnimatedButton.h"
 #include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
+#include "shell/PopUpAndScreenTransition.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -71,9 +71,14 @@ void BuyLivesPopup::OnRefillButtonPressed() {
         }
         screen->CloseCurrentPopup();
         // The screen outlives its popups: the listener runs while it exists.
+        // The coins popup is still on the stack while its OnClose runs, so the
+        // lives popup comes back once that close is over, not inside it.
         screen->OpenPopup<BuyCoinsPopup>(BuyCoinsPopup::kPath, [screen](BuyCoinsPopup& coins) {
-            coins.OnClose.AddListener(
-                [screen] { screen->OpenPopup<BuyLivesPopup>(BuyLivesPopup::kPath); });
+            coins.OnClose.AddListener([screen] {
+                screen->Invoke("ReopenBuyLivesPopup", 0, [screen] {
+                    screen->OpenPopup<BuyLivesPopup>(BuyLivesPopup::kPath);
+                });
+            });
         });
         return;
     }

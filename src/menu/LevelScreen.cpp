@@ -6,13 +6,16 @@
 
 #include <fmt/format.h>
 
+#include "board/BoardSystems.h"
+#include "board/GameProgressionSystem.h"
 #include "menu/EconomyPopups.h"
 #include "menu/MapTrail.h"
 #include "menu/MenuParts.h"
 #include "model/SceneIndex.h"
-#include "platform/core/Scenes.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -24,18 +27,15 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
 #include "play/GameScene.h"
-#include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
-#include "platform/engine/Engine.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/PlayerProgress.h"
 #include "progress/ProgressKeys.h"
 #include "services/AdManager.h"
 #include "services/GlobalVariables.h"
-#include "shell/BackSteps.h"
-#include "shell/PopUpAndScreenTransition.h"
 #include "shell/AnimatedButton.h"
+#include "shell/BackSteps.h"
 #include "shell/MessagePopups.h"
+#include "shell/PopUpAndScreenTransition.h"
 #include "shell/ScreenTransition.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundSystem.h"
@@ -74,7 +74,8 @@ void LevelButton::Awake() {
     numLevelTextBlue = PartNamed<Text>(gameObject(), "NumberBlue");
     numLevelTextPink = PartNamed<Text>(gameObject(), "NumberPink");
     for (int i = 0; i < 3; ++i) {
-        stars[static_cast<size_t>(i)] = PartNamed<Image>(gameObject(), fmt::format("Star{}", i + 1));
+        stars[static_cast<size_t>(i)] =
+            PartNamed<Image>(gameObject(), fmt::format("Star{}", i + 1));
     }
 }
 
@@ -131,6 +132,22 @@ void LevelButton::SetLevel(int level, int currentLevel) {
         SetShown(numLevelTextPink, false);
         showStars(false);
     }
+}
+
+std::string LevelButton::State() const {
+    const std::string shown = buttonImage ? buttonImage->sprite : "";
+    if (shown == lockedButtonSprite) {
+        return "locked";
+    }
+    return shown == currentButtonSprite ? "current" : "played";
+}
+
+int LevelButton::LitStars() const {
+    int lit = 0;
+    for (const Image* star : stars) {
+        lit += star && star->gameObject().activeSelf() && star->sprite == yellowStarSprite ? 1 : 0;
+    }
+    return lit;
 }
 
 void LevelButton::OnButtonPressed() {
@@ -402,15 +419,16 @@ void LevelScreen::LayOut() {
     }
 }
 
-std::vector<int> LevelScreen::ShownLevels() const {
-    std::vector<int> levels;
+std::vector<LevelScreen::ButtonState> LevelScreen::ShownButtons() const {
+    std::vector<ButtonState> shown;
     for (const LevelButton* button : buttons_) {
         if (button->gameObject().activeSelf()) {
-            levels.push_back(button->NumLevel);
+            shown.push_back({button->NumLevel, button->State(), button->LitStars()});
         }
     }
-    std::sort(levels.begin(), levels.end());
-    return levels;
+    std::sort(shown.begin(), shown.end(),
+              [](const ButtonState& a, const ButtonState& b) { return a.level < b.level; });
+    return shown;
 }
 
 void LevelScreen::RefreshMap() {
@@ -438,8 +456,9 @@ void LevelScreen::OnLevelButton(int level) {
         return;
     }
     if (level > MapTrail::kLevels) {
-        OpenPopup<AlertPopup>("Popups/AlertPopup",
-                              [](AlertPopup& alert) { alert.SetText("This level does not exist."); });
+        OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
+            alert.SetText("This level does not exist.");
+        });
         return;
     }
     MarkComingFromMap();

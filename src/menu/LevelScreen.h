@@ -41,6 +41,9 @@ class LevelButton : public Behaviour {
     void Awake() override;
     // Shows level `level` as played, current or locked, given the current level.
     void SetLevel(int level, int currentLevel);
+    // "played", "current" or "locked", as shown; the stars lit.
+    std::string State() const;
+    int LitStars() const;
     void OnButtonPressed();
 };
 
@@ -101,8 +104,14 @@ class LevelScreen : public BaseScreen {
 
     // The current level: next_level, 0 read as 1, capped at 500.
     static int CurrentLevel();
-    // The levels whose buttons exist now, lowest first (driver and tests).
-    std::vector<int> ShownLevels() const;
+    // The buttons that exist now, lowest level first (driver and tests):
+    // state "played", "current" or "locked", and the stars lit.
+    struct ButtonState {
+        int level = 0;
+        std::string state;
+        int stars = 0;
+    };
+    std::vector<ButtonState> ShownButtons() const;
     bool AvatarWalking() const { return walkTime_ >= 0; }
     int AvatarLevel() const { return avatarLevel_; }
 

@@ -21,7 +21,6 @@ BaseScreen* SceneScreen() {
     return SceneGraph::Current().FindObjectOfType<BaseScreen>();
 }
 
-
 }  // namespace
 
 BuyCoinsWidget* BuyCoinsWidget::Instance = nullptr;

@@ -169,8 +169,9 @@ void MainMenuScript::CheckDailyBonusAsync() {
         return;
     }
     const int32_t position = *day;
-    OpenPopup<DailyRewardPopup>(DailyRewardPopup::kPath,
-                                [position](DailyRewardPopup& popup) { popup.BunchSetUp(position); });
+    OpenPopup<DailyRewardPopup>(DailyRewardPopup::kPath, [position](DailyRewardPopup& popup) {
+        popup.BunchSetUp(position);
+    });
 }
 
 void MainMenuScript::ShowToast(const std::string& text) {

@@ -42,9 +42,7 @@ struct MapTrail {
         return {stop.x, kHeight - (static_cast<float>(tile) * kTileHeight + stop.y)};
     }
     // The top edge of tile t (0 at the bottom of the map).
-    static float TileTop(int tile) {
-        return kHeight - static_cast<float>(tile + 1) * kTileHeight;
-    }
+    static float TileTop(int tile) { return kHeight - static_cast<float>(tile + 1) * kTileHeight; }
 };
 
 }  // namespace tb

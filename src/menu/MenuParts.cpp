@@ -12,9 +12,8 @@ namespace tb {
 
 std::string FormatThousands(long long value) {
     const bool negative = value < 0;
-    const std::string digits =
-        fmt::format("{}", negative ? -static_cast<unsigned long long>(value)
-                                   : static_cast<unsigned long long>(value));
+    const std::string digits = fmt::format("{}", negative ? -static_cast<unsigned long long>(value)
+                                                          : static_cast<unsigned long long>(value));
     std::string out;
     const size_t count = digits.size();
     for (size_t i = 0; i < count; ++i) {

@@ -27,8 +27,8 @@ void Share::SetSharer(Sharer sharer) {
 
 void Share::CopyToClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        Log::Warning(fmt::format("Could not copy the shared text to the clipboard: {}",
-                                 SDL_GetError()));
+        Log::Warning(
+            fmt::format("Could not copy the shared text to the clipboard: {}", SDL_GetError()));
     }
 }
 
