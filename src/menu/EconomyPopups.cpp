@@ -222,16 +222,17 @@ void SettingsPopup::OnResetProgressButtonPressed() {
     ObjectRef self(&gameObject());
     screen->OpenPopup<ConfirmationPopup>(
         "Popups/ConfirmationPopup", [self, screen](ConfirmationPopup& confirm) {
-            confirm.SetInfo("Reset progress?",
-                            "Levels, stars, coins, lives and boosters start again.",
-                            [self, screen] {
-                                screen->CloseCurrentPopup();
-                                if (GameObject* object = self.Get()) {
-                                    if (auto* settings = object->GetComponent<SettingsPopup>()) {
-                                        settings->ResetProgress();
-                                    }
-                                }
-                            });
+            confirm.SetInfo(
+                "Reset progress?",
+                "Levels, stars, coins, lives, powerups and the daily reward start again.",
+                [self, screen] {
+                    screen->CloseCurrentPopup();
+                    if (GameObject* object = self.Get()) {
+                        if (auto* settings = object->GetComponent<SettingsPopup>()) {
+                            settings->ResetProgress();
+                        }
+                    }
+                });
         });
 }
 

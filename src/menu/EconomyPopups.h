@@ -39,7 +39,7 @@ class BuyCoinsPopup : public Popup {
     static constexpr const char* kPath = "Popups/BuyCoinsPopup";
     static constexpr int32_t kRewardCoins = 200;
     static constexpr const char* kNoVideoText = "No video available right now. Try again later!";
-    static constexpr float kNoVideoSeconds = 1.5f;
+    static constexpr float kNoVideoSeconds = 0.4f;
     static BuyCoinsPopup* Instance;
     GameConfiguration gameConfig = GameConfiguration::BuiltInDefaults();
     CoinsSystem* coinsSystem = &CoinsSystem::Shared();

@@ -351,7 +351,7 @@ void LevelScreen::LayOut() {
 
     // Scenery: the tiles that overlap the band.
     std::vector<int> wantedTiles;
-    for (int t = 0; t < MapTrail::kTiles; ++t) {
+    for (int t = 0; t < MapTrail::kSceneryTiles; ++t) {
         const float tileTop = MapTrail::TileTop(t);
         if (tileTop < bottom && tileTop + MapTrail::kTileHeight > top) {
             wantedTiles.push_back(t);

@@ -18,8 +18,10 @@ struct MapTrail {
     static constexpr int kTiles = kLevels / kStopsPerTile;
     static constexpr float kTileWidth = 1080;
     static constexpr float kTileHeight = 2400;
-    // Room above the last tile's last stop for the avatar and the top bar.
-    static constexpr float kTopMargin = 0;
+    // Room above the last tile, so that the last level can scroll clear of
+    // the top bar; the scenery of one more tile fills it (the trail runs on).
+    static constexpr float kTopMargin = 600;
+    static constexpr int kSceneryTiles = kTiles + 1;
     static constexpr float kHeight = kTiles * kTileHeight + kTopMargin;
 
     // The stops of one tile: x, and y measured up from the tile's bottom edge.

@@ -107,10 +107,10 @@ TEST_F(DailyRewardDriverTest, SevenDaysInARowWalkTheCalendarAndTheEighthStartsIt
 }
 
 TEST_F(DailyRewardDriverTest, ASecondVisitTheSameDayGivesNothingAndClosingGivesUpTheCoins) {
-    const auto run = Run(
-        "dump\nclick CloseButton\nwait 1\nprefs\n"  // closed: the day is given up
-        "scene 1\nwait 1\ndump\n"
-        "clock advance 36000\nscene 1\nwait 1\ndump\nprefs\n");  // 20:00 the same day
+    const auto run =
+        Run("dump\nclick CloseButton\nwait 1\nprefs\n"  // closed: the day is given up
+            "scene 1\nwait 1\ndump\n"
+            "clock advance 36000\nscene 1\nwait 1\ndump\nprefs\n");  // 20:00 the same day
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = test::OutputValues(run, "dump");
     ASSERT_EQ(dumps.size(), 3u);
@@ -133,9 +133,8 @@ TEST_F(DailyRewardDriverTest, ARewardLateAtNightAndTheNextJustAfterMidnightAreTw
 }
 
 TEST_F(DailyRewardDriverTest, AMissedDayStartsTheCalendarAgain) {
-    const auto run =
-        Run(Visit() + NextMenu(kDay) + Visit() + NextMenu(kDay) + Visit() + NextMenu(2 * kDay) +
-            Visit());
+    const auto run = Run(Visit() + NextMenu(kDay) + Visit() + NextMenu(kDay) + Visit() +
+                         NextMenu(2 * kDay) + Visit());
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto visits = Visits(run);
     ASSERT_EQ(visits.size(), 4u);
@@ -180,8 +179,8 @@ TEST_F(DailyRewardDriverTest, AStoredDateThatIsNoDateCountsAsAFirstDay) {
     EXPECT_EQ(visits[0].prefs["daily_bonus_day"], 1);
     bool warned = false;
     for (const json& log : test::OutputValues(run, "log")) {
-        warned = warned || (log["level"] == "warning" &&
-                            log["text"].get<std::string>().find("yesterday-ish") != std::string::npos);
+        warned = warned || (log["level"] == "warning" && log["text"].get<std::string>().find(
+                                                             "yesterday-ish") != std::string::npos);
     }
     EXPECT_TRUE(warned);
 }

@@ -80,29 +80,29 @@ class RoadDriverTest : public ::testing::Test {
 // opens the map on level 1, level 1 is won, and the map shows the avatar
 // walking on to the level just unlocked.
 TEST_F(RoadDriverTest, StartMenuMapLevelWinAndBackToTheMapWhereTheAvatarWalksOn) {
-    auto run = Run(
-        "frames 3\nhttp-wait\n"
-        "wait 1\n"
-        "dump\n"                  // the menu with the daily reward
-        "click CloseButton\n"     // not taken today
-        "wait 1\n"
-        "click PlayButton\n"
-        "wait 1.5\n"
-        "map\n"
-        "click LevelButton1\n"
-        "wait 2\n"
-        "chain 0 1 1 1 2 1\n"
-        "wait 4\n"
-        "dump\n"                  // the win popup
-        "click CloseButton\n"
-        "wait 1.2\n"
-        "map\n"                   // walking
-        "wait 1.5\n"
-        "map\n"                   // arrived
-        "inspect LevelButton1\n"
-        "inspect LevelButton2\n"
-        "inspect LevelButton3\n"
-        "prefs\n");
+    auto run =
+        Run("frames 3\nhttp-wait\n"
+            "wait 1\n"
+            "dump\n"               // the menu with the daily reward
+            "click CloseButton\n"  // not taken today
+            "wait 1\n"
+            "click PlayButton\n"
+            "wait 1.5\n"
+            "map\n"
+            "click LevelButton1\n"
+            "wait 2\n"
+            "chain 0 1 1 1 2 1\n"
+            "wait 4\n"
+            "dump\n"  // the win popup
+            "click CloseButton\n"
+            "wait 1.2\n"
+            "map\n"  // walking
+            "wait 1.5\n"
+            "map\n"  // arrived
+            "inspect LevelButton1\n"
+            "inspect LevelButton2\n"
+            "inspect LevelButton3\n"
+            "prefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     EXPECT_EQ(Scenes(run), (std::vector<int>{0, 1, 2, 3, 2}));
     const auto dumps = Values(run, "dump");
@@ -144,23 +144,23 @@ TEST_F(RoadDriverTest, StartMenuMapLevelWinAndBackToTheMapWhereTheAvatarWalksOn)
 }
 
 TEST_F(RoadDriverTest, TheMapShowsPlayedLevelsWithTheirStarsAndLocksTheLevelsAhead) {
-    auto run = Run(
-        "set-pref next_level int 12\n"
-        "set-pref level_stars_5 int 2\n"
-        "set-pref level_stars_6 int 3\n"
-        "scene 2\n"
-        "wait 0.5\n"
-        "map-scroll 6\n"
-        "map\n"
-        "map-scroll 12\n"
-        "map\n"
-        "click LevelButton13\n"
-        "frames 10\n"
-        "dump\n"
-        "set-pref next_level int 620\n"
-        "scene 2\n"
-        "wait 0.5\n"
-        "map\n");
+    auto run =
+        Run("set-pref next_level int 12\n"
+            "set-pref level_stars_5 int 2\n"
+            "set-pref level_stars_6 int 3\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "map-scroll 6\n"
+            "map\n"
+            "map-scroll 12\n"
+            "map\n"
+            "click LevelButton13\n"
+            "frames 10\n"
+            "dump\n"
+            "set-pref next_level int 620\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "map\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto maps = Values(run, "map");
     ASSERT_EQ(maps.size(), 3u);
@@ -182,23 +182,23 @@ TEST_F(RoadDriverTest, TheMapShowsPlayedLevelsWithTheirStarsAndLocksTheLevelsAhe
 }
 
 TEST_F(RoadDriverTest, ALevelButtonWithoutLivesAsksForLivesAndTheRefillLeadsOnToTheLevel) {
-    auto run = Run(
-        "set-pref num_lives int 0\n"
-        "set-pref num_coins int 2000\n"
-        "scene 2\n"
-        "wait 0.5\n"
-        "inspect LivesText\n"
-        "click LevelButton1\n"
-        "wait 1\n"
-        "dump\n"
-        "click RefillButton\n"
-        "wait 1\n"
-        "dump\n"
-        "inspect LivesText\n"
-        "inspect LivesTimeText\n"
-        "click LevelButton1\n"
-        "wait 2\n"
-        "dump\n");
+    auto run =
+        Run("set-pref num_lives int 0\n"
+            "set-pref num_coins int 2000\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "inspect LivesText\n"
+            "click LevelButton1\n"
+            "wait 1\n"
+            "dump\n"
+            "click RefillButton\n"
+            "wait 1\n"
+            "dump\n"
+            "inspect LivesText\n"
+            "inspect LivesTimeText\n"
+            "click LevelButton1\n"
+            "wait 2\n"
+            "dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Values(run, "dump");
     ASSERT_EQ(dumps.size(), 3u);
@@ -217,20 +217,20 @@ TEST_F(RoadDriverTest, ALevelButtonWithoutLivesAsksForLivesAndTheRefillLeadsOnTo
 }
 
 TEST_F(RoadDriverTest, ARefillWithTooFewCoinsLeadsThroughTheCoinsPopupAndBack) {
-    auto run = Run(
-        "set-pref num_lives int 2\n"
-        "set-pref num_coins int 100\n"
-        "scene 2\n"
-        "wait 0.5\n"
-        "inspect LivesTimeText\n"
-        "click LivesButton\n"
-        "wait 1\n"
-        "click RefillButton\n"
-        "wait 1\n"
-        "dump\n"
-        "click CloseButton\n"
-        "wait 1\n"
-        "dump\n");
+    auto run =
+        Run("set-pref num_lives int 2\n"
+            "set-pref num_coins int 100\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "inspect LivesTimeText\n"
+            "click LivesButton\n"
+            "wait 1\n"
+            "click RefillButton\n"
+            "wait 1\n"
+            "dump\n"
+            "click CloseButton\n"
+            "wait 1\n"
+            "dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Values(run, "dump");
     ASSERT_EQ(dumps.size(), 2u);
@@ -273,40 +273,40 @@ TEST_F(RoadDriverTest, TheUnlockFieldTakesAWholeLevelNumberAndIgnoresAnythingEls
 }
 
 TEST_F(RoadDriverTest, ResetProgressStartsAfreshKeepsTheSoundSettingsAndTheGameGoesOn) {
-    auto run = Run(
-        "set-pref next_level int 40\n"
-        "set-pref last_selected_level int 39\n"
-        "set-pref unlocked_next_level int 1\n"
-        "set-pref level_stars_5 int 2\n"
-        "set-pref level_stars_31 int 3\n"
-        "set-pref level_score_5 int 4400\n"
-        "set-pref lastSelectedLevel260 int 17\n"
-        "set-pref num_boosters_2 int 4\n"
-        "set-pref num_coins int 1234\n"
-        "set-pref num_lives int 2\n"
-        "set-pref daily_bonus_day int 4\n"
-        "set-pref date_last_played string 12/24/2026 00:00:00\n"
-        "set-pref sound_enabled int 0\n"
-        "set-pref music_enabled int 0\n"
-        "scene 2\n"
-        "wait 0.5\n"
-        "click SettingsButton\n"
-        "wait 1\n"
-        "click ResetProgressButton\n"
-        "wait 1\n"
-        "dump\n"
-        "click AcceptButton\n"
-        "wait 1\n"
-        "dump\n"
-        "prefs\n"
-        "map\n"
-        "inspect ResetProgressButton\n"
-        "click CloseButton\n"
-        "wait 1\n"
-        "inspect LivesTimeText\n"
-        "click LevelButton1\n"
-        "wait 2\n"
-        "dump\n");
+    auto run =
+        Run("set-pref next_level int 40\n"
+            "set-pref last_selected_level int 39\n"
+            "set-pref unlocked_next_level int 1\n"
+            "set-pref level_stars_5 int 2\n"
+            "set-pref level_stars_31 int 3\n"
+            "set-pref level_score_5 int 4400\n"
+            "set-pref lastSelectedLevel260 int 17\n"
+            "set-pref num_boosters_2 int 4\n"
+            "set-pref num_coins int 1234\n"
+            "set-pref num_lives int 2\n"
+            "set-pref daily_bonus_day int 4\n"
+            "set-pref date_last_played string 12/24/2026 00:00:00\n"
+            "set-pref sound_enabled int 0\n"
+            "set-pref music_enabled int 0\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "click SettingsButton\n"
+            "wait 1\n"
+            "click ResetProgressButton\n"
+            "wait 1\n"
+            "dump\n"
+            "click AcceptButton\n"
+            "wait 1\n"
+            "dump\n"
+            "prefs\n"
+            "map\n"
+            "inspect ResetProgressButton\n"
+            "click CloseButton\n"
+            "wait 1\n"
+            "inspect LivesTimeText\n"
+            "click LevelButton1\n"
+            "wait 2\n"
+            "dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Values(run, "dump");
     ASSERT_EQ(dumps.size(), 3u);
@@ -334,34 +334,34 @@ TEST_F(RoadDriverTest, ResetProgressStartsAfreshKeepsTheSoundSettingsAndTheGameG
 }
 
 TEST_F(RoadDriverTest, DecliningTheResetChangesNothing) {
-    auto run = Run(
-        "set-pref next_level int 7\n"
-        "scene 2\n"
-        "wait 0.5\n"
-        "click SettingsButton\n"
-        "wait 1\n"
-        "click ResetProgressButton\n"
-        "wait 1\n"
-        "click CancelButton\n"
-        "wait 1\n"
-        "dump\n"
-        "prefs\n");
+    auto run =
+        Run("set-pref next_level int 7\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "click SettingsButton\n"
+            "wait 1\n"
+            "click ResetProgressButton\n"
+            "wait 1\n"
+            "click CancelButton\n"
+            "wait 1\n"
+            "dump\n"
+            "prefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     EXPECT_EQ(Values(run, "dump").at(0)["popups"], json({"SettingsPopup"}));
     EXPECT_EQ(Values(run, "prefs").at(0)["next_level"], 7);
 }
 
 TEST_F(RoadDriverTest, TheSettingsSlidersSwitchSoundAndMusic) {
-    auto run = Run(
-        "scene 2\n"
-        "wait 0.5\n"
-        "click SettingsButton\n"
-        "wait 1\n"
-        "slider SoundSlider 0\n"
-        "slider MusicSlider 0\n"
-        "prefs\n"
-        "slider MusicSlider 1\n"
-        "prefs\n");
+    auto run =
+        Run("scene 2\n"
+            "wait 0.5\n"
+            "click SettingsButton\n"
+            "wait 1\n"
+            "slider SoundSlider 0\n"
+            "slider MusicSlider 0\n"
+            "prefs\n"
+            "slider MusicSlider 1\n"
+            "prefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto prefs = Values(run, "prefs");
     ASSERT_EQ(prefs.size(), 2u);
@@ -371,27 +371,27 @@ TEST_F(RoadDriverTest, TheSettingsSlidersSwitchSoundAndMusic) {
 }
 
 TEST_F(RoadDriverTest, TheMenuSharesOpensThePolicyAsksForAReviewAndSwitchesTheSound) {
-    auto run = Run(
-        "frames 3\nhttp-wait\n"
-        "wait 1\n"
-        "click CloseButton\n"
-        "wait 1\n"
-        "click ShareButton\n"
-        "wait 0.3\n"
-        "inspect ToastText\n"
-        "click PolicyButton\n"
-        "wait 0.3\n"
-        "click RateButton\n"
-        "wait 0.3\n"
-        "click MusicButton\n"
-        "wait 0.3\n"
-        "inspect MusicIcon\n"
-        "click SoundButton\n"
-        "wait 0.3\n"
-        "inspect SoundIcon\n"
-        "prefs\n"
-        "wait 2.5\n"
-        "inspect ToastText\n");
+    auto run =
+        Run("frames 3\nhttp-wait\n"
+            "wait 1\n"
+            "click CloseButton\n"
+            "wait 1\n"
+            "click ShareButton\n"
+            "wait 0.3\n"
+            "inspect ToastText\n"
+            "click PolicyButton\n"
+            "wait 0.3\n"
+            "click RateButton\n"
+            "wait 0.3\n"
+            "click MusicButton\n"
+            "wait 0.3\n"
+            "inspect MusicIcon\n"
+            "click SoundButton\n"
+            "wait 0.3\n"
+            "inspect SoundIcon\n"
+            "prefs\n"
+            "wait 2.5\n"
+            "inspect ToastText\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto shares = Values(run, "share");
     ASSERT_EQ(shares.size(), 1u);
