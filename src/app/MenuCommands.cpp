@@ -4,6 +4,7 @@
 
 #include "ScriptDriver.h"
 #include "menu/LevelScreen.h"
+#include "menu/StartGamePopup.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/input/Keys.h"
 #include "platform/share/Share.h"
@@ -51,6 +52,16 @@ void AddMenuCommands(ScriptDriver& driver) {
                               {"avatarWalking", map.AvatarWalking()},
                               {"scrollEnabled", map.scrollRect && map.scrollRect->enabled()},
                               {"buttons", buttons}}}});
+    });
+
+    driver.AddCommand("preview-level", [&driver](CommandArgs& args) {
+        const int level = args.Int("level number");
+        args.End();
+        MapScreen("preview-level")
+            .OpenPopup<StartGamePopup>(StartGamePopup::kPath, [level](StartGamePopup& popup) {
+                popup.LoadLevelData(level);
+            });
+        driver.RunFrames(1);
     });
 
     driver.AddCommand("back", [&driver](CommandArgs& args) {

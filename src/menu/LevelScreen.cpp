@@ -53,16 +53,6 @@ void SetShown(Text* text, bool shown) {
     }
 }
 
-// Tells the game scene that the player comes from the map, so that it plays
-// the chosen level (the board systems are registered first, so the mark has
-// somewhere to go).
-void MarkComingFromMap() {
-    AddBoardSystems(Engine::Instance().Systems());
-    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
-        progression->IsPlayerComingFromLevelScreen = true;
-    }
-}
-
 }  // namespace
 
 // Level button.
@@ -461,15 +451,7 @@ void LevelScreen::OnLevelButton(int level) {
         });
         return;
     }
-    MarkComingFromMap();
-    PlayerProgress::SetLastSelectedLevel(level);
-    const auto& services = ScreenTransition::InstalledServices();
-    if (services.changeScene) {
-        services.changeScene(std::string(kSceneNames[SceneIndex::Game]),
-                             ScreenTransition::kSceneChangeDuration);
-    } else {
-        Scenes::Load(SceneIndex::Game);
-    }
+    GoIntoLevel(level);
 }
 
 void LevelScreen::OnUnlockBtn() {

@@ -2,11 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "board/BoardSystems.h"
+#include "board/GameProgressionSystem.h"
+#include "model/SceneIndex.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/PlayerProgress.h"
 #include "shell/BaseScreen.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb {
 
@@ -45,6 +52,23 @@ GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::stri
         screen->Canvas = &canvas;
     }
     return root;
+}
+
+void MarkComingFromMap() {
+    AddBoardSystems(Engine::Instance().Systems());
+    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
+        progression->IsPlayerComingFromLevelScreen = true;
+    }
+}
+
+void GoIntoLevel(int level) {
+    PlayerProgress::SetLastSelectedLevel(level);
+    MarkComingFromMap();
+    if (const auto& change = ScreenTransition::InstalledServices().changeScene) {
+        change(std::string(kSceneNames[SceneIndex::Game]), ScreenTransition::kSceneChangeDuration);
+    } else {
+        Scenes::Load(SceneIndex::Game);
+    }
 }
 
 bool IsPopupOpen(const BaseScreen& screen, const std::string& className) {

@@ -5,6 +5,7 @@
 #include "menu/LevelScreen.h"
 #include "menu/LivesCoinsWidgets.h"
 #include "menu/MainMenuScript.h"
+#include "menu/StartGamePopup.h"
 #include "shell/PopupTemplates.h"
 
 namespace tb {
@@ -15,6 +16,7 @@ void AddMenuTemplateClasses() {
     PopupTemplates::AddClassRegistrar(&RegisterEconomyPopupClasses);
     PopupTemplates::AddClassRegistrar(&RegisterLivesCoinsWidgetClasses);
     PopupTemplates::AddClassRegistrar(&RegisterLevelMapClasses);
+    PopupTemplates::AddClassRegistrar(&RegisterStartGamePopupClasses);
 }
 
 }  // namespace tb

@@ -431,6 +431,36 @@ TEST_F(RoadDriverTest, BackFromTheMapLeadsToTheMenu) {
     EXPECT_EQ(scenes.back(), 1);
 }
 
+TEST_F(RoadDriverTest, TheLevelPreviewShowsTheLevelItsStarsAndGoalsAndPlaysIt) {
+    auto run =
+        Run("set-pref next_level int 3\n"
+            "set-pref level_stars_2 int 2\n"
+            "scene 2\n"
+            "wait 0.5\n"
+            "preview-level 2\n"
+            "wait 1\n"
+            "inspect LevelText\n"
+            "inspect Star2\n"
+            "inspect Star3\n"
+            "inspect AmountText\n"
+            "prefs\n"
+            "click PlayButton\n"
+            "wait 2\n"
+            "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    EXPECT_EQ(Inspected(run, 0)["text"], "Level 2");
+    EXPECT_EQ(Inspected(run, 1)["sprite"], "star_filled");
+    EXPECT_EQ(Inspected(run, 2)["sprite"], "star_empty");
+    EXPECT_EQ(Inspected(run, 3)["text"], "3");
+    // The colour order is made for the level as the preview opens.
+    const json prefs = Values(run, "prefs").at(0);
+    EXPECT_EQ(prefs["num_available_colors"], 1);
+    EXPECT_EQ(prefs["available_colors_0"], 5);
+    const json dump = Values(run, "dump").at(0);
+    EXPECT_EQ(dump["scene"]["index"], 3);
+    EXPECT_EQ(dump["game"]["level"], 2);
+}
+
 TEST_F(RoadDriverTest, TheStartSceneStartsThePushServiceOnceWithTheAppId) {
     auto run = Run("wait 1\nscene 0\nwait 1\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
