@@ -175,6 +175,12 @@ int LevelScreen::CurrentLevel() {
 }
 
 void LevelScreen::Awake() {
+    // The ad manager's back step of the map: the menu, behind the curtain.
+    // It names no screen, so a map loaded over another one shares it.
+    AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap, [] {
+        PopUpAndScreenTransition::ChangeScene(std::string(kSceneNames[SceneIndex::MainMenu]),
+                                              ScreenTransition::kSceneChangeDuration);
+    });
     GameObject* scroll = FindDescendant(gameObject(), "MapScroll");
     GameObject* content = FindDescendant(gameObject(), "Content");
     if (!scroll || !content) {
@@ -258,8 +264,12 @@ void LevelScreen::Start() {
 void LevelScreen::Update() {
     UpdateWalk();
     LayOut();
-    if (Keys::BackPressed() && OpenPopupCount() == 0) {
-        OnBackButton();
+    if (Keys::BackPressed()) {
+        if (TopPopup()) {
+            CloseCurrentPopup();  // Back closes the popup on top first
+        } else {
+            OnBackButton();
+        }
     }
 }
 
@@ -486,18 +496,6 @@ void LevelScreen::OnSettingsButton() {
     if (!IsPopupOpen(*this, "SettingsPopup")) {
         OpenPopup<SettingsPopup>(SettingsPopup::kPath);
     }
-}
-
-void LevelScreen::OnEnable() {
-    // The ad manager's back step of the map: the menu, behind the curtain.
-    AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap, [] {
-        PopUpAndScreenTransition::ChangeScene(std::string(kSceneNames[SceneIndex::MainMenu]),
-                                              ScreenTransition::kSceneChangeDuration);
-    });
-}
-
-void LevelScreen::OnDisable() {
-    AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap, nullptr);
 }
 
 void BuildLevelMapScene() {

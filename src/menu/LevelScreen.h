@@ -88,8 +88,6 @@ class LevelScreen : public BaseScreen {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     void OnUnlockBtn();
     void OnBackButton();

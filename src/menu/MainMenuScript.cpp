@@ -5,6 +5,7 @@
 #include "menu/DailyRewardPopup.h"
 #include "menu/MenuParts.h"
 #include "model/SceneIndex.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
@@ -57,19 +58,13 @@ void MainMenuScript::Awake() {
     musicButton = AddSwapper(gameObject(), "MusicIcon", "icon_music_on", "icon_music_off");
     soundButton = AddSwapper(gameObject(), "SoundIcon", "icon_sound_on", "icon_sound_off");
     // The ad manager's hand-off after start-up and the update popups start
-    // the daily-reward check on this screen while it exists.
-    ObjectRef self(&gameObject());
-    AdManager::SetDailyRewardCheck([self] {
-        if (GameObject* object = self.Get()) {
-            if (auto* menu = object->GetComponent<MainMenuScript>()) {
-                menu->CheckDailyBonusAsync();
-            }
+    // the daily-reward check on the menu present in the scene, if any (a
+    // menu loaded over another one shares the hook with it).
+    AdManager::SetDailyRewardCheck([] {
+        if (auto* menu = SceneGraph::Current().FindObjectOfType<MainMenuScript>()) {
+            menu->CheckDailyBonusAsync();
         }
     });
-}
-
-void MainMenuScript::OnDestroy() {
-    AdManager::SetDailyRewardCheck(nullptr);
 }
 
 void MainMenuScript::Start() {
@@ -107,16 +102,30 @@ void MainMenuScript::Start() {
 }
 
 void MainMenuScript::Update() {
-    if (Keys::BackPressed() && OpenPopupCount() == 0) {
-        // The app services' own popup: OK quits, Cancel stays.
-        if (!AdManager::OpenPopUp(AdPackage::PopUpType::BackPopUp)) {
-            OnBackClick();
-        }
+    if (!Keys::BackPressed()) {
+        return;
+    }
+    if (TopPopup()) {
+        CloseCurrentPopup();  // Back closes the popup on top first
+        return;
+    }
+    // The app services' own popup: OK quits, Cancel stays. One at a time: its
+    // object carries the popup type's name as its tag.
+    const auto backPopUp = AdPackage::PopUpTypeName(AdPackage::PopUpType::BackPopUp);
+    if (backPopUp && SceneGraph::Current().FindWithTag(std::string(*backPopUp))) {
+        return;
+    }
+    if (!AdManager::OpenPopUp(AdPackage::PopUpType::BackPopUp)) {
+        OnBackClick();
     }
 }
 
 void MainMenuScript::OnPlayClick() {
-    PopUpAndScreenTransition::ChangeScene(Scenes::ActiveIndex() + 1, kPlayTransition);
+    // A named change: a second press while the curtain falls is refused.
+    const SceneInfo* next = Scenes::Get(Scenes::ActiveIndex() + 1);
+    if (next) {
+        PopUpAndScreenTransition::ChangeScene(next->name, kPlayTransition);
+    }
 }
 
 void MainMenuScript::OnRateClick() {

@@ -32,7 +32,6 @@ class MainMenuScript : public BaseScreen {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void OnPlayClick();
     void OnRateClick();

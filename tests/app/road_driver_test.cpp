@@ -415,20 +415,30 @@ TEST_F(RoadDriverTest, TheMenusBackButtonQuitsAtOnceAndTheBackKeyAsksFirst) {
     ASSERT_EQ(quit.exitCode, 0) << quit.lines.back();
     EXPECT_TRUE(Values(quit, "echo").empty()) << "the app quit";
 
+    // A second Back while the back popup is up opens no second one.
     auto asked = Run(rewarded +
-                     "scene 1\nwait 1\nback\nwait 1\nclick CancelButton\nwait 1\n"
-                     "echo stayed\nback\nwait 1\nclick OkButton\nwait 1\necho after\n");
+                     "scene 1\nwait 1\nback\nwait 0.5\nback\nwait 1\nclick CancelButton\n"
+                     "wait 1\ninspect CancelButton\necho stayed\nback\nwait 1\nclick OkButton\n"
+                     "wait 1\necho after\n");
     ASSERT_EQ(asked.exitCode, 0) << asked.lines.back();
     EXPECT_EQ(Values(asked, "echo"), (std::vector<json>{"stayed"}));
+    EXPECT_EQ(Inspected(asked, 0)["found"], false) << "no second back popup behind the first";
 }
 
-TEST_F(RoadDriverTest, BackFromTheMapLeadsToTheMenu) {
-    auto run = Run("scene 2\nwait 0.5\nclick BackButton\nwait 2\nback\nwait 1\ndump\n");
-    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
-    const auto scenes = Scenes(run);
-    ASSERT_GE(scenes.size(), 2u);
-    EXPECT_EQ(scenes[scenes.size() - 2], 2);
-    EXPECT_EQ(scenes.back(), 1);
+TEST_F(RoadDriverTest, BackFromTheMapLeadsToTheMenuAndTheBackKeyClosesAPopupFirst) {
+    auto button = Run("scene 2\nwait 0.5\nclick BackButton\nwait 2\ndump\n");
+    ASSERT_EQ(button.exitCode, 0) << button.lines.back();
+    EXPECT_EQ(Values(button, "dump").at(0)["scene"]["index"], 1);
+
+    auto key =
+        Run("set-pref num_lives int 1\nscene 2\nwait 0.5\nclick LivesButton\nwait 1\n"
+            "back\nwait 1\ndump\nback\nwait 2\ndump\n");
+    ASSERT_EQ(key.exitCode, 0) << key.lines.back();
+    const auto dumps = Values(key, "dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"]["index"], 2);
+    EXPECT_EQ(dumps[0]["popups"], json::array()) << "the buy-lives popup closed";
+    EXPECT_EQ(dumps[1]["scene"]["index"], 1);
 }
 
 TEST_F(RoadDriverTest, TheLevelPreviewShowsTheLevelItsStarsAndGoalsAndPlaysIt) {
