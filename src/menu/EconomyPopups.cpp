@@ -49,6 +49,9 @@ void BuyLivesPopup::Start() {
     if (refillCostText) {
         refillCostText->text = fmt::format("{}", gameConfig.LivesRefillCost);
     }
+    if (Text* lives = PartNamed<Text>(gameObject(), "LivesCount")) {
+        lives->text = fmt::format("{}", LivesSystem::Shared().Lives(gameConfig));
+    }
 }
 
 void BuyLivesPopup::DisableRefillButton() {

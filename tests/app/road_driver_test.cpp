@@ -191,6 +191,7 @@ TEST_F(RoadDriverTest, ALevelButtonWithoutLivesAsksForLivesAndTheRefillLeadsOnTo
             "click LevelButton1\n"
             "wait 1\n"
             "dump\n"
+            "inspect LivesCount\n"
             "click RefillButton\n"
             "wait 1\n"
             "dump\n"
@@ -210,8 +211,9 @@ TEST_F(RoadDriverTest, ALevelButtonWithoutLivesAsksForLivesAndTheRefillLeadsOnTo
     EXPECT_EQ(dumps[1]["popups"], json::array());
     EXPECT_EQ(dumps[1]["lives"], 5);
     EXPECT_EQ(dumps[1]["coins"], 2000 - 300);
-    EXPECT_EQ(Inspected(run, 1)["text"], "5");
-    EXPECT_EQ(Inspected(run, 2)["text"], "Full");
+    EXPECT_EQ(Inspected(run, 1)["text"], "0") << "the popup shows the lives left";
+    EXPECT_EQ(Inspected(run, 2)["text"], "5");
+    EXPECT_EQ(Inspected(run, 3)["text"], "Full");
     EXPECT_EQ(dumps[2]["scene"]["index"], 3);
     EXPECT_EQ(dumps[2]["game"]["level"], 1);
 }
