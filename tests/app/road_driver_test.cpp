@@ -245,6 +245,21 @@ TEST_F(RoadDriverTest, ARefillWithTooFewCoinsLeadsThroughTheCoinsPopupAndBack) {
     EXPECT_EQ(dumps[1]["lives"], 2);
 }
 
+TEST_F(RoadDriverTest, WithEveryLifeTheLivesButtonOpensNothingAndTheCoinsButtonOpensOnce) {
+    auto run =
+        Run("scene 2\nwait 0.5\ninspect LivesTimeText\ninspect LivesPlus\nclick LivesButton\n"
+            "wait 1\ndump\nclick CoinsButton\nwait 0.6\nclick CoinsButton\nwait 1\ndump\n"
+            "inspect CoinsText\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = Values(run, "dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Inspected(run, 0)["text"], "Full");
+    EXPECT_EQ(Inspected(run, 1)["sprite"], "tick") << "the button's look when lives are full";
+    EXPECT_EQ(dumps[0]["popups"], json::array());
+    EXPECT_EQ(dumps[1]["popups"], json({"BuyCoinsPopup"}));
+    EXPECT_EQ(Inspected(run, 2)["text"], "500");
+}
+
 TEST_F(RoadDriverTest, TheUnlockFieldTakesAWholeLevelNumberAndIgnoresAnythingElse) {
     struct Case {
         const char* typed;
