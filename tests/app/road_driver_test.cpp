@@ -181,6 +181,22 @@ TEST_F(RoadDriverTest, TheMapShowsPlayedLevelsWithTheirStarsAndLocksTheLevelsAhe
     EXPECT_EQ(Button(maps[2], 500)["state"], "current");
 }
 
+TEST_F(RoadDriverTest, AFingerFlingingTheMapDownBringsTheLevelsAboveIntoView) {
+    auto run =
+        Run("set-pref next_level int 30\nscene 2\nwait 0.5\nmap\n"
+            "pointer down 540 600\npointer move 540 700\npointer move 540 900\n"
+            "pointer move 540 1200\npointer move 540 1500\npointer up 540 1500\n"
+            "wait 1.5\nmap\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto maps = Values(run, "map");
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_NE(Button(maps[0], 30), json());
+    // The drag moved the map 900 reference pixels and the fling carried it on.
+    const int lowest = maps[1]["buttons"].front()["level"];
+    EXPECT_GT(lowest, 34);
+    EXPECT_EQ(Button(maps[1], 30), json()) << "the current level's button was handed on";
+}
+
 TEST_F(RoadDriverTest, ALevelButtonWithoutLivesAsksForLivesAndTheRefillLeadsOnToTheLevel) {
     auto run =
         Run("set-pref num_lives int 0\n"
