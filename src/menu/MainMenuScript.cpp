@@ -188,7 +188,7 @@ void MainMenuScript::ShowToast(const std::string& text) {
         GameObject::Destroy(*previous);
     }
     GameObject& toast = GameObject::Create("Toast", &transform());
-    toast.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{760, 150}, Vec2{0, -360});
+    toast.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{760, 150}, Vec2{0, -250});
     Image& back = toast.AddComponent<Image>("toast");
     back.raycastTarget = false;
     GameObject& label = GameObject::Create("ToastText", &toast.transform());
