@@ -273,9 +273,28 @@ void LevelScreen::Update() {
     }
 }
 
-Vec2 LevelScreen::AvatarSpot(int level) const {
-    const Vec2 at = MapTrail::LevelPosition(level);
-    return {at.x, at.y - kAvatarRaise + 95};
+Vec2 LevelScreen::AvatarSpot(int level) {
+    return RaisedAvatar(MapTrail::LevelPosition(level));
+}
+
+Vec2 LevelScreen::RaisedAvatar(Vec2 onTrail) {
+    // The avatar hangs from its pin's tip: the tip stands above the button.
+    return {onTrail.x, onTrail.y - kAvatarRaise + kAvatarTip};
+}
+
+Vec2 LevelScreen::WalkSpot(int from, int to, float share) {
+    if (from == to) {
+        return AvatarSpot(to);
+    }
+    // Along the drawn trail, stop by stop, eased in and out over the whole walk.
+    const int stops = std::abs(to - from);
+    const float along =
+        Evaluate(Ease::InOutQuad, std::clamp(share, 0.0f, 1.0f)) * static_cast<float>(stops);
+    const int step = std::min(static_cast<int>(along), stops - 1);
+    const float t = along - static_cast<float>(step);
+    const Vec2 point = to > from ? MapTrail::PointOnTrail(from + step, t)
+                                 : MapTrail::PointOnTrail(from - step - 1, 1 - t);
+    return RaisedAvatar(point);
 }
 
 void LevelScreen::PlaceAvatarAt(int level) {
@@ -304,11 +323,7 @@ void LevelScreen::UpdateWalk() {
         return;
     }
     const float share = std::min(1.0f, moving / kWalkDuration);
-    const float eased = Evaluate(Ease::InOutQuad, share);
-    const Vec2 from = AvatarSpot(walkFrom_);
-    const Vec2 to = AvatarSpot(avatarLevel_);
-    avatarMotion_->basePosition = {from.x + (to.x - from.x) * eased,
-                                   from.y + (to.y - from.y) * eased};
+    avatarMotion_->basePosition = WalkSpot(walkFrom_, avatarLevel_, share);
     if (share >= 1) {
         walkTime_ = -1;
         SoundPlayer::PlaySoundFx("UnlockLevelSound");

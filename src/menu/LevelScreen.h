@@ -78,6 +78,7 @@ class LevelScreen : public BaseScreen {
     static constexpr float kViewMargin = 240;
     // The avatar stands this far above its button's centre.
     static constexpr float kAvatarRaise = 150;
+    static constexpr float kAvatarTip = 95;
     static constexpr float kWalkDelay = 0.5f;
     static constexpr float kWalkDuration = 0.8f;
 
@@ -111,6 +112,11 @@ class LevelScreen : public BaseScreen {
     };
     std::vector<ButtonState> ShownButtons() const;
     bool AvatarWalking() const { return walkTime_ >= 0; }
+    // Where the walking avatar stands a share (0..1) of the way from one
+    // level to another: on the trail, eased in and out.
+    static Vec2 WalkSpot(int from, int to, float share);
+    // Where the avatar stands on a level (content pixels, before its bob).
+    static Vec2 AvatarSpot(int level);
     int AvatarLevel() const { return avatarLevel_; }
 
   private:
@@ -118,7 +124,7 @@ class LevelScreen : public BaseScreen {
     void PlaceAvatarAt(int level);
     void StartWalk(int from, int to);
     void UpdateWalk();
-    Vec2 AvatarSpot(int level) const;
+    static Vec2 RaisedAvatar(Vec2 onTrail);
 
     std::vector<RectTransform*> tiles_;
     std::vector<int> tileShown_;

@@ -37,12 +37,30 @@ struct MapTrail {
                                                              {610, 2170}}};
 
     // The centre of level n's button (1..kLevels).
-    static Vec2 LevelPosition(int level) {
-        const int index = level - 1;
-        const int tile = index / kStopsPerTile;
-        const Vec2 stop = kStops[static_cast<size_t>(index % kStopsPerTile)];
+    static Vec2 LevelPosition(int level) { return StopPosition(level - 1); }
+
+    // Stop i of the whole trail (level i + 1), also past either end of the
+    // map, where the drawn trail runs on through the neighbouring tiles.
+    static Vec2 StopPosition(int index) {
+        const int tile = index >= 0 ? index / kStopsPerTile : -((-index - 1) / kStopsPerTile) - 1;
+        const Vec2 stop = kStops[static_cast<size_t>(index - tile * kStopsPerTile)];
         return {stop.x, kHeight - (static_cast<float>(tile) * kTileHeight + stop.y)};
     }
+
+    // The point on the drawn trail a share t (0..1) of the way from level n
+    // to level n + 1: the curve tools/map_tiles.py draws through the stops
+    // (a Catmull-Rom spline as cubic Beziers).
+    static Vec2 PointOnTrail(int level, float t) {
+        const Vec2 p0 = StopPosition(level - 2), p1 = StopPosition(level - 1);
+        const Vec2 p2 = StopPosition(level), p3 = StopPosition(level + 1);
+        const Vec2 c1{p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6};
+        const Vec2 c2{p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6};
+        const float u = 1 - t;
+        const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        return {a * p1.x + b * c1.x + c * c2.x + d * p2.x,
+                a * p1.y + b * c1.y + c * c2.y + d * p2.y};
+    }
+
     // The top edge of tile t (0 at the bottom of the map).
     static float TileTop(int tile) { return kHeight - static_cast<float>(tile + 1) * kTileHeight; }
 };

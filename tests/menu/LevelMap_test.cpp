@@ -41,6 +41,32 @@ TEST(MapTrailTest, EveryLevelHasItsOwnPlaceOnTheMapClimbingFromTheBottom) {
     }
 }
 
+TEST(MapTrailTest, TheAvatarWalksAlongTheTrailFromButtonToButton) {
+    const auto near = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 0.5f; };
+    // Within a tile, across a tile's edge (10 to 11) and over several stops.
+    const std::pair<int, int> walks[] = {{1, 2}, {7, 8}, {10, 11}, {3, 6}, {12, 9}};
+    for (const auto& [from, to] : walks) {
+        SCOPED_TRACE(fmt::format("{} to {}", from, to));
+        EXPECT_TRUE(near(LevelScreen::WalkSpot(from, to, 0), LevelScreen::AvatarSpot(from)));
+        EXPECT_TRUE(near(LevelScreen::WalkSpot(from, to, 1), LevelScreen::AvatarSpot(to)));
+        // Half way it stands on the trail between the two, not at either end.
+        const Vec2 half = LevelScreen::WalkSpot(from, to, 0.5f);
+        EXPECT_FALSE(near(half, LevelScreen::AvatarSpot(from)));
+        EXPECT_FALSE(near(half, LevelScreen::AvatarSpot(to)));
+        const float low = std::min(LevelScreen::AvatarSpot(from).y, LevelScreen::AvatarSpot(to).y);
+        const float high = std::max(LevelScreen::AvatarSpot(from).y, LevelScreen::AvatarSpot(to).y);
+        EXPECT_GT(half.y, low - 120);
+        EXPECT_LT(half.y, high + 120);
+    }
+    // The trail runs on without a jump from one tile into the next.
+    for (int level = 1; level < MapTrail::kLevels; ++level) {
+        ASSERT_TRUE(near(MapTrail::PointOnTrail(level, 1), MapTrail::LevelPosition(level + 1)))
+            << level;
+        ASSERT_TRUE(near(MapTrail::PointOnTrail(level, 0), MapTrail::LevelPosition(level)))
+            << level;
+    }
+}
+
 TEST(FormatThousandsTest, GroupsTheDigitsByThree) {
     const std::pair<long long, const char*> cases[] = {
         {0, "0"},          {7, "7"},          {999, "999"},
