@@ -12,6 +12,7 @@
 #include "Backends.h"
 #include "BoardCommands.h"
 #include "JsonLines.h"
+#include "MenuCommands.h"
 #include "OutsideServices.h"
 #include "PopupCommands.h"
 #include "PowerupCommands.h"
@@ -112,6 +113,7 @@ int RunApp(int argc, const char* const* argv) {
             AddPopupCommands(driver);
             AddTransitionCommands(driver);
             AddServiceCommands(driver);
+            AddMenuCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

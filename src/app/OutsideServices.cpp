@@ -4,6 +4,7 @@
 #include "platform/http/CurlHttp.h"
 #include "platform/links/Links.h"
 #include "platform/review/Review.h"
+#include "platform/share/Share.h"
 
 namespace tb {
 
@@ -18,10 +19,12 @@ OutsideServices::OutsideServices(const AppOptions& options) {
     Review::Use(review_.get());
     if (!options.headless && options.script.empty()) {
         Links::SetOpener([](const std::string& url) { Links::OpenWithSystem(url); });
+        Share::SetSharer([](const std::string& text) { Share::CopyToClipboard(text); });
     }
 }
 
 OutsideServices::~OutsideServices() {
+    Share::SetSharer(nullptr);
     Links::SetOpener(nullptr);
     Review::Use(nullptr);
     Ads::Use(nullptr);

@@ -52,7 +52,10 @@ class BoardCommandsTest : public ::testing::Test {
     }
 
     static std::vector<json> Lines(const test::RunResult& run, const std::string& key) {
-        return test::OutputValues(run, key);
+        std::vector<json> lines = test::OutputValues(run, key);
+        // The app's music starts with the start scene; these tests hear the board.
+        std::erase(lines, json("music_loop"));
+        return lines;
     }
 
     // The sounds of the board: the start popups' own open and close sounds left out.

@@ -186,8 +186,10 @@ TEST_F(LevelFlowTest, ALossOffersMovesForCoinsAndGivingUpTakesALifeAndShowsTheLo
     Write({.number = 5, .goalAmount = 4, .limit = 1});
     std::string script = std::string("start-level 5\nwait 4.2\n") + kMiddleRow +
                          "wait 1.5\ndump\ninspect QuestionText\ninspect PriceText\n"
-                         // Too few coins: the offer stays and nothing is spent.
+                         // Too few coins: the offer stays, nothing is spent and the
+                         // coins popup opens over it; closed, it leaves the offer.
                          "set-pref num_coins int 150\nclick BuyButton\nwait 0.6\ndump\n"
+                         "click CloseButton\nwait 0.6\n"
                          "set-pref num_coins int 250\nclick BuyButton\nwait 0.5\ndump\n";
     // The five moves bought, spent on the top row that keeps coming back.
     for (int i = 0; i < 5; ++i) {
@@ -207,7 +209,7 @@ TEST_F(LevelFlowTest, ALossOffersMovesForCoinsAndGivingUpTakesALifeAndShowsTheLo
     EXPECT_EQ(inspected[0]["text"], "Add 5 moves to continue?");
     EXPECT_EQ(inspected[1]["text"], "200");
 
-    EXPECT_EQ(dumps[1]["popups"][0], "OutOfMovesPopup");
+    EXPECT_EQ(dumps[1]["popups"], json::array({"OutOfMovesPopup", "BuyCoinsPopup"}));
     EXPECT_EQ(dumps[1]["coins"], 150);
     EXPECT_EQ(dumps[1]["game"]["lost"], true);
 

@@ -36,8 +36,9 @@ std::vector<json> Play(const json& android, const std::string& script) {
     const test::RunResult run = test::RunWithInput(
         {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(), "--seed",
          "3", "--config-url", server.Url(), "--ca-file", test::TestCertificates::Get().caFile,
-         "--app-version", "1.0.0"},
-        "frames 3\nhttp-wait\n" + script);
+         "--app-version", "1.0.0", "--clock", "2026-12-24T10:00:00"},
+        // Rewarded today already, so the menu greets with no daily reward.
+        "set-pref date_last_played string 12/24/2026 00:00:00\nframes 3\nhttp-wait\n" + script);
     std::vector<json> lines;
     for (const std::string& text : run.lines) {
         lines.push_back(json::parse(text));
@@ -63,7 +64,8 @@ TEST(PackagePopUpsDriverTest, ANewerPublishedVersionOpensTheUpdateAfterTheAppOpe
                                          "wait 3\n"
                                          "dump\n"
                                          "ads close\n"
-                                         "wait 1\n"
+                                         // past the loading overlay, gone 5 s after the menu
+                                         "wait 3\n"
                                          "dump\n"
                                          "click UpdateButton\n"
                                          "wait 1\n"
@@ -82,7 +84,7 @@ TEST(PackagePopUpsDriverTest, ThePlayersRatingDecidesTheStorePage) {
     for (const auto& [star, rated] : {std::pair{"Star2", "false"}, std::pair{"Star3", "true"}}) {
         SCOPED_TRACE(star);
         const std::vector<json> lines = Play(Android(),
-                                             "wait 3\nads close\nwait 1\n"
+                                             "wait 3\nads close\nwait 3\n"
                                              "package-popup RateUsPopUp\nwait 0.5\n"
                                              "inspect Star1\n"
                                              "click " +
@@ -102,7 +104,7 @@ TEST(PackagePopUpsDriverTest, ThePlayersRatingDecidesTheStorePage) {
 
 TEST(PackagePopUpsDriverTest, TheBackPopUpInTheMenuQuitsTheGame) {
     const std::vector<json> lines = Play(Android(),
-                                         "wait 3\nads close\nwait 1\n"
+                                         "wait 3\nads close\nwait 3\n"
                                          "package-popup BackPopUp\nwait 0.5\n"
                                          "click OkButton\nwait 1\necho still running\n");
     EXPECT_TRUE(Of(lines, "echo").empty()) << "the game has quit before the script's end";

@@ -1,0 +1,275 @@
+#include "menu/EconomyPopups.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "menu/LevelScreen.h"
+#include "menu/MenuParts.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "play/GameScene.h"
+#include "progress/CheckForFreeLives.h"
+#include "progress/PlayerProgress.h"
+#include "progress/ProgressKeys.h"
+#include "services/AdManager.h"
+#include "services/AppAdData.h"
+#include "shell/AnimatedButton.h"
+#include "shell/BaseScreen.h"
+#include "shell/MessagePopups.h"
+#include "shell/PopUpAndScreenTransition.h"
+#include "sound/SoundPlayer.h"
+
+namespace tb {
+
+BuyCoinsPopup* BuyCoinsPopup::Instance = nullptr;
+
+// Buy lives.
+
+void BuyLivesPopup::Awake() {
+    Popup::Awake();
+    gameConfig = CurrentGameConfiguration();
+    refillCostText = PartNamed<Text>(gameObject(), "PriceText");
+    refillButton = PartNamed<AnimatedButton>(gameObject(), "RefillButton");
+    refillButtonImage = PartNamed<Image>(gameObject(), "RefillButton");
+    livesParticles = FindDescendant(gameObject(), "LivesParticles");
+}
+
+void BuyLivesPopup::Start() {
+    Popup::Start();
+    if (Prefs::GetInt(std::string(ProgressKeys::Lives), 0) >= gameConfig.MaxLives) {
+        DisableRefillButton();
+    }
+    if (refillCostText) {
+        refillCostText->text = fmt::format("{}", gameConfig.LivesRefillCost);
+    }
+    if (Text* lives = PartNamed<Text>(gameObject(), "LivesCount")) {
+        lives->text = fmt::format("{}", LivesSystem::Shared().Lives(gameConfig));
+    }
+}
+
+void BuyLivesPopup::DisableRefillButton() {
+    if (refillButtonImage) {
+        refillButtonImage->sprite = refillButtonDisabledSprite;
+    }
+    if (refillButton) {
+        refillButton->Interactable = false;
+    }
+}
+
+void BuyLivesPopup::OnRefillButtonPressed() {
+    if (IsClosing()) {
+        return;
+    }
+    if (Prefs::GetInt(std::string(ProgressKeys::Coins), 0) < gameConfig.LivesRefillCost) {
+        BaseScreen* screen = ParentScreen;
+        if (!screen) {
+            return;
+        }
+        screen->CloseCurrentPopup();
+        // The screen outlives its popups: the listener runs while it exists.
+        // The coins popup is still on the stack while its OnClose runs, so the
+        // lives popup comes back once that close is over, not inside it.
+        screen->OpenPopup<BuyCoinsPopup>(BuyCoinsPopup::kPath, [screen](BuyCoinsPopup& coins) {
+            coins.OnClose.AddListener([screen] {
+                screen->Invoke("ReopenBuyLivesPopup", 0, [screen] {
+                    screen->OpenPopup<BuyLivesPopup>(BuyLivesPopup::kPath);
+                });
+            });
+        });
+        return;
+    }
+    auto* keeper = SceneGraph::Current().FindObjectOfType<CheckForFreeLives>();
+    if (!keeper) {
+        return;
+    }
+    keeper->RefillLives();
+    if (livesParticles) {
+        livesParticles->SetActive(true);
+        if (auto* burst = livesParticles->GetComponent<ParticleBurst>()) {
+            burst->Play();
+        }
+    }
+    SoundPlayer::PlaySoundFx("LivesRefill");
+    DisableRefillButton();
+    Close();
+}
+
+// Buy coins.
+
+void BuyCoinsPopup::Awake() {
+    Popup::Awake();
+    Instance = this;
+    gameConfig = CurrentGameConfiguration();
+}
+
+void BuyCoinsPopup::Start() {
+    Popup::Start();
+    subscription_ = coinsSystem->Subscribe([this](int32_t n) { OnCoinsChanged(n); });
+}
+
+void BuyCoinsPopup::OnDestroy() {
+    if (subscription_ != 0) {
+        coinsSystem->Unsubscribe(subscription_);
+    }
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void BuyCoinsPopup::OnCoinsChanged(int32_t) {
+    SoundPlayer::PlaySoundFx("BuyCoinsButton");
+}
+
+void BuyCoinsPopup::ShowRewardAds() {
+    // The reward may come after the popup has gone: it counts only while the
+    // popup is still open.
+    AdPackage::AdManager* ads = AdPackage::AdManager::Instance;
+    if (!ads || !AdPackage::AppAdData::ads_show_flag || !ads->HasRewardedAd()) {
+        // Nothing to watch: say so rather than leave the button dead. The ad
+        // manager still hears the request, so it loads another ad.
+        PopUpAndScreenTransition::OpenPopUp(kNoVideoText, kNoVideoSeconds);
+    }
+    if (!ads) {
+        return;
+    }
+    ObjectRef self(&gameObject());
+    ads->ShowRewarded(
+        [self] {
+            if (GameObject* object = self.Get()) {
+                if (auto* popup = object->GetComponent<BuyCoinsPopup>()) {
+                    popup->OnSuccessReward();
+                }
+            }
+        },
+        nullptr);
+}
+
+void BuyCoinsPopup::OnSuccessReward() {
+    if (IsClosing()) {
+        return;
+    }
+    coinsSystem->BuyCoins(kRewardCoins);
+    Close();
+}
+
+// Settings.
+
+void SettingsPopup::Awake() {
+    Popup::Awake();
+    resetProgressButton = PartNamed<AnimatedButton>(gameObject(), "ResetProgressButton");
+    resetProgressImage = PartNamed<Image>(gameObject(), "ResetProgressButton");
+    const auto makeSlider = [this](const std::string& name) -> Slider* {
+        GameObject* object = FindDescendant(gameObject(), name);
+        if (!object) {
+            return nullptr;
+        }
+        Slider& slider = object->AddComponent<Slider>();
+        slider.wholeNumbers = true;
+        slider.fillImage = PartNamed<Image>(*object, "Fill");
+        if (GameObject* handle = FindDescendant(*object, "Handle")) {
+            slider.handle = handle->GetComponent<RectTransform>();
+        }
+        return &slider;
+    };
+    soundSlider = makeSlider("SoundSlider");
+    musicSlider = makeSlider("MusicSlider");
+    if (soundSlider) {
+        soundSlider->onValueChanged.push_back([this](float) { OnSoundSliderValueChanged(); });
+    }
+    if (musicSlider) {
+        musicSlider->onValueChanged.push_back([this](float) { OnMusicSliderValueChanged(); });
+    }
+}
+
+void SettingsPopup::Start() {
+    Popup::Start();
+    if (soundSlider) {
+        soundSlider->SetValueWithoutNotify(static_cast<float>(Prefs::GetInt("sound_enabled", 1)));
+    }
+    if (musicSlider) {
+        musicSlider->SetValueWithoutNotify(static_cast<float>(Prefs::GetInt("music_enabled", 1)));
+    }
+}
+
+void SettingsPopup::OnSoundSliderValueChanged() {
+    if (!soundSlider) {
+        return;
+    }
+    currentSound = static_cast<int32_t>(std::lround(soundSlider->value()));
+    SoundPlayer::SetSoundEnabled(currentSound == 1);
+    Prefs::SetInt("sound_enabled", currentSound);
+}
+
+void SettingsPopup::OnMusicSliderValueChanged() {
+    if (!musicSlider) {
+        return;
+    }
+    currentMusic = static_cast<int32_t>(std::lround(musicSlider->value()));
+    SoundPlayer::SetMusicEnabled(currentMusic == 1);
+    Prefs::SetInt("music_enabled", currentMusic);
+}
+
+void SettingsPopup::OnResetProgressButtonPressed() {
+    BaseScreen* screen = ParentScreen;
+    if (!screen) {
+        ResetProgress();
+        return;
+    }
+    ObjectRef self(&gameObject());
+    screen->OpenPopup<ConfirmationPopup>(
+        "Popups/ConfirmationPopup", [self, screen](ConfirmationPopup& confirm) {
+            confirm.SetInfo(
+                "Reset progress?",
+                "Levels, stars, coins, lives, powerups and the daily reward start again.",
+                [self, screen] {
+                    screen->CloseCurrentPopup();
+                    if (GameObject* object = self.Get()) {
+                        if (auto* settings = object->GetComponent<SettingsPopup>()) {
+                            settings->ResetProgress();
+                        }
+                    }
+                });
+        });
+}
+
+void SettingsPopup::ResetProgress() {
+    const GameConfiguration& config = CurrentGameConfiguration();
+    auto* keeper = SceneGraph::Current().FindObjectOfType<CheckForFreeLives>();
+    PlayerProgress::ResetProgress(config);
+    Log::Info("Progress reset");
+    // The keeper stops its countdown and tells the lives widget; the coins
+    // widget hears the fresh balance.
+    if (keeper) {
+        keeper->StopCountdown();
+    }
+    CoinsSystem::Shared().onCoinsUpdated.Notify(CoinsSystem::Shared().Coins());
+    if (auto* map = SceneGraph::Current().FindObjectOfType<LevelScreen>()) {
+        map->RefreshMap();
+    }
+    if (resetProgressImage) {
+        resetProgressImage->sprite = resetProgressDisabledSprite;
+    }
+    if (resetProgressButton) {
+        resetProgressButton->Interactable = false;
+    }
+}
+
+void RegisterEconomyPopupClasses() {
+    PopupTemplates::RegisterPopupClass<BuyLivesPopup>(
+        "BuyLivesPopup", {{"OnRefillButtonPressed", &BuyLivesPopup::OnRefillButtonPressed}});
+    PopupTemplates::RegisterPopupClass<BuyCoinsPopup>(
+        "BuyCoinsPopup", {{"ShowRewardAds", &BuyCoinsPopup::ShowRewardAds},
+                          {"OnCloseButtonPressed", &BuyCoinsPopup::OnCloseButtonPressed}});
+    PopupTemplates::RegisterPopupClass<SettingsPopup>(
+        "SettingsPopup",
+        {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed}});
+}
+
+}  // namespace tb

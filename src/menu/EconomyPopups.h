@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/GameConfiguration.h"
+#include "progress/CoinsSystem.h"
+#include "shell/Popup.h"
+
+namespace tb {
+
+class AnimatedButton;
+class Image;
+class Slider;
+class Text;
+
+// Refills every life for LivesRefillCost coins. Without enough coins the
+// popup gives way to the buy-coins popup and comes back when that closes.
+class BuyLivesPopup : public Popup {
+  public:
+    static constexpr const char* kPath = "Popups/BuyLivesPopup";
+    GameConfiguration gameConfig = GameConfiguration::BuiltInDefaults();
+    Text* refillCostText = nullptr;
+    AnimatedButton* refillButton = nullptr;
+    Image* refillButtonImage = nullptr;
+    std::string refillButtonDisabledSprite = "button_grey";
+    GameObject* livesParticles = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnRefillButtonPressed();
+    void DisableRefillButton();
+};
+
+// Coins for watching a rewarded ad: a fixed 200 coins when the ad's reward
+// is earned; nothing when the ad is not shown or not finished.
+class BuyCoinsPopup : public Popup {
+  public:
+    static constexpr const char* kPath = "Popups/BuyCoinsPopup";
+    static constexpr int32_t kRewardCoins = 200;
+    static constexpr const char* kNoVideoText = "No video available right now. Try again later!";
+    static constexpr float kNoVideoSeconds = 0.4f;
+    static BuyCoinsPopup* Instance;
+    GameConfiguration gameConfig = GameConfiguration::BuiltInDefaults();
+    CoinsSystem* coinsSystem = &CoinsSystem::Shared();
+    CoinsSystem& Coins() { return *coinsSystem; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnCoinsChanged(int32_t numCoins);
+    void ShowRewardAds();
+    void OnSuccessReward();
+    void OnCloseButtonPressed() { Close(); }
+
+  private:
+    CoinsSystem::SubscriptionId subscription_ = 0;
+};
+
+// Sound and music sliders (0 or 1) and the progress reset, which asks first.
+// The reset starts levels, stars, scores, coins, lives, powerups and the daily
+// reward again as on a fresh install and keeps the sound settings; the map
+// behind the popup shows the fresh state at once.
+class SettingsPopup : public Popup {
+  public:
+    static constexpr const char* kPath = "Popups/SettingsPopup";
+    Slider* soundSlider = nullptr;
+    Slider* musicSlider = nullptr;
+    AnimatedButton* resetProgressButton = nullptr;
+    Image* resetProgressImage = nullptr;
+    std::string resetProgressDisabledSprite = "button_grey";
+    int32_t currentSound = 1;
+    int32_t currentMusic = 1;
+
+    void Awake() override;
+    void Start() override;
+    void OnSoundSliderValueChanged();
+    void OnMusicSliderValueChanged();
+    // Asks for confirmation, then resets.
+    void OnResetProgressButtonPressed();
+    void ResetProgress();
+};
+
+void RegisterEconomyPopupClasses();
+
+}  // namespace tb

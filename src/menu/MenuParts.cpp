@@ -1,0 +1,86 @@
+#include "menu/MenuParts.h"
+
+#include <fmt/format.h>
+
+#include "board/BoardSystems.h"
+#include "board/GameProgressionSystem.h"
+#include "model/SceneIndex.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/PlayerProgress.h"
+#include "shell/BaseScreen.h"
+#include "shell/ScreenTransition.h"
+
+namespace tb {
+
+std::string FormatThousands(long long value) {
+    const bool negative = value < 0;
+    const std::string digits = fmt::format("{}", negative ? -static_cast<unsigned long long>(value)
+                                                          : static_cast<unsigned long long>(value));
+    std::string out;
+    const size_t count = digits.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) {
+            out.push_back(',');
+        }
+        out.push_back(digits[i]);
+    }
+    return negative ? "-" + out : out;
+}
+
+GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::string& rootName,
+                                int sortingOrder) {
+    PopupTemplates::EnsureRegistered();
+    GameObject& canvasObject = GameObject::Create(rootName + "Canvas");
+    canvasObject.AddComponent<RectTransform>(RectTransform::Stretch());
+    Canvas& canvas = canvasObject.AddComponent<Canvas>(sortingOrder);
+    if (!Resources::Exists(templatePath)) {
+        Log::Error(fmt::format("Screen template {} is missing", templatePath));
+        return nullptr;
+    }
+    GameObject* root = Resources::Instantiate(templatePath, &canvasObject.transform());
+    if (!root) {
+        Log::Error(fmt::format("Screen template {} could not be built", templatePath));
+        return nullptr;
+    }
+    root->SetName(rootName);
+    if (auto* screen = root->GetComponent<BaseScreen>()) {
+        screen->Canvas = &canvas;
+    }
+    return root;
+}
+
+void MarkComingFromMap() {
+    AddBoardSystems(Engine::Instance().Systems());
+    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
+        progression->IsPlayerComingFromLevelScreen = true;
+    }
+}
+
+void GoIntoLevel(int level) {
+    PlayerProgress::SetLastSelectedLevel(level);
+    MarkComingFromMap();
+    if (const auto& change = ScreenTransition::InstalledServices().changeScene) {
+        change(std::string(kSceneNames[SceneIndex::Game]), ScreenTransition::kSceneChangeDuration);
+    } else {
+        Scenes::Load(SceneIndex::Game);
+    }
+}
+
+bool IsPopupOpen(const BaseScreen& screen, const std::string& className) {
+    for (const ObjectRef& entry : screen.CurrentPopups) {
+        if (GameObject* object = entry.Get()) {
+            if (const Popup* popup = object->GetComponent<Popup>();
+                popup && popup->ClassName() == className && !popup->IsClosing()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace tb

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "shell/PopupTemplates.h"
+
+namespace tb {
+
+class BaseScreen;
+
+// The component T of the first object named `name` below root.
+template <class T>
+T* PartNamed(GameObject& root, const std::string& name) {
+    GameObject* object = FindDescendant(root, name);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+// Whole coins with thousands separators ("12,345").
+std::string FormatThousands(long long value);
+
+// Builds a screen template on a new screen-wide canvas: the canvas object,
+// then the template's root (named rootName) below it, with the canvas handed
+// to its screen. Null (logged) when the template is missing.
+GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::string& rootName,
+                                int sortingOrder = 0);
+
+// Tells the game scene that the player comes from the map, so that it plays
+// the chosen level (the board systems are registered first, so the mark has
+// somewhere to go).
+void MarkComingFromMap();
+// What a playable level button does: stores the level as the one chosen,
+// marks the player as coming from the map and changes to the game scene
+// behind the curtain (at once when no scene changer is installed).
+void GoIntoLevel(int level);
+
+// Whether a popup of the class is open (and not closing) on the screen.
+bool IsPopupOpen(const BaseScreen& screen, const std::string& className);
+
+}  // namespace tb

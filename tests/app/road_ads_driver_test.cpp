@@ -1,0 +1,88 @@
+// The road into a level with the remote configuration fetched and ads on
+// (a local HTTPS server serves it): the daily reward waits for the app-open
+// ad's end, and coins come from a rewarded ad through the ad manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/DriverOutput.h"
+#include "support/HttpsTestServer.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+using nlohmann::json;
+
+const json kAdsOn = {
+    {"ads_show_flag", "on"},
+    {"am_banner", "unit-banner-1"},
+    {"am_app_open", "unit-open-1"},
+    {"am_interstitial", "unit-inter-1"},
+    {"am_reward_video", "unit-reward-1"},
+    {"ads_frequency_count", "1"},
+    {"latest_app_version", "1.0.0"},
+    {"force_update", "off"},
+    {"show_new_app_popup", "off"},
+    {"banner_ads_show_flag", "on"},
+};
+
+class RoadAdsDriverTest : public ::testing::Test {
+  protected:
+    test::RunResult Run(const std::string& script) {
+        return test::RunWithInput(
+            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
+             "--config-url", server.Url(), "--ca-file", test::TestCertificates::Get().caFile,
+             "--app-version", "1.0.0", "--clock", "2026-12-24T10:00:00"},
+            "frames 3\nhttp-wait\n" + script);
+    }
+
+    test::HttpsTestServer server{
+        {.body = json{{"android", kAdsOn}, {"ios", json::object()}}.dump()}};
+    test::TempDir data;
+};
+
+TEST_F(RoadAdsDriverTest, TheDailyRewardGreetsThePlayerOnceTheAppOpenAdIsOver) {
+    auto run = Run("wait 2\ndump\nwait 1\ndump\nads close\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = test::OutputValues(run, "dump");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["scene"]["index"], 1);
+    EXPECT_EQ(dumps[0]["popups"], json::array()) << "not over the app-open ad";
+    EXPECT_EQ(dumps[0]["ads"]["banner"], "shown");
+    EXPECT_EQ(dumps[1]["ads"]["fullscreen"], "app_open");
+    EXPECT_EQ(dumps[2]["ads"]["fullscreen"], nullptr);
+    EXPECT_EQ(dumps[2]["popups"], json({"DailyRewardPopup"}));
+    EXPECT_EQ(dumps[2]["ads"]["banner"], "hidden") << "the calendar hides the banner";
+}
+
+TEST_F(RoadAdsDriverTest, AWatchedVideoGivesTwoHundredCoinsAndAnUnfinishedOneNothing) {
+    auto run = Run(
+        // The app-open ad shows over the map too (2.5 s after the menu), and the
+        // loading overlay stays for 5 s: the ad is closed and the overlay let go first.
+        "set-pref num_coins int 1234\nscene 2\nwait 3\nads close\nwait 3\n"
+        "click CoinsButton\nwait 1\nclick WatchAdButton\nwait 0.5\ndump\n"
+        "ads reward\nwait 1\ndump\ninspect CoinsText\n"
+        "click CoinsButton\nwait 1\nclick WatchAdButton\nwait 0.5\n"
+        "ads close\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = test::OutputValues(run, "dump");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["ads"]["fullscreen"], "rewarded");
+    EXPECT_EQ(dumps[0]["coins"], 1234);
+    // The reward: exactly 200 coins, the popup closed, the widget's new balance.
+    EXPECT_EQ(dumps[1]["coins"], 1434);
+    EXPECT_EQ(dumps[1]["popups"], json::array());
+    const json coinsText = test::OutputValues(run, "inspect").at(0);
+    EXPECT_EQ(coinsText["text"], "1,434");
+    // Closed before the end: nothing, and the popup stays for another try.
+    EXPECT_EQ(dumps[2]["coins"], 1434);
+    EXPECT_EQ(dumps[2]["popups"], json({"BuyCoinsPopup"}));
+}
+
+}  // namespace
+}  // namespace tb
