@@ -167,6 +167,9 @@ TEST_F(WindowTest, MouseAndFingerMapThroughTheLetterboxToReferencePixels) {
 }
 
 TEST_F(WindowTest, MouseEventsMadeFromTouchAreNotSeenASecondTime) {
+    // The X server's own pointer moves would land between the pushed events
+    // (now and then, under load); only the pushed ones are wanted here.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     // The finger and the mouse event the system makes of it arrive together.
     PushFinger(SDL_FINGERDOWN, 0.25f, 0.25f);
     PushMouse(SDL_MOUSEBUTTONDOWN, 400, 800, SDL_TOUCH_MOUSEID);
