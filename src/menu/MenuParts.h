@@ -9,13 +9,6 @@ namespace tb {
 
 class BaseScreen;
 
-// The component T of the first object named `name` below root.
-template <class T>
-T* PartNamed(GameObject& root, const std::string& name) {
-    GameObject* object = FindDescendant(root, name);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
 // Whole coins with thousands separators ("12,345").
 std::string FormatThousands(long long value);
 

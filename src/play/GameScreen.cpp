@@ -642,13 +642,7 @@ Routine GameScreen::OpenLosePopupAsync(GameScreen* screen) {
 }
 
 void GameScreen::OnLosePopupOpened(LosePopup& popup) {
-    popup.SetScore(gameState.Score);
-    std::vector<EndGamePopup::GoalResult> results;
-    for (std::size_t i = 0; i < goals.Count(); ++i) {
-        results.push_back({GoalSprite(goals.Goal(i).Data(), goals.CountedColour(i)),
-                           goals.Goal(i).IsCompleted()});
-    }
-    popup.SetGoalResults(results);
+    FillEndGamePopup(popup);
     popup.onCloseButton.AddListener([this, &popup] { LoseDecision(popup, 0); });
     popup.onReplayButton.AddListener([this, &popup] { LoseDecision(popup, 1); });
 }

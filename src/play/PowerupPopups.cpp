@@ -16,12 +16,6 @@
 namespace tb {
 namespace {
 
-template <class T>
-T* PartNamed(GameObject& root, const std::string& name) {
-    GameObject* object = FindDescendant(root, name);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
 void SetText(Text* text, const std::string& value) {
     if (text) {
         text->text = value;

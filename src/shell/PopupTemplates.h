@@ -79,4 +79,11 @@ class PopupTemplates {
 // The first object named `name` at or below `root`, inactive ones included.
 GameObject* FindDescendant(GameObject& root, const std::string& name);
 
+// The component T of the first object named `name` at or below `root`.
+template <class T>
+T* PartNamed(GameObject& root, const std::string& name) {
+    GameObject* object = FindDescendant(root, name);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
 }  // namespace tb
