@@ -22,6 +22,7 @@
 #include "play/InGameControls.h"
 #include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
 #include "sound/SoundCollection.h"
 #include "sound/SoundSystem.h"
@@ -133,6 +134,10 @@ void BuildGameScene() {
     GameObject& livesObject = GameObject::Create("FreeLivesChecker");
     CheckForFreeLives& lives =
         livesObject.AddComponent<CheckForFreeLives>(CurrentGameConfiguration());
+    // The balance follows the configuration in force and exists from the
+    // level's start (a level entered straight from the command line included).
+    CoinsSystem::Shared().GameConfig = CurrentGameConfiguration();
+    CoinsSystem::Shared().EnsureBalance();
 
     // The screen's canvas carries the widgets; its popups open above them.
     PopupTemplates::EnsureRegistered();

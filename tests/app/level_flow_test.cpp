@@ -242,6 +242,20 @@ TEST_F(LevelFlowTest, ALossOffersMovesForCoinsAndGivingUpTakesALifeAndShowsTheLo
     EXPECT_EQ(dumps[6]["lives"], 4);
 }
 
+TEST_F(LevelFlowTest, ANewPlayersBalanceIsTheConfiguredStartingCoinsFromTheLevelsStart) {
+    test::TempDir config;
+    json tuned = json::parse(std::ifstream(std::string(TB_FIXTURES_DIR) +
+                                           "/../../content/config/game_configuration.json"));
+    tuned["InitialCoins"] = 700;
+    const std::string configFile = config / "game.json";
+    std::ofstream(configFile) << tuned.dump();
+    Write({.number = 3});
+    // Straight into the level, the map never seen: the balance is there all the same.
+    auto run = Run("start-level 3\nwait 0.5\ndump\n", {"--game-config", configFile});
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    EXPECT_EQ(Dumps(run).at(0)["coins"], 700);
+}
+
 TEST_F(LevelFlowTest, OutOfTimeOffersSecondsStandsStillWhileAskingAndGoesOnWithThirty) {
     test::TempDir config;
     json tuned = json::parse(std::ifstream(std::string(TB_FIXTURES_DIR) +
