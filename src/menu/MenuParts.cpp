@@ -64,11 +64,7 @@ void MarkComingFromMap() {
 void GoIntoLevel(int level) {
     PlayerProgress::SetLastSelectedLevel(level);
     MarkComingFromMap();
-    if (const auto& change = ScreenTransition::InstalledServices().changeScene) {
-        change(std::string(kSceneNames[SceneIndex::Game]), ScreenTransition::kSceneChangeDuration);
-    } else {
-        Scenes::Load(SceneIndex::Game);
-    }
+    ScreenTransition::ChangeSceneTo(SceneIndex::Game);
 }
 
 bool IsPopupOpen(const BaseScreen& screen, const std::string& className) {

@@ -537,7 +537,7 @@ void AdManager::DelayBack() {
         } else if ((scene == MapScene || scene == GameScene) && BackSteps::Has(scene)) {
             BackSteps::Run(scene);  // the step the scene's screen set in the shell
         } else if (scene == MapScene) {
-            Scenes::Load(MenuScene);
+            ScreenTransition::ChangeSceneTo(MenuScene);
         } else if (scene == GameScene) {
             BackSteps::Run(scene);  // no step of the game's own yet: back to the map
         }

@@ -51,15 +51,9 @@ bool BackSteps::Run(int sceneIndex) {
         step();
         return true;
     }
-    const SceneInfo* previous = Scenes::Get(sceneIndex - 1);
-    if (!previous) {
+    if (!ScreenTransition::ChangeSceneTo(sceneIndex - 1)) {
         Log::Warning("Back step: there is no scene before this one");
         return false;
-    }
-    if (const auto& change = ScreenTransition::InstalledServices().changeScene) {
-        change(previous->name, ScreenTransition::kSceneChangeDuration);
-    } else {
-        Scenes::Load(previous->buildIndex);
     }
     return true;
 }

@@ -26,6 +26,19 @@ void ScreenTransition::ResetServices() {
     Installed() = {};
 }
 
+bool ScreenTransition::ChangeSceneTo(int buildIndex) {
+    const SceneInfo* scene = Scenes::Get(buildIndex);
+    if (!scene) {
+        return false;
+    }
+    if (const auto& change = Installed().changeScene) {
+        change(scene->name, kSceneChangeDuration);
+    } else {
+        Scenes::Load(scene->buildIndex);
+    }
+    return true;
+}
+
 void ScreenTransition::PerformTransition() {
     if (const auto& change = Installed().changeScene) {
         change(Scene, kSceneChangeDuration);

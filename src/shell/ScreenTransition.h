@@ -47,6 +47,11 @@ class ScreenTransition : public Behaviour {
     void OnBackButton();
     // The same into the main menu.
     void DelayBack();
+
+    // Changes to the scene of `buildIndex` through the installed scene
+    // changer (the drop panel), or at once when none is installed. False when
+    // no scene has that index.
+    static bool ChangeSceneTo(int buildIndex);
 };
 
 }  // namespace tb
