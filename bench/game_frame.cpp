@@ -8,7 +8,8 @@
 //   game_frame moves LEVEL MOVES
 //       the headless game playing MOVES moves on LEVEL (any chain of three
 //       found on the board, then 40 frames, two thirds of a second, before
-//       the next): moves per second of CPU time.
+//       the next; the level opened again whenever it is won or lost): moves
+//       the board took per second of CPU time.
 //
 // Reported, never asserted.
 #include <sys/resource.h>
@@ -134,31 +135,54 @@ std::vector<std::pair<int, int>> FindChain() {
 
 constexpr int kFramesPerMove = 40;
 
+// The level (again): its start popups (the goals, the free-powerup notice)
+// come and go before the player can chain. Not timed.
+bool OpenLevel(Engine& engine, int level) {
+    StartLevel(level);
+    engine.RunFrames(300);
+    auto* creation = engine.Systems().Get<LevelCreationSystem>();
+    return creation && creation->HasBoard();
+}
+
+bool LevelDecided() {
+    const nlohmann::ordered_json game = DumpGame();
+    return game.is_null() || game["won"] == true || game["lost"] == true;
+}
+
 int Moves(int level, int moves) {
     ScopedLogSink quiet([](LogLevel, std::string_view) {});
     Engine engine(EngineOptions{11, 0}, std::make_unique<HeadlessBackend>(60));
     RegisterScenes();
     engine.RunFrames(2);
-    StartLevel(level);
-    engine.RunFrames(120);
-    auto* creation = engine.Systems().Get<LevelCreationSystem>();
-    if (!creation || !creation->HasBoard()) {
+    if (!OpenLevel(engine, level)) {
         std::fprintf(stderr, "no board\n");
         return 1;
     }
-    int made = 0, changed = 0;
+    // Only moves the board took count; a won or lost level is opened again
+    // outside the timed part.
+    int made = 0, refused = 0, replays = 0;
     long long frames = 0;
-    const double start = CpuSeconds();
-    while (made < moves) {
+    double seconds = 0;
+    while (made < moves && refused < 50) {
+        if (LevelDecided()) {
+            if (!OpenLevel(engine, level)) {
+                std::fprintf(stderr, "no board\n");
+                return 1;
+            }
+            ++replays;
+            continue;
+        }
+        const double start = CpuSeconds();
         const nlohmann::ordered_json before = DumpBoard();
         const auto chain = FindChain();
         if (chain.empty()) {
             engine.RunFrames(30);  // a shuffle is due
             frames += 30;
+            seconds += CpuSeconds() - start;
             continue;
         }
         Camera* camera = Camera::Main();
-        const Board& board = creation->GetBoard();
+        const Board& board = engine.Systems().Get<LevelCreationSystem>()->GetBoard();
         auto at = [&](std::pair<int, int> cell) {
             return camera->WorldToScreen(
                 board.TilePositions[static_cast<size_t>(board.IndexOf(cell.first, cell.second))]);
@@ -175,14 +199,18 @@ int Moves(int level, int moves) {
         // A player's pace: the fall (0.3 s) and a little more, then the next chain.
         engine.RunFrames(kFramesPerMove);
         frames += kFramesPerMove;
-        changed += DumpBoard() != before;
-        ++made;
+        seconds += CpuSeconds() - start;
+        if (DumpBoard() != before) {
+            ++made;
+            refused = 0;
+        } else {
+            ++refused;
+        }
     }
-    const double seconds = CpuSeconds() - start;
-    std::printf("boards_changed %d\n", changed);
+    std::printf("replays %d\n", replays);
     std::printf("moves %d\nframes %lld\ncpu_s %.3f\nmoves_per_cpu_s %.1f\n", made, frames, seconds,
                 made / seconds);
-    return 0;
+    return made == moves ? 0 : 1;
 }
 
 }  // namespace
