@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <string_view>
+
 #include "ScriptDriver.h"
 #include "menu/LevelScreen.h"
 #include "menu/StartGamePopup.h"
@@ -25,6 +28,29 @@ LevelScreen& MapScreen(const char* command) {
 void AddMenuCommands(ScriptDriver& driver) {
     JsonLines& out = driver.Out();
     Share::SetSharer([&out](const std::string& text) { out.Write({{"share", text}}); });
+
+    // `click LevelButtonN` and `inspect LevelButtonN` on the map: a button far
+    // from the viewport does not exist until the map is scrolled to it.
+    driver.SetNamePreparer([&driver](const std::string& name) {
+        constexpr std::string_view prefix = "LevelButton";
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+            name.size() > prefix.size() + 4) {
+            return;
+        }
+        const int level = std::stoi(name.substr(prefix.size()));
+        LevelScreen* map = SceneGraph::Current().FindObjectOfType<LevelScreen>();
+        if (!map || level < 1 || level > LevelScreen::kLevels) {
+            return;
+        }
+        for (const LevelScreen::ButtonState& shown : map->ShownButtons()) {
+            if (shown.level == level) {
+                return;
+            }
+        }
+        map->ScrollToLevel(level);
+        driver.RunFrames(1);
+    });
 
     driver.AddCommand("map-scroll", [&driver](CommandArgs& args) {
         const int level = args.Int("level number");

@@ -382,6 +382,7 @@ void ScriptDriver::AddBuiltInCommands() {
 
 void ScriptDriver::Click(CommandArgs& args) {
     const std::string name = args.Rest("object name");
+    PrepareName(name);
     std::optional<Vec2> centre = uiLocator_ ? uiLocator_(name) : std::nullopt;
     if (!centre) {
         throw CommandError(fmt::format("click: no active UI object named \"{}\"", name));

@@ -67,6 +67,17 @@ class ScriptDriver {
     void AddCommand(const std::string& name, Handler handler);
     void SetDumpPart(const std::string& key, DumpPart part);
     void SetUiLocator(UiLocator locator) { uiLocator_ = std::move(locator); }
+    // Run with the name before `click` and `inspect` look an object up, so a
+    // screen can bring it into being first (the level map keeps buttons only
+    // near its viewport and scrolls to the one asked for, as a player would).
+    void SetNamePreparer(std::function<void(const std::string& name)> preparer) {
+        namePreparer_ = std::move(preparer);
+    }
+    void PrepareName(const std::string& name) {
+        if (namePreparer_) {
+            namePreparer_(name);
+        }
+    }
     // Run by every command that changes the scene, before it does (the
     // services let the start-up road finish there).
     void SetBeforeSceneCommand(std::function<void()> hook) { beforeScene_ = std::move(hook); }
@@ -99,6 +110,7 @@ class ScriptDriver {
     std::vector<std::pair<std::string, DumpPart>> dumpParts_;
     UiLocator uiLocator_;
     std::function<void()> beforeScene_;
+    std::function<void(const std::string&)> namePreparer_;
     int sceneListener_ = 0;
 };
 

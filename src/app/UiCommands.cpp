@@ -95,6 +95,7 @@ void AddUiCommands(ScriptDriver& driver) {
 
     driver.AddCommand("inspect", [&driver](CommandArgs& args) {
         const std::string name = args.Rest("object name");
+        driver.PrepareName(name);
         driver.Out().Write({{"inspect", InspectLine(name, FindForInspect(name))}});
     });
 

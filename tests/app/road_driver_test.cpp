@@ -181,6 +181,21 @@ TEST_F(RoadDriverTest, TheMapShowsPlayedLevelsWithTheirStarsAndLocksTheLevelsAhe
     EXPECT_EQ(Button(maps[2], 500)["state"], "current");
 }
 
+TEST_F(RoadDriverTest, AButtonFarFromTheViewIsScrolledToWhenAScriptNamesIt) {
+    // The map opens on level 60; level 2's button does not exist until the map
+    // scrolls there, which clicking or inspecting it by name does first.
+    auto run =
+        Run("set-pref next_level int 60\nscene 2\nwait 0.5\nmap\n"
+            "inspect LevelButton2\nclick LevelButton2\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    EXPECT_TRUE(Button(Values(run, "map").at(0), 2).is_null());
+    EXPECT_EQ(Inspected(run, 0)["found"], true);
+    EXPECT_EQ(Inspected(run, 0)["text"], "2");
+    const json dump = Values(run, "dump").at(0);
+    EXPECT_EQ(dump["scene"]["index"], 3);
+    EXPECT_EQ(dump["game"]["level"], 2);
+}
+
 TEST_F(RoadDriverTest, AFingerFlingingTheMapDownBringsTheLevelsAboveIntoView) {
     auto run =
         Run("set-pref next_level int 30\nscene 2\nwait 0.5\nmap\n"
