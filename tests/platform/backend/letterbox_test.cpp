@@ -87,7 +87,8 @@ class LetterboxTest : public ::testing::Test {
         canvas = &engine->Graph().Find("Canvas")->transform();
     }
 
-    Image& AddImage(const char* name, RectTransform rect, Image image, Transform* parent = nullptr) {
+    Image& AddImage(const char* name, RectTransform rect, Image image,
+                    Transform* parent = nullptr) {
         GameObject& object = GameObject::Create(name, parent ? parent : canvas);
         object.AddComponent<RectTransform>(rect);
         return object.AddComponent<Image>(std::move(image));
@@ -180,7 +181,8 @@ TEST_F(LetterboxTest, OnlyScreenSizedImagesAndFlaggedSpritesReachIntoTheBars) {
          }},
         {"a bar across the screen's whole width", 0, false,
          [](LetterboxTest& t) {
-             t.AddImage("Bar", RectTransform({0.5f, 0.5f}, {1080, 400}), Image::Plain({1, 0, 0, 1}));
+             t.AddImage("Bar", RectTransform({0.5f, 0.5f}, {1080, 400}),
+                        Image::Plain({1, 0, 0, 1}));
          }},
         {"scroll content of the screen's size", 0, false,
          [](LetterboxTest& t) {
@@ -199,8 +201,7 @@ TEST_F(LetterboxTest, OnlyScreenSizedImagesAndFlaggedSpritesReachIntoTheBars) {
          }},
         {"a world sprite of the screen's size", 0, false,
          [](LetterboxTest&) {
-             GameObject::Create("Tile").AddComponent<SpriteRenderer>("quarters",
-                                                                     Vec2{5.625f, 10});
+             GameObject::Create("Tile").AddComponent<SpriteRenderer>("quarters", Vec2{5.625f, 10});
          }},
     };
     for (const Case& c : cases) {
@@ -245,7 +246,10 @@ TEST_F(LetterboxTest, ATurnedImageIsDrawnTurnedAboutItsPivot) {
         {"a quarter turn about the centre",
          90,
          {0.5f, 0.5f},
-         {{-10, -5, kGreen}, {10, -5, kYellow}, {-10, 5, kRed}, {10, 5, kBlue},
+         {{-10, -5, kGreen},
+          {10, -5, kYellow},
+          {-10, 5, kRed},
+          {10, 5, kBlue},
           {-5, -15, kBackground}}},
         {"a half turn about the top-left corner",
          180,
