@@ -79,7 +79,7 @@ void BuildGameScene() {
     cameraObject.AddComponent<Camera>();
 
     GameObject& background = GameObject::Create("Background");
-    background.AddComponent<SpriteRenderer>("background_game", Vec2{20, 36}, -10);
+    background.AddComponent<SpriteRenderer>("background_game", Vec2{20, 36}, -10).backdrop = true;
 
     GameObject& tileRoot = GameObject::Create("TilePools");
     TilePools& tiles = tileRoot.AddComponent<TilePools>();

@@ -10,6 +10,8 @@ namespace tb {
 // A world-space sprite: an SVG of content/sprites by name (file name without
 // extension), drawn centred on its object at `size` world units (times the
 // object's scale), tinted by `color`. Higher sorting orders draw on top.
+// A backdrop (the scenery behind the board) also fills the bars of a window
+// whose shape is not the game's own (see SdlRenderer.h).
 class SpriteRenderer : public Component {
   public:
     SpriteRenderer() = default;
@@ -21,6 +23,7 @@ class SpriteRenderer : public Component {
     int sortingOrder = 0;
     Color color;
     bool enabled = true;
+    bool backdrop = false;
 };
 
 }  // namespace tb

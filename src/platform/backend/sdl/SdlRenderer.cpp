@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
@@ -20,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/ScreenInsets.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -124,6 +126,25 @@ std::string WriteFile(const std::string& path, const std::vector<unsigned char>&
 
 }  // namespace
 
+class SdlRenderer::Covering {
+  public:
+    explicit Covering(SdlRenderer& view) : view_(view) {
+        view_.Use(view_.cover_);
+        view_.covering_ = true;
+        SDL_RenderSetClipRect(view_.renderer_, nullptr);
+    }
+    ~Covering() {
+        view_.Use(view_.fit_);
+        view_.covering_ = false;
+        view_.ClipToScreen();
+    }
+    Covering(const Covering&) = delete;
+    Covering& operator=(const Covering&) = delete;
+
+  private:
+    SdlRenderer& view_;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
     : renderer_(renderer),
       sprites_(std::make_unique<SpriteCache>(renderer, SpriteBudget(output))),
@@ -144,9 +165,14 @@ void SdlRenderer::Resize(ScreenSize output) {
     const int width = pixels.width > 0 ? pixels.width : output.width;
     const int height = pixels.height > 0 ? pixels.height : output.height;
     output_ = {width, height};
-    scale_ = std::min(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight);
-    offsetX_ = (width - Camera::kReferenceWidth * scale_) / 2;
-    offsetY_ = (height - Camera::kReferenceHeight * scale_) / 2;
+    const auto centred = [width, height](float scale) {
+        return Mapping{scale, (width - Camera::kReferenceWidth * scale) / 2,
+                       (height - Camera::kReferenceHeight * scale) / 2};
+    };
+    fit_ = centred(std::min(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight));
+    cover_ = centred(std::max(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight));
+    bars_ = fit_.offsetX >= 0.5f || fit_.offsetY >= 0.5f;
+    Use(fit_);
     sprites_->Clear();
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
@@ -158,6 +184,27 @@ void SdlRenderer::Note(const std::string& sprite, int textureWidth, int textureH
         records_->push_back(
             {sprite, textureWidth, textureHeight, target.x, target.y, target.w, target.h, blended});
     }
+}
+
+void SdlRenderer::Use(const Mapping& mapping) {
+    scale_ = mapping.scale;
+    offsetX_ = mapping.offsetX;
+    offsetY_ = mapping.offsetY;
+}
+
+SDL_FRect SdlRenderer::Bounds() const {
+    if (covering_) {
+        return {0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)};
+    }
+    return {offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
+            ToPixels(Camera::kReferenceHeight)};
+}
+
+void SdlRenderer::ClipToScreen() {
+    const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                        static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
+                        static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 Vec2 SdlRenderer::ToReference(float x, float y) const {
@@ -172,20 +219,17 @@ void SdlRenderer::Render(SceneGraph& graph) {
     const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const SDL_FRect screen{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
-                           ToPixels(Camera::kReferenceHeight)};
-    if (offsetX_ >= 0.5f || offsetY_ >= 0.5f) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars around the screen
-        SDL_RenderClear(renderer_);
-    }
+    // It fills the bars too, if any, under the backdrops drawn into them.
+    const SDL_FRect filled =
+        bars_
+            ? SDL_FRect{0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)}
+            : SDL_FRect{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
+                        ToPixels(Camera::kReferenceHeight)};
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
                            255);
-    SDL_RenderFillRectF(renderer_, &screen);
-    Note("", 0, 0, screen, false);
-    const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
-                        static_cast<int>(std::ceil(screen.w)),
-                        static_cast<int>(std::ceil(screen.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderFillRectF(renderer_, &filled);
+    Note("", 0, 0, filled, false);
+    ClipToScreen();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawSprites(graph);
     DrawUi();
@@ -226,6 +270,10 @@ void SdlRenderer::DrawSprites(SceneGraph& graph) {
 }
 
 void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
+    std::optional<Covering> covering;
+    if (sprite.backdrop && bars_) {
+        covering.emplace(*this);
+    }
     const float ppu = camera.PixelsPerUnit();
     Transform& t = sprite.gameObject().transform();
     const Vec2 centre = camera.WorldToScreen(t.position());
@@ -238,39 +286,16 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
     }
     const float centreX = offsetX_ + ToPixels(centre.x), centreY = offsetY_ + ToPixels(centre.y);
     const double angle = -t.rotation();
-    const float screenLeft = offsetX_, screenTop = offsetY_;
-    const float screenRight = offsetX_ + ToPixels(Camera::kReferenceWidth);
-    const float screenBottom = offsetY_ + ToPixels(Camera::kReferenceHeight);
     if (angle == 0) {
         const float left = centreX - w / 2.0f, top = centreY - h / 2.0f;
-        const float x0 = std::max(left, screenLeft), y0 = std::max(top, screenTop);
-        const float x1 = std::min(left + w, screenRight), y1 = std::min(top + h, screenBottom);
-        if (x1 <= x0 || y1 <= y0) {
+        const SDL_FRect bounds = Bounds();
+        if (std::min(left + w, bounds.x + bounds.w) <= std::max(left, bounds.x) ||
+            std::min(top + h, bounds.y + bounds.h) <= std::max(top, bounds.y)) {
             return;  // wholly off the screen
         }
         if (w > output_.width || h > output_.height) {
-            // Larger than the window (the backdrop behind a zoomed-in board):
-            // only the visible part, whole pixels of it, rasterised at its
-            // size. Anything smaller is rasterised whole, once, however much
-            // of it shows (a big tile falling in from above the screen).
-            const int px0 = static_cast<int>(std::floor(x0)),
-                      py0 = static_cast<int>(std::floor(y0));
-            const int pw = static_cast<int>(std::ceil(x1)) - px0;
-            const int ph = static_cast<int>(std::ceil(y1)) - py0;
-            const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h,
-                                         static_cast<float>(pw) / w, static_cast<float>(ph) / h};
-            const SpriteCache::Texture texture = sprites_->GetPart(sprite.sprite, part, pw, ph);
-            if (!texture) {
-                return;
-            }
-            Prepare(texture, sprite.color);
-            const SDL_FRect target{
-                static_cast<float>(px0), static_cast<float>(py0),
-                static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.width : pw),
-                static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
-            SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
-            Note(sprite.sprite, texture.width, texture.height, target,
-                 !texture.opaque || sprite.color.a < 1);
+            // Larger than the window (the backdrop behind a zoomed-in board).
+            DrawVisiblePart(sprite.sprite, sprite.color, left, top, w, h, bounds);
             return;
         }
     }
@@ -299,6 +324,34 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
     }
     Note(sprite.sprite, texture.width, texture.height, target,
          !texture.opaque || sprite.color.a < 1);
+}
+
+void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float left, float top,
+                                  int w, int h, const SDL_FRect& bounds) {
+    // Only the visible part, whole pixels of it, rasterised at its size. It
+    // serves what is larger than the window; anything smaller is rasterised
+    // whole, once, however much of it shows (a big tile falling in from above).
+    const float x0 = std::max(left, bounds.x), y0 = std::max(top, bounds.y);
+    const float x1 = std::min(left + w, bounds.x + bounds.w);
+    const float y1 = std::min(top + h, bounds.y + bounds.h);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const int px0 = static_cast<int>(std::floor(x0)), py0 = static_cast<int>(std::floor(y0));
+    const int pw = static_cast<int>(std::ceil(x1)) - px0;
+    const int ph = static_cast<int>(std::ceil(y1)) - py0;
+    const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h, static_cast<float>(pw) / w,
+                                 static_cast<float>(ph) / h};
+    const SpriteCache::Texture texture = sprites_->GetPart(sprite, part, pw, ph);
+    if (!texture) {
+        return;
+    }
+    Prepare(texture, color);
+    const SDL_FRect target{static_cast<float>(px0), static_cast<float>(py0),
+                           static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.width : pw),
+                           static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
+    SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
+    Note(sprite, texture.width, texture.height, target, !texture.opaque || color.a < 1);
 }
 
 void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
@@ -357,7 +410,12 @@ void SdlRenderer::DrawUi() {
             clipped = false;
         }
         if (auto* image = dynamic_cast<Image*>(graphic)) {
-            DrawImage(*image);
+            if (bars_ && !clip && IsBackdrop(*image)) {
+                Covering covering(*this);
+                DrawImage(*image);
+            } else {
+                DrawImage(*image);
+            }
         } else if (auto* text = dynamic_cast<Text*>(graphic)) {
             DrawText(*text);
         }
@@ -365,6 +423,15 @@ void SdlRenderer::DrawUi() {
     if (clipped) {
         SDL_RenderSetClipRect(renderer_, &screen);
     }
+}
+
+bool SdlRenderer::IsBackdrop(const Image& image) const {
+    if (image.fillAmount < 1 || image.gameObject().transform().rotation() != 0) {
+        return false;
+    }
+    const Rect rect = image.ScreenRect();
+    return rect.width >= Camera::kReferenceWidth - 0.5f &&
+           rect.height >= ScreenInsets::UsableHeight() - 0.5f;
 }
 
 void SdlRenderer::DrawImage(const Image& image) {
@@ -391,6 +458,11 @@ void SdlRenderer::DrawImage(const Image& image) {
     }
     const int w = static_cast<int>(std::lround(ToPixels(rect.width)));
     const int h = static_cast<int>(std::lround(ToPixels(rect.height)));
+    if (covering_ && (w > output_.width || h > output_.height)) {
+        // A backdrop scaled past the window's edges (it is never partly filled).
+        DrawVisiblePart(image.sprite, image.color, target.x, target.y, w, h, Bounds());
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
     if (!texture) {
         return;
@@ -403,7 +475,19 @@ void SdlRenderer::DrawImage(const Image& image) {
         std::max(1, static_cast<int>(std::lround(filled.width / rect.width * tw))),
         std::max(1, static_cast<int>(std::lround(filled.height / rect.height * th)))};
     Prepare(texture, image.color);
-    SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
+    const double angle = -image.gameObject().transform().rotation();
+    if (angle == 0) {
+        SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
+    } else {
+        // Turned about the rectangle's pivot (a loading spinner). Plain fills
+        // and 9-slices are drawn unturned; nothing turns them.
+        const auto* layout = image.gameObject().GetComponent<RectTransform>();
+        const Vec2 pivot = layout ? layout->pivot : Vec2{0.5f, 0.5f};
+        const SDL_FPoint centre{offsetX_ + ToPixels(rect.x + pivot.x * rect.width) - target.x,
+                                offsetY_ + ToPixels(rect.y + pivot.y * rect.height) - target.y};
+        SDL_RenderCopyExF(renderer_, texture.texture, &source, &target, angle, &centre,
+                          SDL_FLIP_NONE);
+    }
     Note(image.sprite, source.w, source.h, target, true);
 }
 

@@ -25,9 +25,19 @@ class SpriteRenderer;
 // Draws the scene through an SDL renderer: the camera's background, the
 // world's sprites and particle bursts by sorting order, then the UI canvases.
 // Everything is laid out at 1080 x 1920 and scaled to the output with the
-// aspect kept (bars around it). Sprites are rasterised at the size they are
-// drawn at and copied unscaled at rest; opaque fills and sprites are copied
-// without blending.
+// aspect kept; a window of another shape (a tablet, a tall phone) has bars
+// beside or above and below that screen. The bars show the scene's backdrop,
+// not black: the camera's background colour fills the whole window, and the
+// backdrops are drawn "covering", scaled about the window's centre until the
+// 1080 x 1920 screen covers the whole window. Backdrops are the world sprites
+// flagged so and the UI images at least the size of the screen (above the
+// bottom inset) that are not scroll content, not rotated and not partly
+// filled: full-screen backgrounds, a popup's dimming panel, the curtain of a
+// scene change. Everything else stays in the screen, clipped to it, and the
+// pointer maps as before. Without bars both ways of drawing are one and the
+// same, and nothing of this is done. Sprites are rasterised at the size they
+// are drawn at and copied unscaled at rest; opaque fills and sprites are
+// copied without blending.
 class SdlRenderer {
   public:
     // One fill or copy of a frame, as the benchmarks replay it in a bare
@@ -61,11 +71,29 @@ class SdlRenderer {
     void RecordDraws(std::vector<DrawRecord>* records) { records_ = records; }
 
   private:
+    // Where reference pixels land in the output: scaled, then offset.
+    struct Mapping {
+        float scale = 0.5f, offsetX = 0, offsetY = 0;
+    };
+    // Draws with the covering mapping, clipped to the whole window, while it lives.
+    class Covering;
+
     void DrawSprites(SceneGraph& graph);
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
     void DrawBurst(const ParticleBurst& burst, const Camera& camera);
     void DrawUi();
+    // Whether the image fills the bars too (the rule above).
+    bool IsBackdrop(const Image& image) const;
     void DrawImage(const Image& image);
+    // A sprite drawn unturned into the rectangle left, top, w x h, of which
+    // only the part inside `bounds` is rasterised, at its size.
+    void DrawVisiblePart(const std::string& sprite, Color color, float left, float top, int w,
+                         int h, const SDL_FRect& bounds);
+    // The part of the output the current mapping's screen covers.
+    SDL_FRect Bounds() const;
+    void Use(const Mapping& mapping);
+    // Clips what follows to the screen (the output less its bars).
+    void ClipToScreen();
     // Draws a 9-slice image; false when its sprite has no size to slice.
     bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
@@ -80,8 +108,12 @@ class SdlRenderer {
     // The 9-slice layouts drawn in the frame before and in this one.
     std::unordered_set<std::string> slicesBefore_, slicesNow_;
     ScreenSize output_;
+    // The current mapping; the screen's own (fit_), or cover_ for a backdrop.
     float scale_ = 0.5f;
     float offsetX_ = 0, offsetY_ = 0;
+    Mapping fit_, cover_;
+    bool bars_ = false;      // the screen leaves bars in the output
+    bool covering_ = false;  // cover_ is the current mapping
 };
 
 }  // namespace tb
