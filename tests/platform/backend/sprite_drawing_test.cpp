@@ -218,6 +218,69 @@ TEST_F(SpriteDrawingTest, TheSpriteCacheStaysWithinItsBudgetDroppingTheLeastRece
     EXPECT_EQ(Cache().Size(), sprites.size());
 }
 
+// A cache of its own on a renderer of its own, far under its budget, so that
+// only the scene change or the composed textures' age drops anything.
+struct OwnRenderer {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    ~OwnRenderer() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(target);
+    }
+};
+
+TEST_F(SpriteDrawingTest, ANewSceneDropsWhatTheLastSceneDrewBeforeItsFirstTextureIsMade) {
+    OwnRenderer own;
+    ASSERT_NE(own.renderer, nullptr);
+    SpriteCache cache(own.renderer, 64u << 20);
+    ASSERT_TRUE(cache.Get("quarters", 20, 40));  // the last scene's
+    ASSERT_TRUE(cache.Get("quarters", 40, 80));
+    cache.BeginFrame();
+    ASSERT_TRUE(cache.Get("quarters", 40, 80));  // drawn again in the new scene's first frame
+    cache.BeginFrame();
+    cache.BeginScene();
+    ASSERT_TRUE(cache.Get("quarters", 40, 80));
+    EXPECT_EQ(cache.Size(), 2u) << "nothing new made yet: nothing dropped";
+    const SpriteCache::Texture kept = cache.Get("quarters", 40, 80);
+    const SpriteCache::Texture made = cache.Get("quarters", 60, 120);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(cache.Size(), 2u) << "the one not drawn since the change went first";
+    EXPECT_EQ(cache.Bytes(),
+              static_cast<size_t>(kept.width * kept.height + made.width * made.height) * 4);
+    // Later frames of the scene keep what fits the budget.
+    cache.BeginFrame();
+    ASSERT_TRUE(cache.Get("quarters", 20, 40));
+    EXPECT_EQ(cache.Size(), 3u);
+}
+
+TEST_F(SpriteDrawingTest, AComposedTextureNotDrawnInTheFrameBeforeIsDropped) {
+    OwnRenderer own;
+    ASSERT_NE(own.renderer, nullptr);
+    SpriteCache cache(own.renderer, 64u << 20);
+    int composed = 0;
+    const auto compose = [&composed] { ++composed; };
+    ASSERT_TRUE(cache.GetComposed("open", 30, 20, compose));
+    ASSERT_TRUE(cache.GetComposed("closed", 30, 20, compose));
+    ASSERT_TRUE(cache.Get("quarters", 20, 40));
+    cache.DropComposedNotDrawnLately();
+    EXPECT_EQ(cache.Size(), 3u);
+    // "closed" is drawn no more: kept for a frame, then dropped; a sprite not
+    // drawn either is kept by the budget alone.
+    for (const size_t kept : {3u, 2u, 2u}) {
+        cache.BeginFrame();
+        EXPECT_TRUE(cache.FindComposed("open", 30, 20));
+        cache.DropComposedNotDrawnLately();
+        EXPECT_EQ(cache.Size(), kept);
+    }
+    EXPECT_FALSE(cache.FindComposed("closed", 30, 20));
+    EXPECT_FALSE(cache.FindComposed("open", 31, 20)) << "another size is another texture";
+    EXPECT_EQ(composed, 2);
+    ASSERT_TRUE(cache.GetComposed("closed", 30, 20, compose));
+    EXPECT_EQ(composed, 3) << "composed again when it shows again";
+}
+
 TEST_F(SpriteDrawingTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     Add("quarters", {2, 4});
     engine->RunFrames(1);

@@ -15,23 +15,44 @@ constexpr size_t kMaxLabels = 256;
 
 FontCache::~FontCache() {
     Clear();
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
+    if (font_) {
+        TTF_CloseFont(font_);
     }
 }
 
 void FontCache::Clear() {
     for (auto& [key, entry] : labels_) {
-        SDL_DestroyTexture(entry.first.texture);
+        SDL_DestroyTexture(entry.label.texture);
     }
     labels_.clear();
     recent_.clear();
+    bytes_ = 0;
+}
+
+void FontCache::KeepWithinBudget() {
+    while (!recent_.empty() && (bytes_ > budgetBytes_ || labels_.size() > kMaxLabels)) {
+        auto oldest = labels_.find(recent_.back());
+        if (oldest->second.lastFrame == frame_) {
+            return;  // everything left is drawn in this frame
+        }
+        const Label& label = oldest->second.label;
+        bytes_ -= static_cast<size_t>(label.width) * static_cast<size_t>(label.height) * 4;
+        SDL_DestroyTexture(label.texture);
+        labels_.erase(oldest);
+        recent_.pop_back();
+    }
 }
 
 TTF_Font* FontCache::Font(int pixelSize, int outline) {
-    const auto key = std::make_pair(pixelSize, outline);
-    if (auto found = fonts_.find(key); found != fonts_.end()) {
-        return found->second;
+    if (font_) {
+        if (fontSize_ != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) {
+            fontSize_ = pixelSize;
+        }
+        if (fontOutline_ != outline) {
+            TTF_SetFontOutline(font_, outline);
+            fontOutline_ = outline;
+        }
+        return fontSize_ == pixelSize ? font_ : nullptr;
     }
     if (fontBytes_.empty() && !fontMissing_) {
         const std::string path = Files::ContentPath("fonts/Comfortaa-Bold.ttf");
@@ -51,14 +72,20 @@ TTF_Font* FontCache::Font(int pixelSize, int outline) {
     if (fontMissing_) {
         return nullptr;
     }
-    // The bytes stay alive in fontBytes_ as long as the fonts do.
+    // The bytes stay alive in fontBytes_ as long as the font does.
     SDL_RWops* memory = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
-    TTF_Font* font = TTF_OpenFontRW(memory, 1, pixelSize);
-    if (font && outline > 0) {
-        TTF_SetFontOutline(font, outline);
+    font_ = TTF_OpenFontRW(memory, 1, pixelSize);
+    if (!font_) {
+        fontMissing_ = true;
+        Log::Error(fmt::format("Font cannot be opened: {}; labels are not drawn", TTF_GetError()));
+        return nullptr;
     }
-    fonts_[key] = font;
-    return font;
+    fontSize_ = pixelSize;
+    fontOutline_ = outline;
+    if (outline > 0) {
+        TTF_SetFontOutline(font_, outline);
+    }
+    return font_;
 }
 
 FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrapWidth, int outline,
@@ -68,8 +95,9 @@ FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrap
     }
     const Key key{text, pixelSize, wrapWidth, outline, align};
     if (auto found = labels_.find(key); found != labels_.end()) {
-        recent_.splice(recent_.begin(), recent_, found->second.second);
-        return found->second.first;
+        recent_.splice(recent_.begin(), recent_, found->second.recent);
+        found->second.lastFrame = frame_;
+        return found->second.label;
     }
     TTF_Font* font = Font(pixelSize, outline);
     if (!font) {
@@ -88,14 +116,13 @@ FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrap
         label.height = surface->h;
         SDL_FreeSurface(surface);
     }
-    recent_.push_front(key);
-    labels_[key] = {label, recent_.begin()};
-    while (labels_.size() > kMaxLabels) {
-        auto oldest = labels_.find(recent_.back());
-        SDL_DestroyTexture(oldest->second.first.texture);
-        labels_.erase(oldest);
-        recent_.pop_back();
+    if (!label.texture) {
+        label = {};  // not kept at its size: it holds no pixels
     }
+    recent_.push_front(key);
+    labels_[key] = {label, recent_.begin(), frame_};
+    bytes_ += static_cast<size_t>(label.width) * static_cast<size_t>(label.height) * 4;
+    KeepWithinBudget();
     return label;
 }
 

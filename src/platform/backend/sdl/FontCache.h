@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -14,7 +16,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace tb {
 
 // The shipped rounded font at each pixel size, and rendered labels, kept
-// while they are drawn (the oldest go when there are many).
+// within a budget of bytes (and of a count), the least recently drawn going
+// first; those drawn in the current frame are never dropped.
 class FontCache {
   public:
     struct Label {
@@ -30,17 +33,35 @@ class FontCache {
     // The label rendered white (tinted when drawn), wrapped at wrapWidth
     // pixels (0: one line); with outline > 0 the outline alone, that thick.
     Label Get(const std::string& text, int pixelSize, int wrapWidth, int outline, int align);
+    // Call once a frame, before drawing.
+    void BeginFrame() { ++frame_; }
     void Clear();
+    void SetBudget(size_t budgetBytes) { budgetBytes_ = budgetBytes; }
+    size_t Bytes() const { return bytes_; }
 
   private:
     TTF_Font* Font(int pixelSize, int outline);
 
     using Key = std::tuple<std::string, int, int, int, int>;
+    struct Entry {
+        Label label;
+        std::list<Key>::iterator recent;
+        unsigned long long lastFrame = 0;
+    };
+    void KeepWithinBudget();
+
     SDL_Renderer* renderer_;
+    size_t budgetBytes_ = SIZE_MAX;
+    size_t bytes_ = 0;
+    unsigned long long frame_ = 1;
     std::string fontBytes_;
     bool fontMissing_ = false;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    std::map<Key, std::pair<Label, std::list<Key>::iterator>> labels_;
+    // One font, set to each size and outline as labels are rendered: every
+    // font opened holds its own copy of the shaping tables and glyph caches,
+    // and rendered labels are kept, so sizes change seldom.
+    TTF_Font* font_ = nullptr;
+    int fontSize_ = 0, fontOutline_ = 0;
+    std::map<Key, Entry> labels_;
     std::list<Key> recent_;
 };
 

@@ -4,6 +4,10 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/audio/Audio.h"
 #include "platform/backend/sdl/FrameClock.h"
 #include "platform/backend/sdl/MixerAudio.h"
@@ -24,9 +28,23 @@ void SdlLog(void*, int, SDL_LogPriority priority, const char* message) {
     }
 }
 
+// Pixel buffers (rasterised sprites, composed panels, labels) are allocated
+// and freed as scenes change. glibc raises its mmap threshold to the size of
+// each large block freed, after which such buffers come from the heap, whose
+// holes are seldom handed back to the system: the process keeps the memory
+// of every scene it has shown. A fixed threshold keeps every buffer of a
+// quarter megabyte or more in its own mapping, returned when freed.
+void KeepLargeBuffersMapped() {
+#if defined(__GLIBC__)
+    constexpr int kMmapThresholdBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(options.size) {
+    KeepLargeBuffersMapped();
     // Without a GPU the default window path emulates OpenGL: much slower and bigger.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -18,6 +18,7 @@
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/core/Scenes.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
@@ -43,6 +44,15 @@ size_t SpriteBudget(ScreenSize output) {
     return std::max(kSpriteBudgetFloorBytes, kSpriteBudgetScreens * 4 *
                                                  static_cast<size_t>(std::max(output.width, 1)) *
                                                  static_cast<size_t>(std::max(output.height, 1)));
+}
+
+// Rendered labels are kept within a quarter of the screen's pixels: a
+// scene's labels fit several times over; those of scenes left behind go.
+constexpr size_t kLabelBudgetFloorBytes = 1u << 20;
+
+size_t LabelBudget(ScreenSize output) {
+    return std::max(kLabelBudgetFloorBytes, static_cast<size_t>(std::max(output.width, 1)) *
+                                                static_cast<size_t>(std::max(output.height, 1)));
 }
 
 Uint8 Byte(float value) {
@@ -176,6 +186,7 @@ void SdlRenderer::Resize(ScreenSize output) {
     sprites_->Clear();
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
+    fonts_->SetBudget(LabelBudget({width, height}));
 }
 
 void SdlRenderer::Note(const std::string& sprite, int textureWidth, int textureHeight,
@@ -213,6 +224,11 @@ Vec2 SdlRenderer::ToReference(float x, float y) const {
 
 void SdlRenderer::Render(SceneGraph& graph) {
     sprites_->BeginFrame();
+    fonts_->BeginFrame();
+    if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
+        drawnScene_ = scene;
+        sprites_->BeginScene();
+    }
     slicesBefore_.swap(slicesNow_);
     slicesNow_.clear();
     Camera* camera = Camera::Main();
@@ -234,6 +250,7 @@ void SdlRenderer::Render(SceneGraph& graph) {
     DrawSprites(graph);
     DrawUi();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    sprites_->DropComposedNotDrawnLately();
 }
 
 void SdlRenderer::DrawSprites(SceneGraph& graph) {
@@ -550,10 +567,12 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
         right = std::max(right, place.x + place.w);
         bottom = std::max(bottom, place.y + place.h);
     }
-    // A panel laid out at the same size in the frame before is at rest: its
-    // pieces are stretched once into a texture of its own, copied unscaled
-    // from then on (stretching while blending is the slowest copy there is).
-    // One that changes size (a popup scaling in) is drawn piece by piece.
+    // A panel laid out at the same size and place in the frame before is at
+    // rest: its pieces are stretched once into a texture of its own, copied
+    // unscaled from then on (stretching while blending is the slowest copy
+    // there is), also when it moves again. One that changes size or moves
+    // (a popup scaling or sliding in) is drawn piece by piece, so that no
+    // texture is composed for a frame or two and thrown away.
     std::string layout = fmt::format("{}#{}x{}", image.sprite, tw, th);
     for (int i = 0; i < count; ++i) {
         const Piece& p = pieces[i];
@@ -561,30 +580,31 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
                        p.source.y, p.source.w, p.source.h, p.place.x - left, p.place.y - top,
                        p.place.w, p.place.h);
     }
-    slicesNow_.insert(layout);
-    if (slicesBefore_.contains(layout)) {
-        const SpriteCache::Texture panel =
-            sprites_->GetComposed(layout, right - left, bottom - top, [&] {
-                SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture.texture, 255);
-                SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
-                for (int i = 0; i < count; ++i) {
-                    SDL_Rect place = pieces[i].place;
-                    place.x -= left;
-                    place.y -= top;
-                    SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &place);
-                }
-            });
-        if (panel) {
-            Prepare(panel, image.color);
-            const SDL_Rect place{left, top, panel.width, panel.height};
-            SDL_RenderCopy(renderer_, panel.texture, nullptr, &place);
-            Note(image.sprite, panel.width, panel.height,
-                 SDL_FRect{static_cast<float>(left), static_cast<float>(top),
-                           static_cast<float>(panel.width), static_cast<float>(panel.height)},
-                 true);
-            return true;
-        }
+    const std::string placed = fmt::format("{}@{},{}", layout, left, top);
+    slicesNow_.insert(placed);
+    SpriteCache::Texture panel = sprites_->FindComposed(layout, right - left, bottom - top);
+    if (!panel && slicesBefore_.contains(placed)) {
+        panel = sprites_->GetComposed(layout, right - left, bottom - top, [&] {
+            SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture.texture, 255);
+            SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+            for (int i = 0; i < count; ++i) {
+                SDL_Rect place = pieces[i].place;
+                place.x -= left;
+                place.y -= top;
+                SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &place);
+            }
+        });
+    }
+    if (panel) {
+        Prepare(panel, image.color);
+        const SDL_Rect place{left, top, panel.width, panel.height};
+        SDL_RenderCopy(renderer_, panel.texture, nullptr, &place);
+        Note(image.sprite, panel.width, panel.height,
+             SDL_FRect{static_cast<float>(left), static_cast<float>(top),
+                       static_cast<float>(panel.width), static_cast<float>(panel.height)},
+             true);
+        return true;
     }
     Prepare(texture, image.color);
     for (int i = 0; i < count; ++i) {

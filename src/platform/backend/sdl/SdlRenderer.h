@@ -107,6 +107,7 @@ class SdlRenderer {
     std::vector<DrawRecord>* records_ = nullptr;
     // The 9-slice layouts drawn in the frame before and in this one.
     std::unordered_set<std::string> slicesBefore_, slicesNow_;
+    int drawnScene_ = -1;  // the active scene of the frame drawn last
     ScreenSize output_;
     // The current mapping; the screen's own (fit_), or cover_ for a backdrop.
     float scale_ = 0.5f;

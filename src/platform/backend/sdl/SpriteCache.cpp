@@ -81,6 +81,10 @@ std::optional<std::string> CroppedSvg(const std::string& svg, SpriteCache::Part 
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
+size_t TextureBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
 bool IsOpaque(SDL_Surface* surface) {
     const Uint32 mask = surface->format->Amask;
     if (mask == 0) {
@@ -122,6 +126,7 @@ void SpriteCache::Clear() {
     }
     entries_.clear();
     recent_.clear();
+    composed_.clear();
     bytes_ = 0;
 }
 
@@ -256,11 +261,13 @@ void SpriteCache::Drop(std::map<Key, Entry>::iterator entry) {
     SDL_DestroyTexture(entry->second.texture.texture);
     bytes_ -= entry->second.bytes;
     recent_.erase(entry->second.recent);
+    composed_.erase(entry->first);
     entries_.erase(entry);
 }
 
-void SpriteCache::KeepWithinBudget() {
-    while (bytes_ > budgetBytes_ && !recent_.empty()) {
+void SpriteCache::KeepWithinBudget(size_t incomingBytes) {
+    const bool newScene = frame_ == sceneFrame_;
+    while ((newScene || bytes_ + incomingBytes > budgetBytes_) && !recent_.empty()) {
         auto oldest = entries_.find(recent_.back());
         if (oldest->second.lastFrame == frame_) {
             return;  // everything left is drawn in this frame
@@ -299,6 +306,8 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
             return entry.texture;
         }
         const std::string* svg = Source(sprite);
+        const size_t grown = TextureBytes(width, height);
+        KeepWithinBudget(grown > entry.bytes ? grown - entry.bytes : 0);
         Texture texture = svg ? RasteriseAt(*svg, width, height) : Texture{};
         if (!texture) {
             return entry.texture;
@@ -317,6 +326,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
     if (!svg) {
         return {};
     }
+    KeepWithinBudget(TextureBytes(width, height));
     Texture texture = RasteriseAt(*svg, width, height);
     if (!texture) {
         Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite, SDL_GetError()));
@@ -348,6 +358,7 @@ SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, 
     if (!svg) {
         return {};
     }
+    KeepWithinBudget(TextureBytes(width, height));
     Texture texture = RasteriseInBands(*svg, part, width, height);
     if (!texture) {
         // Rasterising it whole instead could take gigabytes: it is not drawn.
@@ -367,12 +378,11 @@ SpriteCache::Texture SpriteCache::GetComposed(const std::string& name, int width
     if (width <= 0 || height <= 0 || name.empty()) {
         return {};
     }
-    // Kept apart from the sprites' own entries by a part key no sprite has.
-    const Key key{name, width, height, -1, -1, -1, -1};
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        Touch(found->second);
-        return found->second.texture;
+    if (Texture kept = FindComposed(name, width, height)) {
+        return kept;
     }
+    const Key key{name, width, height, -1, -1, -1, -1};
+    KeepWithinBudget(TextureBytes(width, height));
     Texture result;
     result.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, width, height);
@@ -395,7 +405,27 @@ SpriteCache::Texture SpriteCache::GetComposed(const std::string& name, int width
     result.height = height;
     Texture& stored = Store(key, result);
     entries_[key].size = {width, height};
+    composed_.insert(key);
     return stored;
+}
+
+SpriteCache::Texture SpriteCache::FindComposed(const std::string& name, int width, int height) {
+    // Kept apart from the sprites' own entries by a part key no sprite has.
+    const Key key{name, width, height, -1, -1, -1, -1};
+    if (auto found = entries_.find(key); found != entries_.end()) {
+        Touch(found->second);
+        return found->second.texture;
+    }
+    return {};
+}
+
+void SpriteCache::DropComposedNotDrawnLately() {
+    for (auto key = composed_.begin(); key != composed_.end();) {
+        const auto entry = entries_.find(*key++);
+        if (entry != entries_.end() && entry->second.lastFrame + 1 < frame_) {
+            Drop(entry);  // erases it from composed_ too
+        }
+    }
 }
 
 std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& sprite) {

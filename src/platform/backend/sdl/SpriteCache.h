@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -56,6 +57,11 @@ class SpriteCache {
     // Call once a frame, before drawing: textures drawn in the current frame
     // are never dropped for the budget.
     void BeginFrame() { ++frame_; }
+    // Call after BeginFrame in the first frame of a new scene: the textures
+    // the last scene drew and this frame does not are dropped before any new
+    // one is made, however much of the budget is left, so that the last
+    // scene's backdrop is not kept beside the new one's.
+    void BeginScene() { sceneFrame_ = frame_; }
     // The sprite for drawing at w x h pixels: a texture of exactly that size,
     // or, while the size changes frame to frame, one of a size near it.
     // Empty (logged once) when the file is missing or cannot be read.
@@ -69,6 +75,12 @@ class SpriteCache {
     // the renderer cannot draw into a texture.
     Texture GetComposed(const std::string& name, int width, int height,
                         const std::function<void()>& compose);
+    // The composed texture of that name and size if one is kept, else empty.
+    Texture FindComposed(const std::string& name, int width, int height);
+    // Drops composed textures not drawn in this frame or the one before (a
+    // closed popup's panel, one that changed size): each is as big as its
+    // panel, and there are seldom more than a few drawn at once.
+    void DropComposedNotDrawnLately();
     // The sprite's own size in pixels (its SVG width and height), or nothing.
     std::optional<std::pair<int, int>> NaturalSize(const std::string& sprite);
     void Clear();
@@ -108,15 +120,21 @@ class SpriteCache {
     Texture& Store(const Key& key, Texture texture);
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
-    void KeepWithinBudget();
+    // Drops the least recently drawn textures until `incomingBytes` more fit
+    // the budget, sparing those drawn in this frame. Called before a texture
+    // is made, so that one it replaces (the last scene's backdrop) is freed
+    // before the new one's pixels exist, not after.
+    void KeepWithinBudget(size_t incomingBytes = 0);
 
     SDL_Renderer* renderer_;
     size_t budgetBytes_;
     size_t bytes_ = 0;
     unsigned long long frame_ = 1;
+    unsigned long long sceneFrame_ = 0;
     long long rasterisations_ = 0;
     std::map<Key, Entry> entries_;
     std::list<Key> recent_;  // most recently drawn first
+    std::set<Key> composed_;
     std::map<std::string, std::optional<std::string>> sources_;
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
 };
