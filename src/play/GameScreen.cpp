@@ -180,6 +180,9 @@ void GameScreen::Start() {
     if (!goalsShown) {
         ReleaseColourOrderKeys();
     }
+    if (!levelData) {
+        LeaveUnplayableLevel();
+    }
     // 4, 5. The board systems.
     EnableGameSystems();
     InitializeSystems();
@@ -188,6 +191,15 @@ void GameScreen::Start() {
     StartRoutine(DelayAdShow(this), "DelayAdShow");
     // 7. The countdown.
     Invoke("DeclareTime", kDeclareTimeDelay, [this] { DeclareTime(); });
+}
+
+void GameScreen::LeaveUnplayableLevel() {
+    // A level with no playable record (not authored yet, or broken): the
+    // player is told and goes back to the map; no life is taken.
+    OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
+        alert.SetText(kNoSuchLevelText);
+        alert.OnClose.AddListener([] { ScreenTransition::ChangeSceneTo(SceneIndex::LevelMap); });
+    });
 }
 
 void GameScreen::InitializeLevel() {

@@ -167,6 +167,8 @@ class GameScreen : public BaseScreen,
 
   private:
     void InitializeLevel();
+    // Shows that the level cannot be played and leads back to the map.
+    void LeaveUnplayableLevel();
     void InitializeWidgets();
     void InitializePowerups();
     // The moves or time of the level, with the countdown started or waiting.

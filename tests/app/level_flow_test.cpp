@@ -242,6 +242,25 @@ TEST_F(LevelFlowTest, ALossOffersMovesForCoinsAndGivingUpTakesALifeAndShowsTheLo
     EXPECT_EQ(dumps[6]["lives"], 4);
 }
 
+TEST_F(LevelFlowTest, ALevelWithNoPlayableRecordSaysSoAndLeadsBackToTheMapWithoutALife) {
+    std::ofstream(levels / "4.json") << "{ not a level";
+    for (const int number : {4, 9}) {  // a broken record, and none at all
+        SCOPED_TRACE(number);
+        auto run =
+            Run(fmt::format("start-level {}\nwait 1\ndump\ninspect AlertText\n"
+                            "click OkButton\nwait 2\ndump\n",
+                            number));
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        const auto dumps = Dumps(run);
+        ASSERT_EQ(dumps.size(), 2u);
+        EXPECT_EQ(dumps[0]["popups"], json::array({"AlertPopup"}));
+        EXPECT_EQ(Inspected(run).at(0)["text"], "This level does not exist.");
+        EXPECT_EQ(dumps[1]["scene"]["index"], 2);
+        EXPECT_EQ(dumps[1]["lives"], 5);
+        EXPECT_TRUE(LoggedContaining(run, "error", fmt::format("Level {}", number)));
+    }
+}
+
 TEST_F(LevelFlowTest, ANewPlayersBalanceIsTheConfiguredStartingCoinsFromTheLevelsStart) {
     test::TempDir config;
     json tuned = json::parse(std::ifstream(std::string(TB_FIXTURES_DIR) +
