@@ -31,7 +31,7 @@ json CollectColour(int colour, int amount) {
             {"Amount", amount}};
 }
 
-struct LevelSpec {
+struct FixtureLevel {
     int number = 1;
     Rows rows = kRowOfThree;
     int goalAmount = 3;
@@ -46,16 +46,16 @@ struct LevelSpec {
 // stored afterwards, also for the next start of the app.
 class LevelFlowTest : public ::testing::Test {
   protected:
-    void Write(const LevelSpec& spec) {
-        json record = test::LevelRecord(spec.number, spec.rows, {5});
-        record["Goals"] = json::array({CollectColour(0, spec.goalAmount)});
-        record["limitType"] = spec.limitType;
-        record["limit"] = spec.limit;
-        record["EndGameAward"] = spec.award;
-        record["Star1Score"] = spec.star1;
-        record["Star2Score"] = spec.star2;
-        record["Star3Score"] = spec.star3;
-        std::ofstream(levels / fmt::format("{}.json", spec.number)) << record.dump();
+    void Write(const FixtureLevel& level) {
+        json record = test::LevelRecord(level.number, level.rows, {5});
+        record["Goals"] = json::array({CollectColour(0, level.goalAmount)});
+        record["limitType"] = level.limitType;
+        record["limit"] = level.limit;
+        record["EndGameAward"] = level.award;
+        record["Star1Score"] = level.star1;
+        record["Star2Score"] = level.star2;
+        record["Star3Score"] = level.star3;
+        std::ofstream(levels / fmt::format("{}.json", level.number)) << record.dump();
     }
 
     test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
