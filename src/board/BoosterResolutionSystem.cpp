@@ -14,6 +14,7 @@
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
+#include "model/CellIndex.h"
 #include "model/GameplayConstants.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
@@ -25,7 +26,7 @@ namespace {
 
 void AppendIfNotHole(int x, int y, const BoosterResolutionSystem::Tiles& tiles,
                      const ecs::World& world, int width, std::vector<int>& out) {
-    const int idx = y * width + x;
+    const int idx = CellIndex(x, y, width);
     if (idx < 0 || idx >= static_cast<int>(tiles.size())) {
         return;
     }
@@ -51,7 +52,7 @@ void AppendVertical(int x, const BoosterResolutionSystem::Tiles& tiles, const ec
 // Top-left to bottom-right: the own cell, up-left from it, down-right from it.
 void AppendDiagonalLeft(int x, int y, const BoosterResolutionSystem::Tiles& tiles,
                         const ecs::World& world, int width, int height, std::vector<int>& out) {
-    out.push_back(y * width + x);
+    out.push_back(CellIndex(x, y, width));
     for (int k = 0; x - k >= 0 && y - k >= 0; ++k) {
         AppendIfNotHole(x - k, y - k, tiles, world, width, out);
     }
@@ -309,7 +310,7 @@ void BoosterResolutionSystem::ResolveBooster(ecs::Entity booster, BoosterType ty
     }
     const int x = cell->X;
     const int y = cell->Y;
-    const int own = y * board->Width + x;
+    const int own = board->IndexOf(x, y);
     indexes.clear();
     AppendPattern(type, x, y, board->TileEntities, world, board->Width, board->Height, indexes);
     destroyList.clear();

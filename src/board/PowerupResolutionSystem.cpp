@@ -23,9 +23,10 @@ namespace tb {
 
 namespace {
 
-int CellIndexOf(const ecs::World& world, const GameObject* visual, int width) {
+// The board index of the piece a visual shows, or -1 when it is none of the board's.
+int CellIndexOf(const ecs::World& world, const GameObject* visual, const tb::Board& board) {
     const TilePosition* cell = world.TryGet<TilePosition>(TileUtils::EntityOf(visual));
-    return cell ? cell->Y * width + cell->X : -1;
+    return cell && board.Contains(*cell) ? board.IndexOf(*cell) : -1;
 }
 
 }  // namespace
@@ -95,6 +96,14 @@ GameObject* PowerupResolutionSystem::HitTest(int layerMask) const {
     return hits > 0 ? &raycastResults[0]->gameObject() : nullptr;
 }
 
+GameObject* PowerupResolutionSystem::TappedTile() const {
+    if (!Pointer::WentDown() || !BoardInUse()) {
+        return nullptr;
+    }
+    GameObject* hit = HitTest(tileLayer);
+    return hit && hit->GetComponent<Tile>() ? hit : nullptr;
+}
+
 // Crusher ---------------------------------------------------------------
 
 void CrusherPowerupResolutionSystem::CollectEvents(const ecs::World& world,
@@ -109,7 +118,7 @@ void CrusherPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
     }
     BoosterEffects* effects = BoosterEffects::Find();
     if (GameObject* hit = HitTest(tileLayer)) {
-        const int idx = CellIndexOf(world, hit, board->Width);
+        const int idx = CellIndexOf(world, hit, *board);
         if (!hit->GetComponent<Tile>() || idx < 0) {
             return;
         }
@@ -133,7 +142,7 @@ void CrusherPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
         return;
     }
     if (GameObject* hit = HitTest(blockerLayer)) {
-        const int idx = CellIndexOf(world, hit, board->Width);
+        const int idx = CellIndexOf(world, hit, *board);
         if (!hit->GetComponent<Blocker>() || idx < 0) {
             return;
         }
@@ -152,46 +161,29 @@ void BombPowerupResolutionSystem::CollectEvents(const ecs::World& world,
     world.CollectInto<ResolveBombPowerupEvent>(out);
 }
 
-void BombPowerupResolutionSystem::AddTileToDestroyIfValid(int x, int y, std::vector<int>& list,
-                                                          int width, int height) {
-    if (x >= 0 && x < width && y >= 0 && y < height) {
-        list.push_back(y * width + x);
-    }
-}
-
 void BombPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    GameObject* hit = TappedTile();
     tb::Board* board = BoardInUse();
-    if (!Pointer::WentDown() || !board) {
+    const int centre = hit && board ? CellIndexOf(world, hit, *board) : -1;
+    if (centre < 0) {
         return;
     }
-    GameObject* hit = HitTest(tileLayer);
-    if (!hit || !hit->GetComponent<Tile>()) {
-        return;
-    }
-    const TilePosition* cell = world.TryGet<TilePosition>(TileUtils::EntityOf(hit));
-    if (!cell) {
-        return;
-    }
-    const int x = cell->X;
-    const int y = cell->Y;
-    const int w = board->Width;
-    const int h = board->Height;
+    const TilePosition cell = board->PositionOf(centre);
+    // The tapped cell and its row, then the row above, then the row below.
+    constexpr int kOffsets[9][2] = {{0, 0},  {-1, 0}, {1, 0}, {-1, -1}, {0, -1},
+                                    {1, -1}, {-1, 1}, {0, 1}, {1, 1}};
     std::vector<int> list;
     list.reserve(9);
-    AddTileToDestroyIfValid(x, y, list, w, h);
-    AddTileToDestroyIfValid(x - 1, y, list, w, h);
-    AddTileToDestroyIfValid(x + 1, y, list, w, h);
-    AddTileToDestroyIfValid(x - 1, y - 1, list, w, h);
-    AddTileToDestroyIfValid(x, y - 1, list, w, h);
-    AddTileToDestroyIfValid(x + 1, y - 1, list, w, h);
-    AddTileToDestroyIfValid(x - 1, y + 1, list, w, h);
-    AddTileToDestroyIfValid(x, y + 1, list, w, h);
-    AddTileToDestroyIfValid(x + 1, y + 1, list, w, h);
-    if (BoosterEffects* effects = BoosterEffects::Find()) {
-        effects->PlayBomb(board->TilePositions[static_cast<size_t>(y * w + x)]);
+    for (const auto& [dx, dy] : kOffsets) {
+        if (board->Contains(cell.X + dx, cell.Y + dy)) {
+            list.push_back(board->IndexOf(cell.X + dx, cell.Y + dy));
+        }
     }
-    TileUtils::DestroyTiles(list, board->TileEntities, board->TileGos, board->Slots, Particles(), w,
-                            h);
+    if (BoosterEffects* effects = BoosterEffects::Find()) {
+        effects->PlayBomb(board->TilePositions[static_cast<size_t>(centre)]);
+    }
+    TileUtils::DestroyTiles(list, board->TileEntities, board->TileGos, board->Slots, Particles(),
+                            board->Width, board->Height);
     OnResolvedPowerup(world);
 }
 
@@ -203,12 +195,9 @@ void ColorBombPowerupResolutionSystem::CollectEvents(const ecs::World& world,
 }
 
 void ColorBombPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    GameObject* hit = TappedTile();
     tb::Board* board = BoardInUse();
-    if (!Pointer::WentDown() || !board) {
-        return;
-    }
-    GameObject* hit = HitTest(tileLayer);
-    if (!hit || !hit->GetComponent<Tile>()) {
+    if (!hit || !board) {
         return;
     }
     const TileData* data = world.TryGet<TileData>(TileUtils::EntityOf(hit));
@@ -222,8 +211,8 @@ void ColorBombPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
     for (const ecs::Entity entity : board->TileEntities) {
         const TileData* tile = world.TryGet<TileData>(entity);
         const TilePosition* cell = world.TryGet<TilePosition>(entity);
-        if (tile && cell && tile->Type == colour) {
-            const int idx = cell->Y * board->Width + cell->X;
+        if (tile && cell && tile->Type == colour && board->Contains(*cell)) {
+            const int idx = board->IndexOf(*cell);
             list.push_back(idx);
             targets.push_back(board->TilePositions[static_cast<size_t>(idx)]);
         }
@@ -282,13 +271,12 @@ void SwapPowerupResolutionSystem::SwapTiles(ecs::World& world) {
         tileB = nullptr;
         return;
     }
-    const int ia = cellA->Y * board->Width + cellA->X;
-    const int ib = cellB->Y * board->Width + cellB->X;
-    const int cells = static_cast<int>(board->TileEntities.size());
-    if (ia < 0 || ib < 0 || ia >= cells || ib >= cells) {
+    if (!board->Contains(*cellA) || !board->Contains(*cellB)) {
         tileB = nullptr;
         return;
     }
+    const int ia = board->IndexOf(*cellA);
+    const int ib = board->IndexOf(*cellB);
 
     const Vec3 positionA = tileA->transform().position();
     const Vec3 positionB = tileB->transform().position();

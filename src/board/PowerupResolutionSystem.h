@@ -44,6 +44,9 @@ class PowerupResolutionSystem : public ecs::System {
 
     // The first object under the pointer on the layers of `layerMask`.
     GameObject* HitTest(int layerMask) const;
+    // The colour tile the pointer went down on this frame, on a built board;
+    // null for any other frame, object or board state.
+    GameObject* TappedTile() const;
     // The board in play, or null while none is built.
     tb::Board* BoardInUse() const;
     PlayerInputSystem* Input() const;
@@ -78,10 +81,6 @@ class BombPowerupResolutionSystem : public PowerupResolutionSystem {
   public:
     explicit BombPowerupResolutionSystem(tb::Board& board)
         : PowerupResolutionSystem(board, "BombPowerupResolutionSystem") {}
-
-    // Appends y * width + x when the cell lies on the board.
-    static void AddTileToDestroyIfValid(int x, int y, std::vector<int>& list, int width,
-                                        int height);
 
   protected:
     void CollectEvents(const ecs::World& world, std::vector<ecs::Entity>& out) const override;

@@ -472,7 +472,7 @@ void LevelScreen::OnLevelButton(int level) {
     }
     if (level > MapTrail::kLevels) {
         OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
-            alert.SetText("This level does not exist.");
+            alert.SetText(GameplayConstants::NoSuchLevelText);
         });
         return;
     }

@@ -34,6 +34,8 @@ struct GameplayConstants {
     static constexpr int32_t TotalNumberOfLevel = 250;
     // Upper cap the level map applies to the stored next-level number.
     static constexpr int32_t AlertNumberOfLevel = 500;
+    // What the player is told of a level past the last one, or without a playable record.
+    static constexpr const char* NoSuchLevelText = "This level does not exist.";
 };
 
 }  // namespace tb

@@ -10,6 +10,7 @@
 #include "board/ILevelWidgets.h"
 #include "board/LevelGoals.h"
 #include "model/GameConfiguration.h"
+#include "model/GameplayConstants.h"
 #include "model/IRestartable.h"
 #include "model/LevelData.h"
 #include "platform/routines/Routine.h"
@@ -49,7 +50,7 @@ class GameScreen : public BaseScreen,
   public:
     static GameScreen* Instance;
     // The next action's alert past the last level the map offers.
-    static constexpr const char* kNoSuchLevelText = "This level does not exist.";
+    static constexpr const char* kNoSuchLevelText = GameplayConstants::NoSuchLevelText;
     static constexpr const char* kShuffleText = "No more moves \u2013 shuffling!";
     // The award waits this long after its popup opens, then places one booster each step.
     static constexpr float kAwardStartDelay = 2.0f;

@@ -23,34 +23,18 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 namespace tb {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using test::Pixel;
 
-std::ostream& operator<<(std::ostream& out, Pixel p) {
-    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+// Covering scales the sprites a little: a wider tolerance than the default.
+bool Matches(Pixel p, Pixel q) {
+    return test::Near(p, q, 12);
 }
-
-bool Near(Pixel p, Pixel q, int tolerance = 12) {
-    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
-           std::abs(p.b - q.b) <= tolerance;
-}
-
-// Quarters of four colours, so that any part of the sprite shows which
-// quarter it comes from; opaque all over.
-constexpr const char* kQuarters =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 200" width="100" height="200">
-  <rect x="0" y="0" width="50" height="100" fill="#ff0000"/>
-  <rect x="50" y="0" width="50" height="100" fill="#00ff00"/>
-  <rect x="0" y="100" width="50" height="100" fill="#0000ff"/>
-  <rect x="50" y="100" width="50" height="100" fill="#ffff00"/>
-</svg>
-)";
 
 constexpr Pixel kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
 constexpr Pixel kBackground{0, 0, 128};
@@ -62,7 +46,7 @@ class LetterboxTest : public ::testing::Test {
     LetterboxTest() : previousRoot(Files::ContentRoot()) {
         std::filesystem::create_directories(dir.Path() / "sprites");
         Files::SetContentRoot(dir.Path().string());
-        std::ofstream(dir.Path() / "sprites" / "quarters.svg") << kQuarters;
+        std::ofstream(dir.Path() / "sprites" / "quarters.svg") << test::kQuartersSvg;
     }
     ~LetterboxTest() override {
         if (shot) {
@@ -105,13 +89,7 @@ class LetterboxTest : public ::testing::Test {
         ASSERT_NE(shot, nullptr);
     }
 
-    Pixel At(int x, int y) const {
-        Uint32 value = 0;
-        std::memcpy(&value, static_cast<Uint8*>(shot->pixels) + y * shot->pitch + x * 4, 4);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, shot->format, &r, &g, &b);
-        return {r, g, b};
-    }
+    Pixel At(int x, int y) const { return test::At(shot, x, y); }
 
     test::TempDir dir;
     std::string previousRoot;
@@ -130,7 +108,7 @@ constexpr int kBarLeft = 0, kBarRight = 383, kScreenLeft = 48;
 TEST_F(LetterboxTest, TheBarsShowTheBackdropAndDimWithTheScreen) {
     Open(kTablet);
     Shoot();
-    EXPECT_TRUE(Near(At(kBarLeft, 256), kBackground)) << "the camera's colour, not black";
+    EXPECT_TRUE(Matches(At(kBarLeft, 256), kBackground)) << "the camera's colour, not black";
 
     Image& backdrop = AddImage("Backdrop", RectTransform::Stretch(), Image("quarters"));
     // A widget at the screen's left edge stays there.
@@ -138,24 +116,25 @@ TEST_F(LetterboxTest, TheBarsShowTheBackdropAndDimWithTheScreen) {
     Shoot();
     // The window's edges at the middle: the backdrop's top and bottom
     // quarters meet at 0.5 of its height, 256 pixels down.
-    EXPECT_TRUE(Near(At(kBarLeft, 200), kRed)) << At(kBarLeft, 200);
-    EXPECT_TRUE(Near(At(kBarLeft, 320), kBlue)) << At(kBarLeft, 320);
-    EXPECT_TRUE(Near(At(kBarRight, 200), kGreen)) << At(kBarRight, 200);
-    EXPECT_TRUE(Near(At(kBarRight, 320), kYellow)) << At(kBarRight, 320);
-    EXPECT_TRUE(Near(At(kScreenLeft + 5, 240), {255, 255, 255}));
-    EXPECT_TRUE(Near(At(kScreenLeft - 5, 240), kRed)) << "the widget does not reach into the bar";
+    EXPECT_TRUE(Matches(At(kBarLeft, 200), kRed)) << At(kBarLeft, 200);
+    EXPECT_TRUE(Matches(At(kBarLeft, 320), kBlue)) << At(kBarLeft, 320);
+    EXPECT_TRUE(Matches(At(kBarRight, 200), kGreen)) << At(kBarRight, 200);
+    EXPECT_TRUE(Matches(At(kBarRight, 320), kYellow)) << At(kBarRight, 320);
+    EXPECT_TRUE(Matches(At(kScreenLeft + 5, 240), {255, 255, 255}));
+    EXPECT_TRUE(Matches(At(kScreenLeft - 5, 240), kRed))
+        << "the widget does not reach into the bar";
 
     // A popup's dimming panel darkens the bars with the screen.
     Image& dim = AddImage("Panel", RectTransform::Stretch(), Image::Plain({0, 0, 0, 0.5f}));
     Shoot();
-    EXPECT_TRUE(Near(At(kBarLeft, 200), {128, 0, 0})) << At(kBarLeft, 200);
-    EXPECT_TRUE(Near(At(kScreenLeft + 5, 240), {128, 128, 128})) << At(kScreenLeft + 5, 240);
+    EXPECT_TRUE(Matches(At(kBarLeft, 200), {128, 0, 0})) << At(kBarLeft, 200);
+    EXPECT_TRUE(Matches(At(kScreenLeft + 5, 240), {128, 128, 128})) << At(kScreenLeft + 5, 240);
 
     // Partly filled, the backdrop is an ordinary image again.
     dim.gameObject().SetActive(false);
     backdrop.fillAmount = 0.99f;
     Shoot();
-    EXPECT_TRUE(Near(At(kBarLeft, 200), kBackground)) << At(kBarLeft, 200);
+    EXPECT_TRUE(Matches(At(kBarLeft, 200), kBackground)) << At(kBarLeft, 200);
 }
 
 TEST_F(LetterboxTest, OnlyScreenSizedImagesAndFlaggedSpritesReachIntoTheBars) {
@@ -212,8 +191,8 @@ TEST_F(LetterboxTest, OnlyScreenSizedImagesAndFlaggedSpritesReachIntoTheBars) {
         Shoot();
         // The bar beside the screen's middle row, and the screen there.
         const Pixel bar = At(kBarLeft, 250), inside = At(kScreenLeft + 5, 250);
-        EXPECT_FALSE(Near(inside, kBackground)) << "drawn in the screen " << inside;
-        EXPECT_EQ(Near(bar, kBackground), !c.reaches) << bar;
+        EXPECT_FALSE(Matches(inside, kBackground)) << "drawn in the screen " << inside;
+        EXPECT_EQ(Matches(bar, kBackground), !c.reaches) << bar;
         ScreenInsets::Reset();
     }
 }
@@ -270,7 +249,7 @@ TEST_F(LetterboxTest, ATurnedImageIsDrawnTurnedAboutItsPivot) {
         Shoot();
         for (const Probe& p : c.probes) {
             const Pixel seen = At(54 + p.dx, 96 + p.dy);
-            EXPECT_TRUE(Near(seen, p.colour, 40)) << p.dx << ", " << p.dy << ": " << seen;
+            EXPECT_TRUE(test::Near(seen, p.colour, 40)) << p.dx << ", " << p.dy << ": " << seen;
         }
     }
 }

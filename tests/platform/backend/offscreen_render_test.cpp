@@ -23,27 +23,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 namespace tb {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel At(SDL_Surface* surface, int x, int y) {
-    Uint32 value = 0;
-    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return {r, g, b};
-}
-
-bool Near(Pixel p, Pixel q, int tolerance = 8) {
-    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
-           std::abs(p.b - q.b) <= tolerance;
-}
+using test::At;
+using test::Near;
+using test::Pixel;
 
 // A small scene drawn offscreen at half the reference size and saved as a
 // PNG; the file is read back and checked where things must be.

@@ -22,38 +22,15 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 namespace tb {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel At(SDL_Surface* surface, int x, int y) {
-    Uint32 value = 0;
-    std::memcpy(&value, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, surface->format, &r, &g, &b);
-    return {r, g, b};
-}
-
-bool Near(Pixel p, Pixel q, int tolerance = 8) {
-    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
-           std::abs(p.b - q.b) <= tolerance;
-}
-
-// Quarters of four colours, so that any part of the sprite shows which
-// quarter it comes from; opaque all over.
-constexpr const char* kQuarters =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 200" width="100" height="200">
-  <rect x="0" y="0" width="50" height="100" fill="#ff0000"/>
-  <rect x="50" y="0" width="50" height="100" fill="#00ff00"/>
-  <rect x="0" y="100" width="50" height="100" fill="#0000ff"/>
-  <rect x="50" y="100" width="50" height="100" fill="#ffff00"/>
-</svg>
-)";
+using test::At;
+using test::Near;
+using test::Pixel;
 
 // An offscreen device at 108 x 192 (a tenth of the reference size) drawing
 // sprites from a content folder of the test's own. The camera shows 10 world
@@ -66,7 +43,7 @@ class SpriteDrawingTest : public ::testing::Test {
           }) {
         std::filesystem::create_directories(dir.Path() / "sprites");
         Files::SetContentRoot(dir.Path().string());
-        std::ofstream(dir.Path() / "sprites" / "quarters.svg") << kQuarters;
+        std::ofstream(dir.Path() / "sprites" / "quarters.svg") << test::kQuartersSvg;
         auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{108, 192}, true, 60});
         device = backend.get();
         engine = std::make_unique<Engine>(EngineOptions{1, 0}, std::move(backend));
