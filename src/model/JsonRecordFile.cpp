@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/files/JsonText.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -86,10 +87,15 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, ReadProblems&
                 position.ValueDone();
                 break;
         }
-        return true;
     };
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), follow);
+        return ParseJsonWithDepthLimit(text, MaxJsonDepth, follow);
+    } catch (const JsonTooDeep& error) {
+        const std::string path = position.Path();
+        problems.Errors.push_back(
+            path.empty() ? fmt::format("not valid JSON ({})", error.what())
+                         : fmt::format("not valid JSON in \"{}\" ({})", path, error.what()));
+        return std::nullopt;
     } catch (const nlohmann::json::exception& error) {
         const std::string path = position.Path();
         problems.Errors.push_back(

@@ -346,7 +346,10 @@ void GameScreen::OnPlayerWon() {
     }
     playerWon = true;
     Log::Info(fmt::format("Level {} won with a score of {}", ShownLevelNumber(), gameState.Score));
-    const WinUnlock unlock = PlayerProgress::RecordWin(levelData->Number);
+    // The whole record of the win (unlock, stars, best score) is stored now,
+    // in one transaction: a game killed before the popup opens keeps it.
+    const WinUnlock unlock =
+        PlayerProgress::OnLevelWon(shownLevelNumber, gameState.Score, EarnedStars());
     if (unlock.EditedNumber > 0) {
         levelData->EditedNumber = unlock.EditedNumber;
     }
@@ -447,28 +450,20 @@ Routine GameScreen::OpenWinPopupAsync(GameScreen* screen) {
     if (screen->isOutOfTime) {
         co_return;
     }
+    // Chains still falling when the win was decided, and the award, may
+    // have raised the score since; stars and best score rise with it.
+    PlayerProgress::RaiseLevelRecord(screen->shownLevelNumber, screen->gameState.Score,
+                                     screen->EarnedStars());
     screen->OpenPopup<WinPopup>("Popups/WinPopup",
                                 [screen](WinPopup& popup) { screen->OnWinPopupOpened(popup); });
     screen->MoveBottomBarHome();
 }
 
 void GameScreen::OnWinPopupOpened(WinPopup& popup) {
-    const int score = gameState.Score;
-    const int edited = levelData->EditedNumber > 0 ? levelData->EditedNumber : shownLevelNumber;
-    const int recorded = PlayerProgress::RecordedLevelNumber(levelData->Number, edited);
-    int stars = 0;
-    if (score >= levelData->Star3Score) {
-        stars = 3;
-    } else if (score >= levelData->Star2Score) {
-        stars = 2;
-    } else if (score >= levelData->Star1Score) {
-        stars = 1;
-    }
-    if (stars < 3) {
+    // The popup shows the win; it was recorded when it was decided.
+    if (const int stars = EarnedStars(); stars < 3) {
         popup.SetStars(stars);
     }
-    PlayerProgress::RaiseLevelStars(recorded, stars);
-    PlayerProgress::RaiseBestScore(recorded, score);
     FillEndGamePopup(popup);
     // Each button goes through the rating prompt's counter first, which
     // then runs the end action (at once, or when its prompt is dismissed).
@@ -483,6 +478,12 @@ void GameScreen::OnWinPopupOpened(WinPopup& popup) {
     popup.onCloseButton.AddListener([this, &popup] { OnWinPopupButton(popup, 0); });
     popup.onReplayButton.AddListener([this, &popup] { OnWinPopupButton(popup, 1); });
     popup.onNextButton.AddListener([this, &popup] { OnWinPopupButton(popup, 2); });
+}
+
+int GameScreen::EarnedStars() const {
+    return levelData ? PlayerProgress::StarsForScore(gameState.Score, levelData->Star1Score,
+                                                     levelData->Star2Score, levelData->Star3Score)
+                     : 0;
 }
 
 void GameScreen::OnWinPopupButton(WinPopup& popup, int decision) {

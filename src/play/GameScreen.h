@@ -99,6 +99,8 @@ class GameScreen : public BaseScreen,
     void SetOpenPopupCount(int count) { heldPopups = count; }
     // The level number the screen shows ("LEVEL N").
     int ShownLevelNumber() const { return shownLevelNumber; }
+    // The stars the score so far earns in this level.
+    int EarnedStars() const;
 
     // Buying moves or time: play goes on with the goals, score and board as they are.
     void ContinueGame();

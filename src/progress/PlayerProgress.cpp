@@ -40,28 +40,48 @@ bool PlayerProgress::UnlockedNextLevel() {
     return Prefs::GetInt(ProgressKeys::UnlockedNextLevel, 0) == 1;
 }
 
-WinUnlock PlayerProgress::RecordWin(int32_t playedLevel) {
+namespace {
+
+int32_t SaturatingNext(int32_t level) {
+    return level < INT32_MAX ? level + 1 : INT32_MAX;
+}
+
+// The unlock step of a win, as the values it stores.
+WinUnlock UnlockStep(int32_t playedLevel, std::vector<PrefEntry>& writes) {
     WinUnlock result;
-    const int32_t frontier = NextLevel();
-    if (playedLevel == frontier) {
-        Prefs::SetInt(ProgressKeys::NextLevel, frontier + 1);
-        Prefs::SetInt(ProgressKeys::UnlockedNextLevel, 1);
-        result.UnlockedNextLevel = true;
-    } else {
-        Prefs::SetInt(ProgressKeys::UnlockedNextLevel, 0);
-    }
-    if (frontier > GameplayConstants::TotalNumberOfLevel) {
+    const int32_t frontier = PlayerProgress::NextLevel();
+    const bool beyondAuthored = frontier > GameplayConstants::TotalNumberOfLevel;
+    result.UnlockedNextLevel = playedLevel == frontier || beyondAuthored;
+    if (beyondAuthored) {
         result.EditedNumber = frontier;
-        Prefs::SetInt(ProgressKeys::NextLevel, frontier + 1);
-        Prefs::SetInt(ProgressKeys::UnlockedNextLevel, 1);
-        result.UnlockedNextLevel = true;
     }
+    if (result.UnlockedNextLevel) {
+        // Saturates: a stored frontier at the largest number stays there.
+        writes.push_back({std::string(ProgressKeys::NextLevel), SaturatingNext(frontier)});
+    }
+    writes.push_back(
+        {std::string(ProgressKeys::UnlockedNextLevel), result.UnlockedNextLevel ? 1 : 0});
     return result;
 }
 
-int32_t PlayerProgress::RecordedLevelNumber(int32_t levelNumber, int32_t editedNumber) {
-    const int32_t selected = Prefs::GetInt(ProgressKeys::LastSelectedLevel, 0);
-    return selected > GameplayConstants::TotalNumberOfLevel ? editedNumber : levelNumber;
+// Stars and best score of a level as the values to store: only those that rise.
+void RaiseRecord(int32_t level, int32_t score, int32_t stars, std::vector<PrefEntry>& writes) {
+    stars = std::clamp(stars, 0, PlayerProgress::MaxStars);
+    if (stars > Prefs::GetInt(ProgressKeys::LevelStars(level), 0)) {
+        writes.push_back({ProgressKeys::LevelStars(level), stars});
+    }
+    if (score > PlayerProgress::BestScore(level)) {
+        writes.push_back({ProgressKeys::LevelScore(level), score});
+    }
+}
+
+}  // namespace
+
+WinUnlock PlayerProgress::RecordWin(int32_t playedLevel) {
+    std::vector<PrefEntry> writes;
+    const WinUnlock result = UnlockStep(playedLevel, writes);
+    Prefs::SetInts(writes);
+    return result;
 }
 
 int32_t PlayerProgress::LevelStars(int32_t level) {
@@ -89,12 +109,28 @@ bool PlayerProgress::RaiseBestScore(int32_t level, int32_t score) {
     return true;
 }
 
-WinUnlock PlayerProgress::OnLevelWon(int32_t playedLevel, int32_t score, int32_t stars) {
-    const WinUnlock unlock = RecordWin(playedLevel);
-    const int32_t recorded = RecordedLevelNumber(playedLevel, unlock.EditedNumber);
-    RaiseLevelStars(recorded, stars);
-    RaiseBestScore(recorded, score);
+WinUnlock PlayerProgress::OnLevelWon(int32_t level, int32_t score, int32_t stars) {
+    std::vector<PrefEntry> writes;
+    const WinUnlock unlock = UnlockStep(level, writes);
+    RaiseRecord(level, score, stars, writes);
+    Prefs::SetInts(writes);
     return unlock;
+}
+
+void PlayerProgress::RaiseLevelRecord(int32_t level, int32_t score, int32_t stars) {
+    std::vector<PrefEntry> writes;
+    RaiseRecord(level, score, stars, writes);
+    Prefs::SetInts(writes);
+}
+
+int32_t PlayerProgress::StarsForScore(int32_t score, int32_t star1, int32_t star2, int32_t star3) {
+    if (score >= star3) {
+        return 3;
+    }
+    if (score >= star2) {
+        return 2;
+    }
+    return score >= star1 ? 1 : 0;
 }
 
 int32_t PlayerProgress::PlayedLevelFor(int32_t levelNumber, Random& random) {

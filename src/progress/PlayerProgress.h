@@ -12,8 +12,7 @@ class Random;
 // What a win did to the unlocked levels.
 struct WinUnlock {
     bool UnlockedNextLevel = false;
-    // The stored next level when it was above the authored levels (the number
-    // the win is recorded under), else 0.
+    // The stored next level when it was above the authored levels, else 0.
     int32_t EditedNumber = 0;
 };
 
@@ -37,12 +36,9 @@ class PlayerProgress {
 
     // The unlock step of a won level: a win of the current frontier level, and
     // every win while the frontier is above the authored levels, advances
-    // "next_level" and sets "unlocked_next_level"; any other win clears it.
+    // "next_level" (never past the largest number) and sets
+    // "unlocked_next_level"; any other win clears it. Both in one transaction.
     static WinUnlock RecordWin(int32_t playedLevel);
-
-    // The level number stars and scores are kept under: the edited number
-    // while the selected level is above the authored ones, else the level's own.
-    static int32_t RecordedLevelNumber(int32_t levelNumber, int32_t editedNumber);
 
     static int32_t LevelStars(int32_t level);
     // Stores stars (clamped to 0..3) when they beat the stored ones; true when stored.
@@ -51,9 +47,17 @@ class PlayerProgress {
     // Stores score when it beats the stored best; true when stored.
     static bool RaiseBestScore(int32_t level, int32_t score);
 
-    // The whole record of a win: the unlock step, then stars and best score
-    // under RecordedLevelNumber. Returns the unlock step's result.
-    static WinUnlock OnLevelWon(int32_t playedLevel, int32_t score, int32_t stars);
+    // The whole record of a win, written in one transaction when the win is
+    // decided: the unlock step, and the stars and best score of the level
+    // where they rise, under the level's own number (the one the player
+    // chose, also beyond the authored levels). After a kill the settings
+    // hold all of it or none. Returns the unlock step's result.
+    static WinUnlock OnLevelWon(int32_t level, int32_t score, int32_t stars);
+    // Stars and best score raised together (a score that grew after the win
+    // was recorded, by the end-of-level award), in one transaction.
+    static void RaiseLevelRecord(int32_t level, int32_t score, int32_t stars);
+    // The stars a score earns against a level's three star scores.
+    static int32_t StarsForScore(int32_t score, int32_t star1, int32_t star2, int32_t star3);
 
     // The authored level that plays as levelNumber: levelNumber itself up to
     // the last authored level; above it, the authored level stored for that

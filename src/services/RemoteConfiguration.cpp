@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "model/JsonFieldReader.h"
+#include "platform/files/JsonText.h"
 #include "platform/log/Log.h"
 #include "services/AppAdData.h"
 #include "services/VersionNumber.h"
@@ -81,13 +82,35 @@ std::string JsonToString(const nlohmann::json& json, std::string_view key,
     if (!text || text->empty()) {
         return defaultValue;
     }
+    if (const size_t cut = Utf8PrefixOfCharacters(*text, MaxRemoteTextCharacters);
+        cut < text->size()) {
+        Log::Warning(fmt::format(
+            "Remote configuration: \"{}\" holds {} bytes of text; kept its first {} characters",
+            key, text->size(), MaxRemoteTextCharacters));
+        text->resize(cut);
+    }
     return *text;
+}
+
+size_t Utf8PrefixOfCharacters(std::string_view text, size_t characters) {
+    size_t at = 0;
+    for (size_t counted = 0; at < text.size() && counted < characters; ++counted) {
+        ++at;
+        // Continuation bytes belong to the character before them.
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+            ++at;
+        }
+    }
+    return at;
 }
 
 std::optional<RemoteConfigurationBody> ParseRemoteConfigurationBody(std::string_view body) {
     RemoteConfigurationBody parsed;
     try {
-        parsed.Document = nlohmann::json::parse(body);
+        parsed.Document = ParseJsonWithDepthLimit(body);
+    } catch (const JsonTooDeep& error) {
+        Warn(fmt::format("the body is {}", error.what()));
+        return std::nullopt;
     } catch (const nlohmann::json::parse_error& error) {
         // Only the position: the parser's text quotes the body, which may hold ad unit ids.
         Warn(fmt::format("the body is not valid JSON (at byte {} of {})", error.byte, body.size()));

@@ -20,6 +20,14 @@ namespace tb::AdPackage {
 // value of the wrong form gives the key's default; one bad value never
 // affects another.
 
+// The most characters a text of the configuration keeps (a title, a unit id,
+// a version); a longer one is cut at a character boundary, with a warning.
+constexpr size_t MaxRemoteTextCharacters = 300;
+
+// The byte length of the first `characters` UTF-8 characters of text (all of
+// it when it has fewer).
+size_t Utf8PrefixOfCharacters(std::string_view text, size_t characters);
+
 // The member printed back and stripped of quotes; nothing when absent.
 std::optional<std::string> JsonMemberText(const nlohmann::json& json, std::string_view key);
 uint8_t JsonToByte(const nlohmann::json& json, std::string_view key, uint8_t defaultValue);

@@ -108,7 +108,7 @@ TEST_F(LevelFlowTest, AWinRecordsStarsBestScoreAndUnlockingThatOnlyRiseAndSurviv
     Write({.number = 8});
     auto first =
         Run(std::string("set-pref next_level int 7\nstart-level 7\nwait 4.2\n") + kMiddleRow +
-            "wait 0.6\ndump\nwait 1\ndump\ninspect ScoreText\ninspect Star2\n"
+            "wait 0.6\ndump\nprefs\nwait 1\ndump\ninspect ScoreText\ninspect Star2\n"
             "inspect Star3\nwait 2\nprefs\n");
     ASSERT_EQ(first.exitCode, 0) << first.lines.back();
     auto dumps = Dumps(first);
@@ -122,6 +122,12 @@ TEST_F(LevelFlowTest, AWinRecordsStarsBestScoreAndUnlockingThatOnlyRiseAndSurviv
     EXPECT_EQ(inspected[1]["sprite"], "star_filled");
     EXPECT_EQ(inspected[2]["sprite"], "star_empty");
     EXPECT_EQ(Count(first, "Star"), 2) << "one sound per lit star";
+    // The win is recorded whole when it is decided, before its popup opens.
+    const json atTheWin = test::OutputValues(first, "prefs").front();
+    EXPECT_EQ(atTheWin["level_stars_7"], 2);
+    EXPECT_EQ(atTheWin["level_score_7"], 30);
+    EXPECT_EQ(atTheWin["next_level"], 8);
+    EXPECT_EQ(atTheWin["unlocked_next_level"], 1);
     json prefs = Prefs(first);
     EXPECT_EQ(prefs["level_stars_7"], 2);
     EXPECT_EQ(prefs["level_score_7"], 30);
@@ -384,6 +390,15 @@ TEST_F(LevelFlowTest,
     auto again = Run("start-level 300\nwait 4.2\ndump\n");
     ASSERT_EQ(again.exitCode, 0) << again.lines.back();
     EXPECT_EQ(Dumps(again)[0]["game"]["movesLeft"], played) << "the same record every time";
+
+    // A level below the frontier, beyond the authored ones, keeps its own record.
+    auto behind = Run(std::string("set-pref next_level int 302\nstart-level 280\nwait 4.2\n") +
+                      kMiddleRow + "wait 2\nprefs\n");
+    ASSERT_EQ(behind.exitCode, 0) << behind.lines.back();
+    EXPECT_EQ(Prefs(behind)["level_stars_280"], 2);
+    EXPECT_EQ(Prefs(behind)["level_score_280"], 30);
+    EXPECT_FALSE(Prefs(behind).contains("level_stars_302"));
+    EXPECT_EQ(Prefs(behind)["next_level"], 303);
 
     // Past the last level the map offers, next only says so.
     auto last = Run(std::string("start-level 500\nwait 4.2\n") + kMiddleRow +

@@ -83,13 +83,29 @@ TEST_F(PlayerProgressTest, StarsAndBestScoresOnlyRise) {
     EXPECT_EQ(PlayerProgress::LevelStars(4), 3);
 }
 
-TEST_F(PlayerProgressTest, WinsBeyondTheAuthoredLevelsAreRecordedUnderTheFrontier) {
-    Prefs::SetInt(ProgressKeys::NextLevel, 300);
-    Prefs::SetInt(ProgressKeys::LastSelectedLevel, 300);
-    PlayerProgress::OnLevelWon(/*authored level played*/ 17, 800, 2);
-    EXPECT_EQ(Prefs::GetInt(ProgressKeys::LevelStars(300), -1), 2);
-    EXPECT_EQ(Prefs::GetInt(ProgressKeys::LevelScore(300), -1), 800);
-    EXPECT_FALSE(Prefs::HasKey(ProgressKeys::LevelStars(17)));
+TEST_F(PlayerProgressTest, WinsBeyondTheAuthoredLevelsAreRecordedUnderTheLevelPlayed) {
+    // Level 280 won while the frontier is at 302: stars and score are 280's.
+    Prefs::SetInt(ProgressKeys::NextLevel, 302);
+    Prefs::SetInt(ProgressKeys::LastSelectedLevel, 280);
+    // What an earlier version stored under the frontier is still read.
+    Prefs::SetInt(ProgressKeys::LevelStars(302), 1);
+    PlayerProgress::OnLevelWon(280, 800, 2);
+    EXPECT_EQ(Prefs::GetInt(ProgressKeys::LevelStars(280), -1), 2);
+    EXPECT_EQ(Prefs::GetInt(ProgressKeys::LevelScore(280), -1), 800);
+    EXPECT_EQ(PlayerProgress::LevelStars(302), 1);
+    EXPECT_FALSE(Prefs::HasKey(ProgressKeys::LevelScore(302)));
+    EXPECT_EQ(PlayerProgress::NextLevel(), 303);
+}
+
+TEST_F(PlayerProgressTest, LevelNumbersSaturateInsteadOfWrapping) {
+    Prefs::SetInt(ProgressKeys::NextLevel, INT32_MAX);
+    for (int win = 0; win < 2; ++win) {
+        const WinUnlock unlock = PlayerProgress::OnLevelWon(INT32_MAX, 50, 1);
+        EXPECT_TRUE(unlock.UnlockedNextLevel);
+        EXPECT_EQ(Prefs::GetInt(ProgressKeys::NextLevel, 0), INT32_MAX);
+        EXPECT_EQ(PlayerProgress::NextLevel(), INT32_MAX);
+    }
+    EXPECT_EQ(PlayerProgress::LevelStars(INT32_MAX), 1);
 }
 
 TEST_F(PlayerProgressTest, ALevelBeyondTheAuthoredOnesKeepsTheLevelDrawnAtItsFirstPlay) {

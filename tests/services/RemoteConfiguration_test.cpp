@@ -229,6 +229,77 @@ TEST_F(RemoteConfigurationTest, ABrokenBodyIsAFailedFetchThatChangesNothing) {
     }
 }
 
+// A text of the configuration is shown on screen (the forced update's
+// title) or compared (versions): one of any length is cut to a sane one at a
+// character boundary, with one line naming the key.
+TEST_F(RemoteConfigurationTest, LongTextsAreCutAtACharacterBoundaryWithAWarning) {
+    std::string accented;
+    for (int i = 0; i < 100'000; ++i) {
+        accented += "\xC3\xA9";
+    }
+    std::string lines;
+    for (int i = 0; i < 30'000; ++i) {
+        lines += "ab\n";
+    }
+    const struct {
+        const char* name;
+        std::string given;
+        std::string kept;
+        int warnings;
+    } cases[] = {
+        {"short", "Please update", "Please update", 0},
+        {"exactly the limit", std::string(300, 'a'), std::string(300, 'a'), 0},
+        {"one over", std::string(301, 'a'), std::string(300, 'a'), 1},
+        {"two-byte characters", accented, accented.substr(0, 600), 1},
+        // "\n" stays as written: the member is read back as JSON text.
+        {"short lines", lines, nlohmann::json(lines).dump().substr(1, 300), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        ASSERT_TRUE(ApplyRemoteConfiguration(
+            Body({{"force_update_title", c.given}, {"force_update", "on"}}), "1.0.0"));
+        EXPECT_EQ(AppAdData::force_update_title, c.kept);
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"force_update_title", "300 characters"}),
+                  c.warnings)
+            << log.Dump();
+    }
+}
+
+// Arrays nested n deep: "[[[...]]]".
+std::string Nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// A document built to be deep would overflow the stack where a value is
+// printed or copied recursively; it is refused while it is parsed, known
+// key or not, and nothing of it is applied.
+TEST_F(RemoteConfigurationTest, ADeeplyNestedBodyIsAFailedFetchWithOneLine) {
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"a known key 75,000 deep", "{\"android\": {\"ad_type\": " + Nested(75'000) + "}}"},
+        {"an unknown key 60,000 deep",
+         "{\"android\": {\"rating\": \"6\", \"x\": " + Nested(60'000) + "}}"},
+        {"beside android", "{\"android\": {}, \"ios\": " + Nested(40'000) + "}"},
+        {"one level too deep", "{\"android\": {\"ad_type\": " + Nested(63) + "}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        EXPECT_FALSE(ApplyRemoteConfiguration(c.body, "1.0.0"));
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"Remote configuration", "nested deeper"}), 1)
+            << log.Dump();
+        EXPECT_EQ(log.Lines().size(), 1u) << log.Dump();
+        ExpectColumn(&Key::beforeFetch);
+    }
+    // Just within the limit the document is read as before.
+    EXPECT_TRUE(
+        ApplyRemoteConfiguration("{\"android\": {\"ad_type\": " + Nested(62) + "}}", "1.0.0"));
+    EXPECT_EQ(AppAdData::ad_type, Nested(62));
+}
+
 TEST_F(RemoteConfigurationTest, OtherMembersAreIgnoredButKeptInTheDocument) {
     const auto parsed = ParseRemoteConfigurationBody(
         R"({"android": {"rating": "6", "unknown": 1}, "extra": [1, 2]})");

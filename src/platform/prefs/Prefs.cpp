@@ -30,6 +30,10 @@ void Prefs::SetInt(std::string_view key, std::int32_t value) {
     Store().SetInt(key, value);
 }
 
+void Prefs::SetInts(std::span<const PrefEntry> values) {
+    Store().SetMany(values);
+}
+
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }

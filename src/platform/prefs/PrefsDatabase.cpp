@@ -350,6 +350,37 @@ std::optional<std::string> PrefsDatabase::Erase(std::string_view key) {
     return Run(erase_);
 }
 
+std::optional<std::string> PrefsDatabase::WriteAll(const std::set<std::string, std::less<>>& keys,
+                                                   const PrefsMap& values) {
+    if (!db_) {
+        return "the settings file is not open";
+    }
+    if (keys.size() == 1) {
+        const auto it = values.find(*keys.begin());
+        return it == values.end() ? Erase(*keys.begin()) : Write(*keys.begin(), it->second);
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return std::string(sqlite3_errmsg(db_));
+    }
+    inTransaction_ = true;
+    std::optional<std::string> error;
+    for (const std::string& key : keys) {
+        const auto it = values.find(key);
+        error = it == values.end() ? Erase(key) : Write(key, it->second);
+        if (error) {
+            break;
+        }
+    }
+    inTransaction_ = false;
+    if (!error && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+    }
+    if (error && !sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return error;
+}
+
 std::optional<std::string> PrefsDatabase::Run(sqlite3_stmt* statement) {
     // Outside a transaction each statement commits on its own.
     std::optional<std::string> error;
@@ -358,7 +389,7 @@ std::optional<std::string> PrefsDatabase::Run(sqlite3_stmt* statement) {
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!sqlite3_get_autocommit(db_)) {
+    if (!inTransaction_ && !sqlite3_get_autocommit(db_)) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     return error;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ class PrefsDatabase {
     // Each returns the error text when the write did not reach the file.
     std::optional<std::string> Write(std::string_view key, const PrefValue& value);
     std::optional<std::string> Erase(std::string_view key);
+    // Each key written with its value in values, or erased when values has
+    // none, in one transaction: all of them reach the file or none.
+    std::optional<std::string> WriteAll(const std::set<std::string, std::less<>>& keys,
+                                        const PrefsMap& values);
 
   private:
     // The steps of opening, in order; each gives the result that ends the
@@ -65,6 +70,7 @@ class PrefsDatabase {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    bool inTransaction_ = false;
 };
 
 }  // namespace tb

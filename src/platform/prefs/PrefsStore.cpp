@@ -196,6 +196,33 @@ void PrefsStore::DeleteKey(std::string_view key) {
     Save(owned);
 }
 
+void PrefsStore::SetMany(std::span<const PrefEntry> values) {
+    std::lock_guard lock(mutex_);
+    const bool earlierFailed = !unsaved_.empty();
+    bool changed = false;
+    for (const PrefEntry& entry : values) {
+        auto it = values_.find(entry.key);
+        if (it == values_.end()) {
+            values_.emplace(entry.key, entry.value);
+        } else if (it->second == entry.value && !unsaved_.contains(entry.key)) {
+            continue;  // already in the file
+        } else {
+            it->second = entry.value;
+        }
+        unsaved_.insert(entry.key);
+        changed = true;
+    }
+    if (!changed || !database_.IsOpen()) {
+        return;
+    }
+    const std::size_t waiting = unsaved_.size();
+    if (auto error = WriteUnsaved()) {
+        Log::Error(fmt::format("Could not save {} settings together: {}", waiting, *error));
+    } else if (earlierFailed) {
+        Log::Info(fmt::format("Saved {} settings whose earlier writes had failed", waiting));
+    }
+}
+
 bool PrefsStore::Flush() {
     std::lock_guard lock(mutex_);
     return unsaved_.empty() || RetryUnsaved();
@@ -234,13 +261,20 @@ std::optional<std::string> PrefsStore::WriteThrough(const std::string& key) {
     return it == values_.end() ? database_.Erase(key) : database_.Write(key, it->second);
 }
 
+std::optional<std::string> PrefsStore::WriteUnsaved() {
+    if (auto error = database_.WriteAll(unsaved_, values_)) {
+        return error;
+    }
+    unsaved_.clear();
+    return std::nullopt;
+}
+
+// Every unsaved key goes in one transaction, so values set together (and
+// those whose writes failed together) reach the file together.
 bool PrefsStore::RetryUnsaved() {
     const std::size_t waiting = unsaved_.size();
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        if (WriteThrough(*it)) {
-            return false;  // still failing; the first failure was logged
-        }
-        it = unsaved_.erase(it);
+    if (WriteUnsaved()) {
+        return false;  // still failing; the first failure was logged
     }
     Log::Info(fmt::format("Saved {} settings whose earlier writes had failed", waiting));
     return true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,8 @@ class PrefsStore {
     void SetInt(std::string_view key, std::int32_t value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    // Every value in one committed transaction: a kill leaves all or none.
+    void SetMany(std::span<const PrefEntry> values);
 
     // Retries the writes that failed; true when nothing is left unsaved.
     bool Flush();
@@ -66,6 +69,7 @@ class PrefsStore {
     void Save(const std::string& key);
     std::optional<std::string> WriteThrough(const std::string& key);
     bool RetryUnsaved();
+    std::optional<std::string> WriteUnsaved();
     void CloseFile();
 
     mutable std::mutex mutex_;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/files/JsonText.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -460,7 +461,10 @@ std::optional<UiTemplate> UiTemplate::Parse(const std::string& text, const std::
                                             UiTemplateProblems& problems) {
     json document;
     try {
-        document = json::parse(text);
+        document = ParseJsonWithDepthLimit(text);
+    } catch (const JsonTooDeep& error) {
+        problems.Errors.push_back(error.what());
+        return std::nullopt;
     } catch (const json::parse_error& error) {
         std::string what = error.what();
         if (const auto colon = what.find("] "); colon != std::string::npos) {

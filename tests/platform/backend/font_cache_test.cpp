@@ -63,5 +63,44 @@ TEST_F(FontCacheTest, LabelsStayWithinTheBudgetSparingThoseDrawnInTheFrame) {
     EXPECT_EQ(again.height, one.height);
 }
 
+// Text of any length is laid out in time that grows with its length and
+// drawn at a bounded size; wrapping keeps lines within the width.
+TEST_F(FontCacheTest, LongLabelsAreLaidOutAtOnceAndDrawnAtABoundedSize) {
+    ASSERT_NE(renderer, nullptr);
+    FontCache fonts(renderer);
+    std::string words;
+    while (words.size() < 100'000) {
+        words += "update ";
+    }
+    std::string lines;
+    for (int i = 0; i < 30'000; ++i) {
+        lines += "ab\n";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        int wrap;
+    } cases[] = {
+        {"100,000 characters of words", words, 900},
+        {"one word of 100,000 characters", std::string(100'000, 'x'), 900},
+        {"30,000 short lines", lines, 900},
+        {"100,000 characters on one line", words, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FontCache::Label label = fonts.Get(c.text, 60, c.wrap, 0, 1);
+        ASSERT_TRUE(label.texture);
+        EXPECT_LE(label.width, c.wrap > 0 ? c.wrap : 4200);
+        EXPECT_LE(label.height, 4096);
+        EXPECT_GT(label.height, c.wrap > 0 ? 1000 : 40);
+    }
+    // A short text wraps into lines no wider than asked, one line skip apart.
+    const FontCache::Label one = fonts.Get("Update your app", 60, 0, 0, 1);
+    const FontCache::Label wrapped =
+        fonts.Get("Update your app to the latest version.", 60, one.width, 0, 1);
+    EXPECT_LE(wrapped.width, one.width);
+    EXPECT_GE(wrapped.height, 3 * one.height - 10);
+}
+
 }  // namespace
 }  // namespace tb

@@ -118,7 +118,7 @@ TEST_F(UiTemplateTest, ButtonsAndEventsRunTheActionsTheyName) {
 TEST_F(UiTemplateTest, BrokenTemplatesNameEachFaultByItsPlace) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* fault;
     };
     const Case cases[] = {
@@ -133,6 +133,8 @@ TEST_F(UiTemplateTest, BrokenTemplatesNameEachFaultByItsPlace) {
         {"number as text", R"({"children": [{"name": "T", "text": {"text": 5}}]})",
          "children[0].text.text"},
         {"children not a list", R"({"children": {}})", "children"},
+        {"nested far too deep", std::string(50'000, '[') + std::string(50'000, ']'),
+         "nested deeper than 64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,14 +4,81 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "platform/backend/sdl/ContentFile.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/ui/TextLayout.h"
 
 namespace tb {
 namespace {
 constexpr size_t kMaxLabels = 256;
+// The largest label drawn: a text that would not fit is cut at a character
+// (a single line) or loses its last lines, so a text of any length costs at
+// most this many pixels.
+constexpr int kMaxLabelWidth = 4096;
+constexpr int kMaxLabelHeight = 4096;
+
+int PieceWidth(TTF_Font* font, std::string_view piece) {
+    const std::string owned(piece);
+    int width = 0;
+    return TTF_SizeUTF8(font, owned.c_str(), &width, nullptr) == 0 ? width : 0;
 }
+
+// One line in white; nothing for an empty line.
+SDL_Surface* RenderLine(TTF_Font* font, std::string_view line) {
+    if (line.empty()) {
+        return nullptr;
+    }
+    const std::string owned(line);
+    return TTF_RenderUTF8_Blended(font, owned.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+// The lines, each placed by the alignment, on one transparent surface as
+// wide as the widest line.
+SDL_Surface* RenderLines(TTF_Font* font, std::string_view text, const std::vector<TextLine>& lines,
+                         int align) {
+    const int lineSkip = std::max(1, TTF_FontLineSkip(font));
+    std::vector<SDL_Surface*> rendered;
+    rendered.reserve(lines.size());
+    int width = 0;
+    for (const TextLine& line : lines) {
+        SDL_Surface* surface = RenderLine(font, text.substr(line.begin, line.length));
+        width = std::max(width, surface ? surface->w : 0);
+        rendered.push_back(surface);
+    }
+    const int height = std::max(lineSkip * static_cast<int>(lines.size()), TTF_FontHeight(font));
+    SDL_Surface* all = width > 0
+                           ? SDL_CreateRGBSurfaceWithFormat(0, std::min(width, kMaxLabelWidth),
+                                                            height, 32, SDL_PIXELFORMAT_ARGB8888)
+                           : nullptr;
+    if (all) {
+        SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 255, 255, 255, 0));
+    }
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* line = rendered[i];
+        if (!line) {
+            continue;
+        }
+        if (all) {
+            SDL_Rect place{0, static_cast<int>(i) * lineSkip, line->w, line->h};
+            if (align == TTF_WRAPPED_ALIGN_CENTER) {
+                place.x = (all->w - line->w) / 2;
+            } else if (align == TTF_WRAPPED_ALIGN_RIGHT) {
+                place.x = all->w - line->w;
+            }
+            // Copied as it is, alpha included: the lines do not overlap.
+            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(line, nullptr, all, &place);
+        }
+        SDL_FreeSurface(line);
+    }
+    return all;
+}
+}  // namespace
 
 FontCache::~FontCache() {
     Clear();
@@ -103,11 +170,21 @@ FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrap
     if (!font) {
         return {};
     }
-    TTF_SetFontWrappedAlign(font, align);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface =
-        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth)
-                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    // Laid out here rather than by the font library, whose wrapping measures
+    // each line again from its start for every word and so grows with the
+    // square of the text.
+    const MeasureText measure = [font](std::string_view piece) { return PieceWidth(font, piece); };
+    SDL_Surface* surface = nullptr;
+    if (wrapWidth > 0) {
+        const auto maxLines = static_cast<std::size_t>(
+            std::max(1, kMaxLabelHeight / std::max(1, TTF_FontLineSkip(font))));
+        surface = RenderLines(font, text, WrapTextLines(text, wrapWidth, measure, maxLines), align);
+    } else {
+        const std::size_t fits = measure(text) <= kMaxLabelWidth
+                                     ? text.size()
+                                     : FittingPrefixLength(text, kMaxLabelWidth, measure);
+        surface = RenderLine(font, std::string_view(text).substr(0, fits));
+    }
     Label label;
     if (surface) {
         label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
