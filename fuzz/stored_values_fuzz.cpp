@@ -33,6 +33,7 @@
 #include "progress/CoinsSystem.h"
 #include "progress/DailyReward.h"
 #include "progress/LivesSystem.h"
+#include "progress/PlayerProgress.h"
 
 namespace {
 
@@ -146,6 +147,19 @@ void ReadDailyReward() {
     }
 }
 
+// A win from whatever the progress keys hold: the frontier never goes back
+// (a stored frontier at the largest number stays there, never wraps).
+void ReadProgress() {
+    const int32_t frontier = PlayerProgress::NextLevel();
+    PlayerProgress::OnLevelWon(frontier, 100, 2);
+    if (PlayerProgress::NextLevel() < frontier) {
+        fuzz::Fail("a win never moves the frontier back");
+    }
+    if (PlayerProgress::LevelStars(frontier) < 2) {
+        fuzz::Fail("a win records its stars under the level played");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -159,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadColourOrder(*game.pools);
     ReadLives();
     ReadDailyReward();
+    ReadProgress();
     Prefs::Use(nullptr);
     return 0;
 }

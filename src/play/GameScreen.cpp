@@ -552,7 +552,7 @@ void GameScreen::NextLevel(EndGamePopup& popup) {
     if (auto* progression = BoardSystem<GameProgressionSystem>()) {
         progression->IsPlayerComingFromLevelScreen = true;
     }
-    if (level + 1 <= GameplayConstants::AlertNumberOfLevel) {
+    if (level < GameplayConstants::AlertNumberOfLevel) {
         PlayerProgress::SetLastSelectedLevel(level + 1);
         if (auto* transition = popup.gameObject().GetComponent<ScreenTransition>()) {
             transition->PerformTransitionNext();

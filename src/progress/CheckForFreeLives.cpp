@@ -42,7 +42,13 @@ std::optional<int64_t> CheckForFreeLives::StoredNextLifeTime() {
     if (!Prefs::HasKey(ProgressKeys::NextLifeTime)) {
         return std::nullopt;
     }
-    const std::string text = Prefs::GetString(ProgressKeys::NextLifeTime, "");
+    std::string text = Prefs::GetString(ProgressKeys::NextLifeTime, "");
+    // Stored as an integer (by an edit, or an older version): read it as one.
+    // An integer key reads the same whatever default is asked for.
+    if (const int32_t low = Prefs::GetInt(ProgressKeys::NextLifeTime, INT32_MIN);
+        text.empty() && low == Prefs::GetInt(ProgressKeys::NextLifeTime, INT32_MAX)) {
+        text = std::to_string(low);
+    }
     int64_t moment = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, moment);
@@ -78,10 +84,19 @@ void CheckForFreeLives::CatchUp() {
     }
     const int64_t now = LocalClock::Now();
     if (*due > now) {
-        StartCountdown(std::min(*due - now, TimeToNextLife()));
+        // The stored moment stands; a clock behind it shortens nothing and,
+        // counted in game time, never waits longer than one life's time.
+        ContinueCountdownTo(*due);
         return;
     }
     GrantDueLives(now - *due);
+}
+
+void CheckForFreeLives::ContinueCountdownTo(int64_t dueAt) {
+    dueAt_ = dueAt;
+    timeSpan = Seconds{std::clamp<int64_t>(dueAt - LocalClock::Now(), 1, TimeToNextLife())};
+    isRunningCountdown = true;
+    onCountdownUpdated.Notify(timeSpan, Lives());
 }
 
 void CheckForFreeLives::GrantDueLives(int64_t overdueSeconds) {
@@ -103,21 +118,34 @@ void CheckForFreeLives::Tick(float elapsedSeconds) {
     if (accTime < 1.0f) {
         return;
     }
-    accTime = 0;
+    // The fraction past the second is kept, so that game time counts true seconds.
+    accTime = std::min(accTime - 1.0f, 1.0f);
     const int64_t now = LocalClock::Now();
     const int64_t byClock = dueAt_ - now;
     const int64_t remaining = std::min<int64_t>(timeSpan.count() - 1, byClock);
     if (remaining > 0) {
+        // The due moment is not moved: it was stored when the countdown began.
         timeSpan = Seconds{remaining};
-        SetTimeToNextLife(remaining);
         onCountdownUpdated.Notify(timeSpan, Lives());
         return;
     }
     timeSpan = Seconds{0};
-    SetTimeToNextLife(0);
     onCountdownUpdated.Notify(timeSpan, Lives());
     StopCountdown();
-    GrantDueLives(std::max<int64_t>(0, -byClock));
+    if (byClock <= 0) {
+        GrantDueLives(-byClock);
+        return;
+    }
+    // One life's time went by in game time while the clock says the life is
+    // not due: the clock was moved back. The life comes (never later than one
+    // life's time), and the next is due one period after this one was, so
+    // putting the clock right again brings nothing early.
+    livesSystem->AddLife(gameConfig);
+    if (Lives() < gameConfig.MaxLives) {
+        const int64_t next = std::min(dueAt_, LatestMoment - TimeToNextLife()) + TimeToNextLife();
+        Prefs::SetString(ProgressKeys::NextLifeTime, std::to_string(next));
+        ContinueCountdownTo(next);
+    }
 }
 
 void CheckForFreeLives::AddLife() {

@@ -15,16 +15,19 @@ namespace tb {
 // The keeper of free lives, placed in every scene that shows or uses lives.
 // While lives are below gameConfig.MaxLives it counts down to the next free
 // life, one every TimeToNextLife seconds, and keeps the moment it is due in
-// "next_life_time" (decimal local seconds, rewritten every second), so that a
-// later scene or a later run of the app catches up on the lives earned while
-// no keeper was counting.
+// "next_life_time" (decimal local seconds), so that a later scene or a later
+// run of the app catches up on the lives earned while no keeper was counting.
+// That moment is stored once, when a countdown begins (each next one is a
+// period after the last), and never re-based on the clock's "now".
 //
 // The local clock (LocalClock) is the judge: the countdown never outlasts the
 // clock's due moment (a clock moved forward, or an app back from the
 // background, grants what is due at the next one-second step), a clock moved
-// back never makes the wait longer than TimeToNextLife, and no catch-up
-// grants more than MaxLives. A stored due moment that cannot be read is
-// logged and dropped: the lives stay and a fresh countdown starts.
+// back neither grants a life nor makes the wait longer than TimeToNextLife
+// (counted in game time), moving it back and forth gains nothing, and no
+// catch-up grants more than MaxLives. A stored due moment that cannot be read
+// is logged and dropped: the lives stay and a fresh countdown starts; one
+// stored as an integer is read as it is.
 class CheckForFreeLives : public Behaviour {
   public:
     using Seconds = std::chrono::seconds;
@@ -83,6 +86,8 @@ class CheckForFreeLives : public Behaviour {
 
   private:
     int64_t TimeToNextLife() const;
+    // Counts down to a due moment already stored.
+    void ContinueCountdownTo(int64_t dueAt);
     // Grants the life that fell due overdueSeconds ago and one for each whole
     // TimeToNextLife since, then counts down to the next one.
     void GrantDueLives(int64_t overdueSeconds);

@@ -408,6 +408,16 @@ TEST_F(LevelFlowTest,
     EXPECT_EQ(Dumps(last)[0]["game"]["level"], 500);
     EXPECT_EQ(Inspected(last)[0]["text"], "This level does not exist.");
     EXPECT_EQ(Prefs(last)["last_selected_level"], 500);
+
+    // At the largest number a save can hold, nothing wraps around.
+    auto largest = Run(std::string("set-pref next_level int 2147483647\n"
+                                   "start-level 2147483647\nwait 4.2\n") +
+                       kMiddleRow + "wait 2\nclick NextButton\nwait 1\ndump\nprefs\n");
+    ASSERT_EQ(largest.exitCode, 0) << largest.lines.back();
+    EXPECT_EQ(Dumps(largest)[0]["popups"], json::array({"WinPopup", "AlertPopup"}));
+    EXPECT_EQ(Prefs(largest)["next_level"], 2147483647);
+    EXPECT_EQ(Prefs(largest)["unlocked_next_level"], 1);
+    EXPECT_EQ(Prefs(largest)["level_stars_2147483647"], 2);
 }
 
 TEST_F(LevelFlowTest, AShuffleShowsItsBannerOverTheBoardForAMoment) {
@@ -464,14 +474,18 @@ TEST_F(LivesAcrossRunsTest, AClockMovedForwardGrantsAtMostMaxLives) {
     EXPECT_EQ(Dumps(later)[0]["lives"], 5);
 }
 
-TEST_F(LivesAcrossRunsTest, AClockMovedBackNeverMakesTheWaitLongerThanTimeToNextLife) {
+TEST_F(LivesAcrossRunsTest, AClockMovedBackAndPutRightAgainGainsNoLife) {
     ASSERT_EQ(LoseALifeAt("2026-12-24T10:00:00").exitCode, 0);
-    // Two hours earlier: the stored due moment lies 2.5 hours ahead, yet the
-    // life comes one TimeToNextLife (1800 s) later at the most.
-    auto back = StartAt("2026-12-24T08:00:00", "clock advance 1799\nwait 1.5\ndump\n");
+    // Started two hours early, then the clock put right: the life stays due
+    // at 10:30 (by the clock), as it was stored.
+    auto back = StartAt("2026-12-24T08:00:00", "clock advance 7200\nwait 1.5\ndump\n");
     ASSERT_EQ(back.exitCode, 0) << back.lines.back();
     EXPECT_EQ(Dumps(back)[0]["lives"], 4);
-    EXPECT_EQ(Dumps(back)[1]["lives"], 5);
+    EXPECT_EQ(Dumps(back)[1]["lives"], 4);
+    auto right = StartAt("2026-12-24T10:10:00", "clock advance 1210\nwait 1.5\ndump\n");
+    ASSERT_EQ(right.exitCode, 0) << right.lines.back();
+    EXPECT_EQ(Dumps(right)[0]["lives"], 4);
+    EXPECT_EQ(Dumps(right)[1]["lives"], 5) << "due at 10:30 as first stored";
 }
 
 TEST_F(LivesAcrossRunsTest, AStoredNextLifeTimeThatIsNoNumberKeepsTheLivesWithAWarning) {

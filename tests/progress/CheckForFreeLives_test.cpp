@@ -190,7 +190,9 @@ TEST_F(FreeLivesTest, CreationCatchesUpOnLivesEarnedWhileAway) {
         EXPECT_EQ(keeper.isRunningCountdown, c.expectedCountdown != 0);
         if (c.expectedCountdown) {
             EXPECT_EQ(keeper.timeSpan, Seconds{c.expectedCountdown});
-            EXPECT_EQ(StoredDue(), At(c.now) + c.expectedCountdown);
+            // A due moment still ahead stands as stored; after a grant the next is stored.
+            EXPECT_EQ(StoredDue(),
+                      At(c.due) > At(c.now) ? At(c.due) : At(c.now) + c.expectedCountdown);
         }
     }
 }
@@ -252,11 +254,15 @@ TEST_F(FreeLivesTest, AClockMovedBackNeverLengthensTheWait) {
     Run(keeper, 100);
     const long long before = keeper.timeSpan.count();
 
+    const long long due = StoredDue();
+
     LocalClock::Advance(-3.0 * 24 * 3600);
     Run(keeper, 1.1);
     EXPECT_LE(keeper.timeSpan.count(), before);
-    EXPECT_LE(StoredDue(), LocalClock::Now() + 1800);
-    Run(keeper, 1700);
+    EXPECT_EQ(StoredDue(), due) << "the stored moment is not re-based on the clock";
+    Run(keeper, 1697);
+    EXPECT_EQ(StoredLives(), 4) << "not before one life's time";
+    Run(keeper, 3);
     EXPECT_EQ(StoredLives(), 5);
 
     // The same for a keeper of a later scene reading the stored moment.
@@ -266,6 +272,51 @@ TEST_F(FreeLivesTest, AClockMovedBackNeverLengthensTheWait) {
     next.CatchUp();
     EXPECT_EQ(next.timeSpan, Seconds{1800});
     EXPECT_EQ(StoredLives(), 4);
+}
+
+// Moving the clock back and forward again, any number of times, gains no
+// life: the due moment was stored once and the clock is only compared with it.
+TEST_F(FreeLivesTest, MovingTheClockBackAndForthGainsNothing) {
+    CheckForFreeLives keeper = MakeKeeper();
+    keeper.CatchUp();
+    for (int i = 0; i < 4; ++i) {
+        keeper.RemoveLife();
+    }
+    ASSERT_EQ(StoredLives(), 1);
+    const long long due = StoredDue();
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        SCOPED_TRACE(testing::Message() << "cycle " << cycle);
+        LocalClock::Advance(-1800);
+        Run(keeper, 2.1);
+        LocalClock::Advance(1800);
+        Run(keeper, 2.1);
+        EXPECT_EQ(StoredLives(), 1);
+        EXPECT_EQ(StoredDue(), due);
+    }
+    // The life comes when it was due, and the next one a period later.
+    Run(keeper, 1800 - 4 * 4.2 - 2);
+    EXPECT_EQ(StoredLives(), 1);
+    Run(keeper, 4);
+    EXPECT_EQ(StoredLives(), 2);
+    EXPECT_EQ(StoredDue(), due + 1800);
+}
+
+// A life that comes by game time while the clock stands behind leaves the
+// next one due a period after it, so putting the clock right brings none early.
+TEST_F(FreeLivesTest, ALifeCountedWhileTheClockWasBackLeavesTheNextAPeriodLater) {
+    CheckForFreeLives keeper = MakeKeeper();
+    keeper.CatchUp();
+    keeper.RemoveLife();
+    keeper.RemoveLife();  // 3 lives
+    const long long due = StoredDue();
+    LocalClock::Advance(-3600);
+    Run(keeper, 1801);
+    EXPECT_EQ(StoredLives(), 4);
+    EXPECT_EQ(StoredDue(), due + 1800);
+    LocalClock::Advance(3600);
+    Run(keeper, 2.1);
+    EXPECT_EQ(StoredLives(), 4);
+    EXPECT_NEAR(keeper.timeSpan.count(), 1800, 3);
 }
 
 // One run of the app: an engine, the settings store on the data folder, a
@@ -325,6 +376,41 @@ TEST_F(FreeLivesTest, LivesRegenerateAcrossARestartOfTheApp) {
         AppRun run(dataDir.Path(), "2026-12-25T12:00:00", config_, lives_, coins_);
         EXPECT_EQ(StoredLives(), 5);
     }
+}
+
+// Across restarts too: a start with the clock an hour back, then one at the
+// right time, gains nothing.
+TEST_F(FreeLivesTest, AStartWithTheClockBackThenOneAtTheRightTimeGainsNothing) {
+    test::TempDir dataDir;
+    {
+        AppRun run(dataDir.Path(), "2026-12-24T10:00:00", config_, lives_, coins_);
+        run.keeper().RemoveLife();
+        run.keeper().RemoveLife();  // 3 lives, next due at 10:30
+        run.Seconds(10);
+    }
+    {
+        AppRun run(dataDir.Path(), "2026-12-24T09:00:20", config_, lives_, coins_);
+        EXPECT_EQ(StoredLives(), 3);
+        EXPECT_EQ(run.keeper().timeSpan, Seconds{1800});
+        run.Seconds(10);
+    }
+    {
+        AppRun run(dataDir.Path(), "2026-12-24T10:00:30", config_, lives_, coins_);
+        EXPECT_EQ(StoredLives(), 3);
+        EXPECT_EQ(run.keeper().timeSpan, Seconds{1770});
+    }
+}
+
+// A due moment stored as an integer is read, not taken for a missing one.
+TEST_F(FreeLivesTest, ADueMomentStoredAsAnIntegerIsRead) {
+    Prefs::SetInt(ProgressKeys::Lives, 2);
+    Prefs::SetInt(ProgressKeys::NextLifeTime, static_cast<int32_t>(At("2026-12-24T10:10:00")));
+    test::LogCapture log;
+    CheckForFreeLives keeper = MakeKeeper();
+    keeper.CatchUp();
+    EXPECT_EQ(keeper.timeSpan, Seconds{600});
+    EXPECT_EQ(StoredLives(), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Dump();
 }
 
 // In a scene, the engine runs the keeper: created with its object, counting each frame.

@@ -46,7 +46,10 @@ class ParagraphWrapper {
   public:
     ParagraphWrapper(std::string_view text, int wrapWidth, const MeasureText& measure,
                      std::size_t maxLines, std::vector<TextLine>& lines)
-        : text_(text), wrapWidth_(wrapWidth), measure_(measure), maxLines_(maxLines),
+        : text_(text),
+          wrapWidth_(wrapWidth),
+          measure_(measure),
+          maxLines_(maxLines),
           lines_(lines) {}
 
     void Wrap(std::size_t begin, std::size_t end) {
