@@ -529,8 +529,20 @@ void AdManager::SetDelay() {
 }
 
 void AdManager::DelayBack() {
-    Invoke("DelayBack", 0.1f, [] {
+    // The back step belongs to the scene that asked for it: when another has
+    // come up meanwhile (a level started at once), it is dropped, never
+    // taken in the new one.
+    const int askedIn = Scenes::ActiveIndex();
+    const std::uint64_t askedInLoad = Scenes::ActiveLoad();
+    Invoke("DelayBack", 0.1f, [askedIn, askedInLoad] {
         const int scene = Scenes::ActiveIndex();
+        if (Scenes::ActiveLoad() != askedInLoad) {
+            Log::Info(
+                fmt::format("The back step asked for in scene {} is dropped: that scene "
+                            "has gone",
+                            askedIn));
+            return;
+        }
         const auto& handlers = Registered().backSteps;
         if (const auto found = handlers.find(scene); found != handlers.end() && found->second) {
             found->second();

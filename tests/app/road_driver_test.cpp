@@ -493,6 +493,22 @@ TEST_F(RoadDriverTest, BackFromTheMapLeadsToTheMenuAndTheBackKeyClosesAPopupFirs
     EXPECT_EQ(dumps[1]["scene"]["index"], 1);
 }
 
+// Back on the map, then a level at once: the map's back step goes with the
+// map and never quits the level that followed it.
+TEST_F(RoadDriverTest, TheMapsPendingBackStepIsDroppedWithTheMap) {
+    for (const char* gap : {"frames 1\n", "wait 0.05\n"}) {
+        SCOPED_TRACE(gap);
+        // From the start scene, so that the ad manager runs the back step.
+        auto run = Run(std::string("wait 6\nscene 2\nwait 0.5\nkey back\n") + gap +
+                       "start-level 1\nwait 1\ndump\nprefs\n");
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        const json dump = Values(run, "dump").at(0);
+        EXPECT_EQ(dump["scene"]["index"], 3);
+        EXPECT_EQ(dump["popups"], json::array({"LevelGoalsPopup"}));
+        EXPECT_EQ(Values(run, "prefs").at(0)["num_lives"], 5) << "no life was taken";
+    }
+}
+
 TEST_F(RoadDriverTest, TheLevelPreviewShowsTheLevelItsStarsAndGoalsAndPlaysIt) {
     auto run =
         Run("set-pref next_level int 3\n"

@@ -20,6 +20,7 @@ struct Pending {
 struct State {
     std::map<int, SceneInfo> scenes;
     int active = -1;
+    std::uint64_t loads = 0;
     std::vector<Pending> pending;
     std::vector<std::pair<int, Scenes::Listener>> listeners;
     int nextListenerId = 1;
@@ -93,6 +94,10 @@ std::string Scenes::ActiveName() {
     return info ? info->name : std::string();
 }
 
+std::uint64_t Scenes::ActiveLoad() {
+    return state().loads;
+}
+
 bool Scenes::LoadPending() {
     return !state().pending.empty();
 }
@@ -128,6 +133,7 @@ void Scenes::ProcessPendingLoad() {
     SceneGraph& graph = SceneGraph::Current();
     graph.DestroyAllExceptPersistent();
     s.active = due.buildIndex;
+    ++s.loads;
     {
         SceneGraph::Batch batch(graph);
         if (info && info->build) {
@@ -146,6 +152,7 @@ void Scenes::ProcessPendingLoad() {
 void Scenes::Reset() {
     State& s = state();
     s.active = -1;
+    s.loads = 0;
     s.pending.clear();
     s.listeners.clear();
 }

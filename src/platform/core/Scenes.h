@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ class Scenes {
     // The active scene's index and name (-1 and "" before the first load).
     static int ActiveIndex();
     static std::string ActiveName();
+    // Counts the scene loads carried out: a value kept from earlier names the
+    // load then active, so it tells whether that scene is still the one up
+    // (a scene loaded again is another load).
+    static std::uint64_t ActiveLoad();
     static bool LoadPending();
 
     // Listeners hear (previous index, new index) when a scene becomes active.
