@@ -56,6 +56,7 @@
 #include "shell/AdRequests.h"
 #include "shell/MessagePopups.h"
 #include "shell/PlaySound.h"
+#include "shell/PopUpAndScreenTransition.h"
 #include "shell/PopupTemplates.h"
 #include "shell/ScreenTransition.h"
 #include "sound/SoundPlayer.h"
@@ -196,10 +197,34 @@ void GameScreen::Start() {
 void GameScreen::LeaveUnplayableLevel() {
     // A level with no playable record (not authored yet, or broken): the
     // player is told and goes back to the map; no life is taken.
-    OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
+    // The bars behind the alert show what the player holds, and no limit
+    // of a level that is not there.
+    ShowCoins(CoinsSystem::Shared().Coins());
+    RefreshPowerupCounts();
+    if (widgets) {
+        widgets->SetLimit(false, "");
+    }
+    OpenPopup<AlertPopup>("Popups/AlertPopup", [this](AlertPopup& alert) {
         alert.SetText(kNoSuchLevelText);
-        alert.OnClose.AddListener([] { ScreenTransition::ChangeSceneTo(SceneIndex::LevelMap); });
+        alert.OnClose.AddListener([this] { LeaveForTheMap(); });
     });
+}
+
+void GameScreen::LeaveForTheMap() {
+    if (!leavingForTheMap) {
+        leavingForTheMap = true;
+        StartRoutine(LeaveForTheMapAsync(this), "LeaveForTheMapAsync");
+    }
+}
+
+Routine GameScreen::LeaveForTheMapAsync(GameScreen*) {
+    // A change asked for while the drop into this scene still plays would be
+    // refused, and the screen would stay without a way out.
+    co_await WaitUntil([] {
+        return !PopUpAndScreenTransition::isSceneChanging &&
+               PopUpAndScreenTransition::RunningTransitions() == 0;
+    });
+    ScreenTransition::ChangeSceneTo(SceneIndex::LevelMap);
 }
 
 void GameScreen::InitializeLevel() {
@@ -714,6 +739,10 @@ void GameScreen::RestartGame() {
 }
 
 void GameScreen::PenalizePlayer() {
+    if (!levelData) {
+        Log::Info("No level was played on this screen; no life is taken");
+        return;
+    }
     if (freeLivesChecker) {
         freeLivesChecker->RemoveLife();
     } else {

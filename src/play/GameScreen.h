@@ -110,8 +110,12 @@ class GameScreen : public BaseScreen,
     void DeclareTime();
     // The countdown goes on with this many seconds (after buying time).
     void SetTimeLeft(float seconds);
-    // Takes one life through the lives keeper.
+    // Takes one life through the lives keeper; none on a screen without a
+    // level (nothing was played).
     void PenalizePlayer();
+    // A screen without a level goes back to the map, for free, as soon as no
+    // other scene change is under way.
+    void LeaveForTheMap();
 
     void OnSettingsButtonPressed();
     // A powerup button: arms the powerup with a unit in store, else offers to buy.
@@ -200,6 +204,7 @@ class GameScreen : public BaseScreen,
     bool AwardOneBooster();
 
     static Routine DelayAdShow(GameScreen* screen);
+    static Routine LeaveForTheMapAsync(GameScreen* screen);
     static Routine OpenWinPopupAsync(GameScreen* screen);
     static Routine OpenEndGameAwardPopupAsync(GameScreen* screen);
     static Routine BeginEndGameAwardSequenceAsync(GameScreen* screen);
@@ -214,6 +219,7 @@ class GameScreen : public BaseScreen,
     bool isPlacingAward = false;
     // A tap asked the award to finish at once.
     bool skipAwardWaits = false;
+    bool leavingForTheMap = false;
     int shownLevelNumber = 1;
     LevelGoals goals;
     tb::GameState gameState;

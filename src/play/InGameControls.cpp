@@ -64,6 +64,10 @@ void InGameControls::OnBackKey() {
         return;  // the screen is already on its way out
     }
     if (screen->BaseScreen::OpenPopupCount() == 0) {
+        if (!screen->LevelData()) {
+            screen->LeaveForTheMap();  // nothing to play here: back to the map, for free
+            return;
+        }
         if (LevelInPlay()) {
             screen->OpenPopup<PausePopup>(kPausePopup,
                                           [](PausePopup& pause) { pause.askQuitOnOpen = true; });

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/core/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/tweens/Tween.h"
@@ -43,6 +46,9 @@ Routine BaseScreen::OpenPopupAsync(BaseScreen* screen, std::string popupName,
 
     GameObject* root = Resources::Instantiate(popupName, &parent);
     if (!root) {
+        // No popup to pair it with: the panel goes, so the stacks stay paired.
+        screen->currentPanels.pop_back();
+        GameObject::Destroy(panel);
         co_return;
     }
     Popup* popup = root->GetComponent<Popup>();
@@ -72,17 +78,33 @@ void BaseScreen::CloseCurrentPopup() {
 }
 
 void BaseScreen::ClosePopup() {
-    if (CurrentPopups.empty()) {
-        return;
+    if (!CurrentPopups.empty()) {
+        RemoveEntry(CurrentPopups.size() - 1);
     }
-    CurrentPopups.pop_back();
+}
+
+void BaseScreen::ClosePopup(const GameObject& popup) {
+    // The popup's own entry, wherever it stands: a popup below the top that
+    // closes (its timer ran out) must not take the entry of the one above,
+    // which would stay on screen without being on the stack.
+    for (std::size_t i = CurrentPopups.size(); i-- > 0;) {
+        if (CurrentPopups[i].Get() == &popup) {
+            RemoveEntry(i);
+            return;
+        }
+    }
+}
+
+void BaseScreen::RemoveEntry(std::size_t index) {
+    CurrentPopups.erase(CurrentPopups.begin() + static_cast<std::ptrdiff_t>(index));
     // The panel goes even when its popup is already gone: left behind it
     // would dim the screen and block the pointer for good.
     if (currentPanels.empty()) {
         return;
     }
-    const ObjectRef panelRef = currentPanels.back();
-    currentPanels.pop_back();
+    const std::size_t panelIndex = std::min(index, currentPanels.size() - 1);
+    const ObjectRef panelRef = currentPanels[panelIndex];
+    currentPanels.erase(currentPanels.begin() + static_cast<std::ptrdiff_t>(panelIndex));
     GameObject* panel = panelRef.Get();
     Image* shade = panel ? panel->GetComponent<Image>() : nullptr;
     if (!shade) {

@@ -24,9 +24,10 @@ class Popup;
 // class T before the popup's first frame, so what it sets is in place when
 // OnOpen is raised. A path with no template logs an error and opens nothing.
 //
-// ClosePopup() always takes the topmost entry and its panel, whichever popup
-// asks. The panel of an entry whose popup is already gone fades out too, so
-// no dimming panel is ever left over the screen.
+// A popup that closes takes its own entry and its panel off the stacks,
+// wherever it stands, so every popup on screen is on its screen's stack;
+// ClosePopup() takes the topmost entry. The panel of an entry whose popup is
+// already gone fades out too, so no dimming panel is ever left over the screen.
 // The first-run hook (Start) makes the scene's sound player the shared one;
 // screens with a start-up of their own override it.
 class BaseScreen : public Behaviour {
@@ -61,6 +62,9 @@ class BaseScreen : public Behaviour {
     void CloseCurrentPopup();
     // Takes the top popup and its panel off the stacks and fades the panel out.
     void ClosePopup();
+    // Takes this popup's entry and its panel off the stacks; nothing when it
+    // is not on them.
+    void ClosePopup(const GameObject& popup);
 
     // Entries of CurrentPopups, destroyed ones included (the board ignores
     // the pointer while this is above 0).
@@ -76,6 +80,7 @@ class BaseScreen : public Behaviour {
     static Routine OpenPopupAsync(BaseScreen* screen, std::string popupName,
                                   std::function<void(GameObject&)> onOpened);
     static void ReportMissingComponent(const std::string& popupName);
+    void RemoveEntry(std::size_t index);
     // Where popups go: the canvas's object, or the screen's own object without one.
     Transform& PopupParent();
 };

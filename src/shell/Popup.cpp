@@ -22,7 +22,7 @@ void Popup::Close() {
     isClosing = true;
     OnClose.Invoke();
     if (ParentScreen) {
-        ParentScreen->ClosePopup();
+        ParentScreen->ClosePopup(gameObject());
     }
     if (animator) {
         // While it animates away it takes no taps: they reach what is below,

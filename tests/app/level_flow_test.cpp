@@ -253,17 +253,49 @@ TEST_F(LevelFlowTest, ALevelWithNoPlayableRecordSaysSoAndLeadsBackToTheMapWithou
     for (const int number : {4, 9}) {  // a broken record, and none at all
         SCOPED_TRACE(number);
         auto run =
-            Run(fmt::format("start-level {}\nwait 1\ndump\ninspect AlertText\n"
-                            "click OkButton\nwait 2\ndump\n",
+            Run(fmt::format("set-pref num_coins int 740\nset-pref num_boosters_2 int 3\n"
+                            "start-level {}\nwait 1\ndump\ninspect AlertText\n"
+                            "inspect CoinsText\ninspect SwapButtonAmount\n"
+                            "inspect LimitText\nclick OkButton\nwait 2\ndump\n",
                             number));
         ASSERT_EQ(run.exitCode, 0) << run.lines.back();
         const auto dumps = Dumps(run);
         ASSERT_EQ(dumps.size(), 2u);
         EXPECT_EQ(dumps[0]["popups"], json::array({"AlertPopup"}));
         EXPECT_EQ(Inspected(run).at(0)["text"], "This level does not exist.");
+        // Behind it the bars show what the player holds, not zeros.
+        EXPECT_EQ(Inspected(run).at(1)["text"], "740");
+        EXPECT_EQ(Inspected(run).at(2)["text"], "3");
+        EXPECT_EQ(Inspected(run).at(3)["text"], "");
         EXPECT_EQ(dumps[1]["scene"]["index"], 2);
         EXPECT_EQ(dumps[1]["lives"], 5);
         EXPECT_TRUE(LoggedContaining(run, "error", fmt::format("Level {}", number)));
+    }
+}
+
+// A game screen without a level always leads back to the map, for free:
+// Back with the alert gone, or the pause popup's quit.
+TEST_F(LevelFlowTest, AScreenWithoutALevelLeadsBackToTheMapForFreeWhateverIsPressed) {
+    const struct {
+        const char* name;
+        const char* steps;
+    } cases[] = {
+        // Presses while the drop into the level still plays are not taken;
+        // the alert stays on the stack for the next one.
+        {"Back twice during the drop, then again",
+         "key back\nframes 1\nkey back\nwait 2\nkey back\n"},
+        {"the alert's close during the drop, then Back", "click CloseButton\nwait 2\nkey back\n"},
+        {"OK once it is up", "wait 2\nclick OkButton\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = Run(std::string("set-pref next_level int 9\nscene 2\nwait 1\n"
+                                   "click LevelButton9\nframes 40\n") +
+                       c.steps + "wait 4\ndump\n");
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        const auto dumps = Dumps(run);
+        EXPECT_EQ(dumps.back()["scene"]["index"], 2);
+        EXPECT_EQ(dumps.back()["lives"], 5);
     }
 }
 

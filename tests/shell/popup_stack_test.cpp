@@ -135,18 +135,23 @@ TEST_F(PopupStackTest, CloseCurrentPopupWithNoneOpenOrWithTheTopDestroyedDoesNot
     EXPECT_EQ(screen->OpenPopupCount(), 1) << "a destroyed top entry is left alone";
 }
 
-TEST_F(PopupStackTest, ClosePopupTakesTheTopmostEntryWhicheverPopupAsks) {
+// A popup below the top that closes (its timer ran out) takes its own entry:
+// the one above stays on the stack, as it stays on screen.
+TEST_F(PopupStackTest, APopupThatClosesTakesItsOwnEntryWhereverItStands) {
     Open("Popups/TestPlain");
     Open("Popups/TestPlain");
     headless.Frames(1);
     ObjectRef older(Entry(0)), newer(Entry(1));
+    ObjectRef newerPanel(Panel(1));
 
     older.Get()->GetComponent<Popup>()->Close();
     headless.Frames(1);
     ASSERT_EQ(screen->OpenPopupCount(), 1);
-    EXPECT_EQ(screen->CurrentPopups[0].id(), older.id()) << "the older popup's entry stays";
+    EXPECT_EQ(screen->CurrentPopups[0].id(), newer.id()) << "the newer popup's entry stays";
+    EXPECT_EQ(screen->CurrentPanels()[0].id(), newerPanel.id()) << "with its own panel";
     EXPECT_FALSE(older);
     ASSERT_TRUE(newer) << "the newer popup stays visible and usable";
+    EXPECT_EQ(screen->TopPopup(), newer.Get()->GetComponent<Popup>());
 
     newer.Get()->GetComponent<Popup>()->Close();
     EXPECT_EQ(screen->OpenPopupCount(), 0);
