@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <system_error>
+
+#include <fmt/format.h>
 
 #include "ScriptDriver.h"
+#include "platform/core/Scenes.h"
 #include "platform/engine/AppLifecycle.h"
 #include "platform/input/Keys.h"
 #include "shell/PopUpAndScreenTransition.h"
@@ -24,7 +29,16 @@ void AddTransitionCommands(ScriptDriver& driver) {
         const float seconds = args.Empty() ? 1.0f : static_cast<float>(args.Number("seconds"));
         args.End();
         if (IsNumber(target)) {
-            PopUpAndScreenTransition::ChangeScene(std::stoi(target), seconds);
+            int index = 0;
+            const auto [end, error] =
+                std::from_chars(target.data(), target.data() + target.size(), index);
+            if (error != std::errc{} || end != target.data() + target.size() ||
+                !Scenes::Get(index)) {
+                throw CommandError(fmt::format(
+                    "change-scene: there is no scene with index {} (the scenes are 0 to 3)",
+                    target));
+            }
+            PopUpAndScreenTransition::ChangeScene(index, seconds);
         } else {
             PopUpAndScreenTransition::ChangeScene(target, seconds);
         }

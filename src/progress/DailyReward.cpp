@@ -34,6 +34,18 @@ std::optional<int64_t> StoredDate(bool& unreadable) {
             fmt::format("Stored \"{}\" is not a date (\"{}\"); the daily reward starts "
                         "at the first day",
                         DailyReward::DateLastPlayedKey, text));
+        return date;
+    }
+    // A reward claimed with the clock far ahead (in 2030) would block every
+    // reward until then: a date more than a day ahead of the clock counts as
+    // today's, the day of the calendar kept.
+    const int64_t now = LocalClock::Now();
+    if (*date - now > SecondsPerDay) {
+        const int64_t today = MidnightOf(now);
+        Log::Warning(fmt::format("Stored \"{}\" (\"{}\") lies ahead of the clock; taken as today",
+                                 DailyReward::DateLastPlayedKey, text));
+        Prefs::SetString(DailyReward::DateLastPlayedKey, DailyReward::FormatDate(today));
+        return today;
     }
     return date;
 }

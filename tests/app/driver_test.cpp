@@ -73,6 +73,8 @@ TEST_F(DriverTest, ABadCommandPrintsAnErrorNamingItAndExitsTwo) {
         {"clock rewind 5", "clock"},
         {"scene 7", "scene"},
         {"click NoSuchButton", "click"},
+        {"change-scene 99999999999", "change-scene: there is no scene with index 99999999999"},
+        {"change-scene 7", "change-scene: there is no scene with index 7"},
     };
     for (const auto& c : cases) {
         auto run =

@@ -83,8 +83,7 @@ TEST_F(DailyRewardTest, AClockMovedBackGrantsNothingAndKeepsTheCalendar) {
     ASSERT_EQ(DailyReward::CheckDailyBonus(), 0);
     SetClock("2026-12-21T10:00:00");
     ASSERT_EQ(DailyReward::CheckDailyBonus(), 1);
-    for (const char* earlier :
-         {"2026-12-20T10:00:00", "2026-12-01T00:00:00", "1999-01-01T00:00:00"}) {
+    for (const char* earlier : {"2026-12-20T10:00:00", "2026-12-20T23:59:59"}) {
         SCOPED_TRACE(earlier);
         SetClock(earlier);
         EXPECT_FALSE(DailyReward::Status().Due);
@@ -94,6 +93,23 @@ TEST_F(DailyRewardTest, AClockMovedBackGrantsNothingAndKeepsTheCalendar) {
     }
     SetClock("2026-12-22T07:00:00");
     EXPECT_EQ(DailyReward::CheckDailyBonus(), 2);
+}
+
+// Claimed once with the clock years ahead, the reward would wait for that
+// year: a stored date more than a day ahead of the clock is taken as today,
+// with a warning; the calendar's day is kept and the next day grants again.
+TEST_F(DailyRewardTest, AStoredDateFarAheadOfTheClockIsTakenAsToday) {
+    SetClock("2030-06-01T10:00:00");
+    ASSERT_EQ(DailyReward::CheckDailyBonus(), 0);
+    SetClock("2026-12-24T10:00:00");
+    test::LogCapture log;
+    EXPECT_FALSE(DailyReward::Status().Due) << "today's reward counts as given";
+    EXPECT_EQ(log.Count(LogLevel::Warning, {"date_last_played", "ahead of the clock"}), 1)
+        << log.Dump();
+    EXPECT_EQ(StoredDate(), "12/24/2026 00:00:00");
+    EXPECT_EQ(StoredDay(), 1);
+    SetClock("2026-12-25T09:00:00");
+    EXPECT_EQ(DailyReward::CheckDailyBonus(), 1);
 }
 
 TEST_F(DailyRewardTest, BadStoredValuesCountAsAFirstDayWithAWarning) {

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
+
+#include "platform/files/Files.h"
 
 namespace tb {
 namespace {
@@ -73,12 +76,31 @@ std::string FailureText(CURLcode code, const Transfer& transfer, const char* det
     return detail[0] ? std::string(detail) : std::string(curl_easy_strerror(code));
 }
 
+// A bundle of every public CA is about 200 KB.
+constexpr std::uint64_t kMaxCaFileBytes = 4 * 1024 * 1024;
+
 }  // namespace
 
 HttpResult PerformGet(const std::string& url, const CurlHttpOptions& options,
                       const std::atomic<bool>* stop) {
     if (!IsHttpsUrl(url)) {
         return {false, 0, {}, "refused: not an HTTPS address"};
+    }
+    // The extra CA certificates are read here, as content files are: only a
+    // regular file of sane size, never opened when it is not one, so a pipe
+    // or a device named there cannot hold the fetch. Handed over as bytes,
+    // libcurl never opens the path itself.
+    std::string caCertificates;
+    if (!options.caFile.empty()) {
+        std::string why;
+        std::optional<std::string> text = Files::ReadText(options.caFile, &why, kMaxCaFileBytes);
+        if (!text) {
+            return {false,
+                    0,
+                    {},
+                    fmt::format("the CA file \"{}\" cannot be used ({})", options.caFile, why)};
+        }
+        caCertificates = std::move(*text);
     }
     EnsureGlobalInit();
     CURL* curl = curl_easy_init();
@@ -110,7 +132,8 @@ HttpResult PerformGet(const std::string& url, const CurlHttpOptions& options,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     if (!options.caFile.empty()) {
         // Trusted in addition to the system's store (its hashed folder).
-        curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+        curl_blob blob{caCertificates.data(), caCertificates.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
         std::error_code ignored;
         if (std::filesystem::is_directory(kSystemCertificates, ignored)) {
             curl_easy_setopt(curl, CURLOPT_CAPATH, kSystemCertificates);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -109,6 +111,33 @@ TEST(CurlHttpTest, WithoutTheTestCaTheServerIsNotTrusted) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("certificate could not be verified"), std::string::npos)
         << result.error;
+}
+
+// The CA file is read as content files are: a pipe, a folder or a missing
+// file named there fails the fetch at once with the reason, never hangs it.
+TEST(CurlHttpTest, ACaFileThatIsNoRegularFileFailsTheFetchAtOnce) {
+    HttpsTestServer server({.body = "{}"});
+    const std::string fifo = test::TestCertificates::Get().caFile + ".fifo";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {"/tmp", "folder"},
+        {fifo + ".missing", "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CurlHttpOptions options;
+        options.caFile = c.path;
+        const HttpResult result = PerformGet(server.Url(), options);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("CA file"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.why), std::string::npos) << result.error;
+    }
+    ::unlink(fifo.c_str());
 }
 
 TEST(CurlHttpTest, APlainHttpAddressIsRefusedWithoutConnecting) {
