@@ -146,13 +146,13 @@ TEST_F(DailyRewardDriverTest, AMissedDayStartsTheCalendarAgain) {
 
 TEST_F(DailyRewardDriverTest, AClockMovedBackGrantsNothingAndKeepsTheCalendar) {
     const auto run = Run(Visit() + NextMenu(kDay) + Visit() +  // positions 0 and 1
-                         "clock set 2026-12-22T10:00:00\nscene 1\nwait 1\n" + Visit(false) +
+                         "clock set 2026-12-24T10:00:00\nscene 1\nwait 1\n" + Visit(false) +
                          "clock set 2026-12-25T18:00:00\nscene 1\nwait 1\n" + Visit(false) +
                          "clock set 2026-12-26T09:00:00\nscene 1\nwait 1\n" + Visit());
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto visits = Visits(run);
     ASSERT_EQ(visits.size(), 5u);
-    // Two days back: nothing, and nothing changed.
+    // A day back: nothing, and nothing changed.
     EXPECT_EQ(visits[2].popups, kNone);
     EXPECT_EQ(visits[2].prefs["date_last_played"], "12/25/2026 00:00:00");
     EXPECT_EQ(visits[2].prefs["daily_bonus_day"], 2);
@@ -161,6 +161,23 @@ TEST_F(DailyRewardDriverTest, AClockMovedBackGrantsNothingAndKeepsTheCalendar) {
     // The next day: the calendar goes on where it was.
     EXPECT_EQ(visits[4].popups, kOpen);
     EXPECT_EQ(visits[4].cards, Cards(2));
+}
+
+// A reward claimed with the clock years ahead does not block every reward
+// until then: back at the right time that day counts as rewarded, and the
+// next day the calendar goes on.
+TEST_F(DailyRewardDriverTest, ARewardClaimedWithTheClockYearsAheadBlocksOnlyThatDay) {
+    const auto run = Run(Visit() + "clock set 2026-12-24T12:00:00\nscene 1\nwait 1\n" +
+                             Visit(false) + NextMenu(kDay) + Visit(),
+                         "2030-06-01T10:00:00");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto visits = Visits(run);
+    ASSERT_EQ(visits.size(), 3u);
+    EXPECT_EQ(visits[0].popups, kOpen);
+    EXPECT_EQ(visits[1].popups, kNone);
+    EXPECT_EQ(visits[1].prefs["date_last_played"], "12/24/2026 00:00:00");
+    EXPECT_EQ(visits[2].popups, kOpen);
+    EXPECT_EQ(visits[2].cards, Cards(1));
 }
 
 TEST_F(DailyRewardDriverTest, AStoredDateThatIsNoDateCountsAsAFirstDay) {

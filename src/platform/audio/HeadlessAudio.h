@@ -18,6 +18,10 @@ class HeadlessAudio : public Audio {
         bool loop = false;
         float volume = 1;
         bool paused = false;  // paused on its own (not by the app going to the background)
+        // Game seconds of the clip still to play (a voice that does not loop
+        // ends when they run out, as on a device); counted from playedSince.
+        double left = 0;
+        double playedSince = 0;
     };
 
     std::optional<AudioClip> LoadClip(const std::string& name) override;
@@ -31,10 +35,14 @@ class HeadlessAudio : public Audio {
     // A clip that needs no file.
     void AddClip(const std::string& name, float length);
 
-    // Every start and every stop, in order, by clip name.
+    // Every start and every stop, in order, by clip name: the latest
+    // kRecordedEvents of each, so a long run does not keep them all.
+    static constexpr std::size_t kRecordedEvents = 4096;
     const std::vector<std::string>& Started() const { return started_; }
     const std::vector<std::string>& Stopped() const { return stopped_; }
-    const std::map<VoiceId, Voice>& Voices() const { return voices_; }
+    // The voices still sounding (or paused): a voice that does not loop is
+    // gone once its clip has played to its end.
+    const std::map<VoiceId, Voice>& Voices() const;
     // The voices now sounding with that clip (not paused, volume above 0).
     int Audible(const std::string& clip) const;
     // Whether everything is paused because the app is in the background.
@@ -47,8 +55,12 @@ class HeadlessAudio : public Audio {
     std::string ClipOf(VoiceId voice) const override;
 
   private:
+    // Forgets the voices whose clip has ended.
+    void DropEnded() const;
+    static void Record(std::vector<std::string>& record, const std::string& clip);
+
     std::map<std::string, std::optional<AudioClip>> clips_;
-    std::map<VoiceId, Voice> voices_;
+    mutable std::map<VoiceId, Voice> voices_;
     std::vector<std::string> started_;
     std::vector<std::string> stopped_;
     VoiceId nextVoice_ = 1;
