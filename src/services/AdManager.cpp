@@ -167,7 +167,10 @@ void AdManager::OnDestroy() {
         }
         backgroundCanvas = nullptr;
     }
-    for (auto* ad : {&_appOpenAd, &_interstitialAd, &_rewardedAd}) {
+    if (_shownRewardedAd == _rewardedAd) {
+        _shownRewardedAd.reset();  // one ad, destroyed once below
+    }
+    for (auto* ad : {&_appOpenAd, &_interstitialAd, &_rewardedAd, &_shownRewardedAd}) {
         if (*ad) {
             (*ad)->Destroy();
             ad->reset();
@@ -567,10 +570,18 @@ void AdManager::RewardedAdsLoadAd() {
     }
     Log::Info("Loading rewarded ad.");
     std::weak_ptr<bool> alive = alive_;
+    const int generation = ++rewardedLoadGeneration_;
     Ads::Current().Load(
         AdFormat::Rewarded, AppAdData::am_reward_video,
-        [this, alive](std::shared_ptr<FullScreenAd> ad, std::optional<std::string> error) {
+        [this, alive, generation](std::shared_ptr<FullScreenAd> ad,
+                                  std::optional<std::string> error) {
             if (alive.expired()) {
+                return;
+            }
+            if (generation != rewardedLoadGeneration_) {
+                if (ad) {
+                    ad->Destroy();  // a later load took its place
+                }
                 return;
             }
             if (error) {
@@ -592,6 +603,11 @@ void AdManager::ShowRewarded(std::function<void()> OnSuccess, std::function<void
     if (!AppAdData::ads_show_flag) {
         return;
     }
+    if (_shownRewardedAd) {
+        // The ad on screen keeps its reward and its callbacks.
+        Log::Warning("A rewarded ad is already on screen; the new request is not taken");
+        return;
+    }
     OnSuccessRewarded = std::move(OnSuccess);
     OnFailureRewarded = std::move(OnFailure);
     isAppPauseByAdOrEvent = true;
@@ -607,6 +623,7 @@ void AdManager::RewardedAdsShowAd() {
     Log::Info("Showing rewarded ad.");
     isAppPauseByAdOrEvent = true;
     std::weak_ptr<bool> alive = alive_;
+    _shownRewardedAd = _rewardedAd;
     _rewardedAd->Show([this, alive](double amount, const std::string& type) {
         if (!alive.expired()) {
             HandleUserEarnedReward(amount, type);
@@ -632,6 +649,7 @@ void AdManager::RewardedAdsRegisterEventHandlers(FullScreenAd& ad) {
     ad.OnAdFullScreenContentClosed = Guard([this] {
         Log::Info("Rewarded ad full screen content closed.");
         Invoke("SetDelay", 2.0f, [this] { SetDelay(); });
+        _shownRewardedAd.reset();
         RewardedAdsLoadAd();
     });
     std::weak_ptr<bool> alive = alive_;
@@ -640,6 +658,7 @@ void AdManager::RewardedAdsRegisterEventHandlers(FullScreenAd& ad) {
             return;
         }
         Invoke("SetDelay", 2.0f, [this] { SetDelay(); });
+        _shownRewardedAd.reset();
         Log::Error("Rewarded ad failed to open full screen content with error : " + error);
         if (_amRewardedLoadCount <= 2) {
             RewardedAdsLoadAd();
@@ -651,7 +670,10 @@ void AdManager::RewardedAdsRegisterEventHandlers(FullScreenAd& ad) {
 void AdManager::RewardedAdsDestroyAd() {
     Log::Info("Destroying rewarded ad.");
     if (_rewardedAd) {
-        _rewardedAd->Destroy();
+        // The one on screen is destroyed when it closes, not under the player.
+        if (_rewardedAd != _shownRewardedAd) {
+            _rewardedAd->Destroy();
+        }
         _rewardedAd.reset();
     }
 }

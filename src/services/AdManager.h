@@ -133,6 +133,12 @@ class AdManager : public Behaviour {
     std::shared_ptr<BannerView> _bannerView;
     std::shared_ptr<FullScreenAd> _interstitialAd;
     std::shared_ptr<FullScreenAd> _rewardedAd;
+    // The rewarded ad on screen, held until it closes: a load finishing
+    // meanwhile replaces _rewardedAd, never the ad the player watches.
+    std::shared_ptr<FullScreenAd> _shownRewardedAd;
+    // Only the latest rewarded load is kept; an earlier one that finishes
+    // later is dropped.
+    int rewardedLoadGeneration_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int sceneListener_ = 0;
     bool duplicate_ = false;

@@ -302,6 +302,30 @@ TEST_F(AdManagerTest, ARewardedAdGrantsOnceAndIsReplaced) {
     EXPECT_FALSE(ads.FullScreenOnScreen());
 }
 
+// A second request while an ad is on screen, and a load finishing meanwhile,
+// leave the ad the player watches alone: it grants its own reward once.
+TEST_F(AdManagerTest, TheRewardedAdOnScreenKeepsItsRewardWhateverIsAskedMeanwhile) {
+    StartOnlineAndDismissAppOpen();
+    Seconds(1);
+    int first = 0, second = 0;
+    Ads().ShowRewarded([&] { ++first; }, nullptr);
+    Frames(1);
+    ASSERT_EQ(ads.FullScreenOnScreen(), AdFormat::Rewarded);
+    Ads().ShowRewarded([&] { ++second; }, [&] { ++second; });
+    EXPECT_EQ(log.Count(LogLevel::Warning, {"rewarded ad is already on screen"}), 1) << log.Dump();
+    Ads().RewardedAdsLoadAd();  // overlapping loads
+    Ads().RewardedAdsLoadAd();
+    Seconds(SimulatedAds::LoadDelay + 0.2);
+    ASSERT_EQ(ads.FullScreenOnScreen(), AdFormat::Rewarded) << "still on screen";
+    ASSERT_TRUE(ads.GrantReward());
+    Frames(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(ads.FullScreenOnScreen());
+    Seconds(SimulatedAds::LoadDelay + 0.1);
+    EXPECT_TRUE(Ads().HasRewardedAd()) << "the next one is ready";
+}
+
 TEST_F(AdManagerTest, ARewardedAdWatchedToTheEndOfItsCountdownGrants) {
     StartOnlineAndDismissAppOpen();
     Seconds(1);
