@@ -42,10 +42,11 @@ void AddPowerupCommands(ScriptDriver& driver) {
             throw CommandError(fmt::format(
                 "arm-powerup: unknown powerup \"{}\" (Crusher, Bomb, Swap or ColorBomb)", name));
         }
-        if (!GameScreen::Instance) {
+        GameScreen* screen = GameScreen::InScene();
+        if (!screen) {
             throw CommandError("arm-powerup: there is no game screen");
         }
-        if (!ArmPowerup(*type)) {
+        if (!ArmPowerup(*type, &screen->Overlay())) {
             throw CommandError(fmt::format("arm-powerup: no {} in store ({} is 0)", name,
                                            PowerupCharges::Key(*type)));
         }
@@ -57,7 +58,7 @@ void AddPowerupCommands(ScriptDriver& driver) {
         const int kind = args.Int("booster kind (0 to 5)");
         args.End();
         tb::Board* board = BoardInPlay();
-        if (!GameScreen::Instance || !board || !board->HasBoard()) {
+        if (!GameScreen::InScene() || !board || !board->HasBoard()) {
             throw CommandError("add-booster: there is no board");
         }
         if (!board->Contains(column, row)) {

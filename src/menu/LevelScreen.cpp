@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
 #include "menu/EconomyPopups.h"
 #include "menu/MapTrail.h"
 #include "menu/MenuParts.h"
@@ -15,7 +13,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -239,7 +236,6 @@ void LevelScreen::Awake() {
 void LevelScreen::Start() {
     BaseScreen::Start();
     SoundPlayer::Initialize();
-    MarkComingFromMap();
     if (!scrollRect) {
         return;
     }
@@ -490,8 +486,8 @@ void LevelScreen::OnUnlockBtn() {
         Log::Info(fmt::format("Unlock: \"{}\" is not a level number", text));
         return;
     }
-    Prefs::SetInt(std::string(ProgressKeys::LastSelectedLevel), value);
-    Prefs::SetInt(std::string(ProgressKeys::NextLevel), value);
+    PlayerProgress::SetLastSelectedLevel(value);
+    PlayerProgress::SetNextLevel(value);
     RefreshMap();
 }
 

@@ -102,7 +102,7 @@ void PausePopup::AcceptRestart(Popup& confirmation) {
     confirmation.Close();
     Close();
     if (GameScreen* game = AsGameScreen(ParentScreen)) {
-        game->PenalizePlayer();
+        game->Session().TakeLife();
         game->RestartGame();
     }
     if (inputSystem) {
@@ -146,7 +146,7 @@ void PausePopup::StartDelayAdOpen() {
 Routine PausePopup::DelayAdOpen(PausePopup* popup) {
     co_await NextFrame();
     if (GameScreen* game = AsGameScreen(popup->ParentScreen)) {
-        game->PenalizePlayer();
+        game->Session().TakeLife();
     }
     PopUpAndScreenTransition::ChangeScene(Scenes::ActiveIndex() - 1, kQuitTransitionDuration);
 }
