@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
+#include "progress/ProgressKeys.h"
 
 namespace tb {
 
@@ -48,7 +49,7 @@ void AddPowerupCommands(ScriptDriver& driver) {
         }
         if (!ArmPowerup(*type, &screen->Overlay())) {
             throw CommandError(fmt::format("arm-powerup: no {} in store ({} is 0)", name,
-                                           PowerupCharges::Key(*type)));
+                                           ProgressKeys::PowerupUnits(*type)));
         }
         driver.RunFrames(1);
     });

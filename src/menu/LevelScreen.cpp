@@ -15,7 +15,6 @@
 #include "platform/core/Scenes.h"
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Easing.h"
 #include "platform/ui/Image.h"
@@ -25,8 +24,9 @@
 #include "platform/ui/TextInput.h"
 #include "play/GameScene.h"
 #include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
+#include "progress/LivesSystem.h"
 #include "progress/PlayerProgress.h"
-#include "progress/ProgressKeys.h"
 #include "services/AdManager.h"
 #include "services/GlobalVariables.h"
 #include "shell/AnimatedButton.h"
@@ -462,7 +462,7 @@ void LevelScreen::RefreshMap() {
 }
 
 void LevelScreen::OnLevelButton(int level) {
-    if (Prefs::GetInt(std::string(ProgressKeys::Lives), 0) <= 0) {
+    if (LivesSystem::Shared().Lives(CurrentGameConfiguration()) <= 0) {
         OpenPopup<BuyLivesPopup>(BuyLivesPopup::kPath);
         return;
     }

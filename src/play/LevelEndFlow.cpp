@@ -143,8 +143,7 @@ void LevelEndFlow::AdvanceEndGameSequence() {
     }
     LevelSession& session = Session();
     if (auto* creation = BoardSystem<LevelCreationSystem>();
-        creation && session.IsPlayingEndGameSequence() &&
-        BoardSystem<BoosterResolutionSystem>()) {
+        creation && session.IsPlayingEndGameSequence() && BoardSystem<BoosterResolutionSystem>()) {
         ecs::World& world = ecs::World::App();
         for (const ecs::Entity entity : creation->GetBoard().TileEntities) {
             if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity)) {
@@ -344,8 +343,8 @@ Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->_OnMouseUp();
     }
-    flow->screen.OpenPopup<LosePopup>(
-        "Popups/LosePopup", [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
+    flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
+                                      [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
 }
 
 void LevelEndFlow::OnLosePopupOpened(LosePopup& popup) {

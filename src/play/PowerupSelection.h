@@ -1,21 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "model/Enums.h"
 
 namespace tb {
 
 class PowerupOverlay;
-
-// The stored units of each powerup the player owns ("num_boosters_{type}",
-// default 0), read and written at once.
-class PowerupCharges {
-  public:
-    static std::string Key(PowerupType type);
-    static int Get(PowerupType type);
-    static void Set(PowerupType type, int amount);
-};
 
 // Arming a powerup, as its button does: with a unit in store, spends it,
 // raises the powerup's arming event (its board system then waits for the

@@ -27,8 +27,8 @@ TEST_F(LevelCreationTest, TheRequestGoesToTheSceneAndTheBoardIsBuiltFromTheSessi
     WriteLevel(6, {{"C1", "C1", "C1"}, {"C1", "C1", "C1"}});
     engine.Frames(2);
     CloseStartPopups();
-    EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"C0", "C1", "C2"},
-                                                              {"C2", "C1", "C0"}}));
+    EXPECT_EQ(Cells(),
+              (std::vector<std::vector<std::string>>{{"C0", "C1", "C2"}, {"C2", "C1", "C0"}}));
     EXPECT_EQ(Session().ShownLevelNumber(), 6);
     EXPECT_EQ(Session().Request().From, LevelEntry::LevelMap);
     // The request was taken: the next load with none asked plays level 1 as it is.

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
+#include "progress/PlayerProgress.h"
 
 namespace tb::test {
 namespace {
@@ -15,7 +16,7 @@ class PowerupTest : public BoosterFixture {
   protected:
     // Arms the powerup as its button does, with one unit bought for it.
     void Arm(PowerupType type) {
-        PowerupCharges::Set(type, PowerupCharges::Get(type) + 1);
+        PlayerProgress::AddPowerupUnits(type, 1);
         ASSERT_TRUE(ArmPowerup(type, &GameScreen::InScene()->Overlay()));
         engine.Frames(1);
     }
@@ -271,7 +272,8 @@ TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
     ecs::World& world = ecs::World::App();
     GameScreen& screen = *GameScreen::InScene();
     // Nothing owned: nothing armed, nothing spent (the button offers to buy).
-    PowerupCharges::Set(PowerupType::Bomb, 0);
+    PlayerProgress::AddPowerupUnits(PowerupType::Bomb,
+                                    -PlayerProgress::PowerupUnits(PowerupType::Bomb));
     EXPECT_FALSE(ArmPowerup(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
     EXPECT_EQ(world.Count<ResolveBombPowerupEvent>(), 0u);
     EXPECT_FALSE(screen.Overlay().IsArmed());
@@ -304,10 +306,11 @@ TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
 TEST_F(PowerupTest, ArmingTwiceActsOnceAndTheOverlayLiftsAfter) {
     PlayGrid(1, Rows(kBase));
     GameScreen& screen = *GameScreen::InScene();
-    PowerupCharges::Set(PowerupType::Crusher, 0);
+    PlayerProgress::AddPowerupUnits(PowerupType::Crusher,
+                                    -PlayerProgress::PowerupUnits(PowerupType::Crusher));
     Arm(PowerupType::Crusher);
     Arm(PowerupType::Crusher);  // both units are spent
-    EXPECT_EQ(PowerupCharges::Get(PowerupType::Crusher), 0);
+    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 0);
     Down(2, 2);
     EXPECT_EQ(CountTokens("E"), 1);
     Up(2, 2);
