@@ -79,7 +79,6 @@ class InGameTest : public ::testing::Test {
     }
     void TearDown() override {
         FileUtils::SetLevelsDirectory("");
-        AppLifecycle::SetInBackground(false);
         PopUpAndScreenTransition::Reset();
     }
 
