@@ -5,6 +5,7 @@
 #include "board/ILevelInPlay.h"
 #include "board/ObjectPool.h"
 #include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
@@ -117,6 +118,10 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     }
     ReleaseHoles();
     board.ResetForLevel();
+    // The new board is the player's.
+    if (PlayerInputSystem* input = board.Input()) {
+        input->UnlockInput();
+    }
     levelData = level;
     ecs::World& world = ecs::World::App();
     board.Width = level.Width;
@@ -258,6 +263,14 @@ void LevelCreationSystem::ZoomMainCamera() {
     // proportions, not the window's, decide how much of the board fits.
     mainCamera->orthographicSize =
         zoom * visibleWidth * (Camera::kReferenceHeight / Camera::kReferenceWidth) * 0.5f;
+}
+
+Board* BoardInPlay() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb
