@@ -45,8 +45,9 @@ void InGameControls::Update() {
 }
 
 bool InGameControls::LevelInPlay() const {
-    return screen && screen->LevelData() && !screen->playerWon && !screen->playerLost &&
-           !screen->IsPlayingEndGameSequence() && !PopUpAndScreenTransition::isSceneChanging &&
+    return screen && screen->Session().LevelData() && !screen->Session().Won() &&
+           !screen->Session().Lost() && !screen->Session().IsPlayingEndGameSequence() &&
+           !PopUpAndScreenTransition::isSceneChanging &&
            PopUpAndScreenTransition::RunningTransitions() == 0;
 }
 
@@ -64,7 +65,7 @@ void InGameControls::OnBackKey() {
         return;  // the screen is already on its way out
     }
     if (screen->BaseScreen::OpenPopupCount() == 0) {
-        if (!screen->LevelData()) {
+        if (!screen->Session().LevelData()) {
             screen->LeaveForTheMap();  // nothing to play here: back to the map, for free
             return;
         }
@@ -100,8 +101,8 @@ void InGameControls::GameBackStep() {
     }
     // Asked for without the pause popup (a screen's back button): the same
     // step, a life and the level map.
-    if (GameScreen::Instance) {
-        GameScreen::Instance->PenalizePlayer();
+    if (LevelSession* session = SessionInScene()) {
+        session->TakeLife();
     }
     PopUpAndScreenTransition::ChangeScene(Scenes::ActiveIndex() - 1,
                                           PausePopup::kQuitTransitionDuration);

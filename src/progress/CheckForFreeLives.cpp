@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/LocalClock.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {
@@ -39,14 +40,14 @@ int64_t CheckForFreeLives::TimeToNextLife() const {
 }
 
 std::optional<int64_t> CheckForFreeLives::StoredNextLifeTime() {
-    if (!Prefs::HasKey(ProgressKeys::NextLifeTime)) {
+    if (!Prefs::HasKey(EconomyKeys::NextLifeTime)) {
         return std::nullopt;
     }
-    std::string text = Prefs::GetString(ProgressKeys::NextLifeTime, "");
+    std::string text = Prefs::GetString(EconomyKeys::NextLifeTime, "");
     // Stored as an integer (by an edit, or an older version): read it as one.
     // An integer key reads the same whatever default is asked for.
-    if (const int32_t low = Prefs::GetInt(ProgressKeys::NextLifeTime, INT32_MIN);
-        text.empty() && low == Prefs::GetInt(ProgressKeys::NextLifeTime, INT32_MAX)) {
+    if (const int32_t low = Prefs::GetInt(EconomyKeys::NextLifeTime, INT32_MIN);
+        text.empty() && low == Prefs::GetInt(EconomyKeys::NextLifeTime, INT32_MAX)) {
         text = std::to_string(low);
     }
     int64_t moment = 0;
@@ -55,7 +56,7 @@ std::optional<int64_t> CheckForFreeLives::StoredNextLifeTime() {
     if (text.empty() || error != std::errc{} || stop != end || moment < EarliestMoment ||
         moment > LatestMoment) {
         Log::Warning(fmt::format("Stored \"{}\" is not a moment (\"{}\"); no life is pending",
-                                 ProgressKeys::NextLifeTime, text));
+                                 EconomyKeys::NextLifeTime, text));
         return std::nullopt;
     }
     return moment;
@@ -63,15 +64,15 @@ std::optional<int64_t> CheckForFreeLives::StoredNextLifeTime() {
 
 void CheckForFreeLives::CatchUp() {
     const int32_t maxLives = std::max(0, gameConfig.MaxLives);
-    if (!Prefs::HasKey(ProgressKeys::Lives)) {
-        Prefs::SetInt(ProgressKeys::Lives, maxLives);
+    if (!Prefs::HasKey(EconomyKeys::Lives)) {
+        Prefs::SetInt(EconomyKeys::Lives, maxLives);
     }
-    const int32_t stored = Prefs::GetInt(ProgressKeys::Lives, 0);
+    const int32_t stored = Prefs::GetInt(EconomyKeys::Lives, 0);
     const int32_t lives = std::clamp(stored, 0, maxLives);
     if (lives != stored) {
         Log::Warning(
             fmt::format("Stored lives {} are outside 0..{}; keeping {}", stored, maxLives, lives));
-        Prefs::SetInt(ProgressKeys::Lives, lives);
+        Prefs::SetInt(EconomyKeys::Lives, lives);
     }
     if (lives >= maxLives) {
         return;
@@ -143,7 +144,7 @@ void CheckForFreeLives::Tick(float elapsedSeconds) {
     livesSystem->AddLife(gameConfig);
     if (Lives() < gameConfig.MaxLives) {
         const int64_t next = std::min(dueAt_, LatestMoment - TimeToNextLife()) + TimeToNextLife();
-        Prefs::SetString(ProgressKeys::NextLifeTime, std::to_string(next));
+        Prefs::SetString(EconomyKeys::NextLifeTime, std::to_string(next));
         ContinueCountdownTo(next);
     }
 }
@@ -202,7 +203,7 @@ void CheckForFreeLives::StopCountdown() {
 
 void CheckForFreeLives::SetTimeToNextLife(int64_t seconds) {
     dueAt_ = LocalClock::Now() + seconds;
-    Prefs::SetString(ProgressKeys::NextLifeTime, std::to_string(dueAt_));
+    Prefs::SetString(EconomyKeys::NextLifeTime, std::to_string(dueAt_));
 }
 
 }  // namespace tb
