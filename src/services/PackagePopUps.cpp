@@ -1,6 +1,7 @@
 #include "services/PackagePopUps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/APIManager.h"
 #include "services/AdManager.h"
@@ -117,6 +119,33 @@ void UpdatePopUp::OnUpdateClicked() {
     Links::OpenURL(GlobalVariables::storeRedirectURL());
 }
 
+namespace {
+
+// The largest font size, at most fontSize and at least 60% of it, at which
+// text is expected to fit a box of width x height (reference pixels): lines
+// are estimated from the font's mean advance (0.58 em for the rounded font)
+// and a line skip of 1.2 em, paragraph by paragraph. A long published title
+// shrinks instead of running over the icon and the button.
+float FittingFontSize(const std::string& text, float fontSize, float width, float height) {
+    const float smallest = fontSize * 0.6f;
+    for (float size = fontSize; size > smallest; size -= 2) {
+        const float perLine = std::max(1.0f, width / (0.58f * size));
+        float lines = 0;
+        size_t begin = 0;
+        while (begin <= text.size()) {
+            const size_t end = std::min(text.find('\n', begin), text.size());
+            lines += std::max(1.0f, std::ceil(static_cast<float>(end - begin) / perLine));
+            begin = end + 1;
+        }
+        if (lines * 1.2f * size <= height) {
+            return size;
+        }
+    }
+    return smallest;
+}
+
+}  // namespace
+
 std::string ForceUpdatePopUp::DescriptionText() {
     std::string text = AppAdData::force_update_title;
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2)) {
@@ -130,6 +159,16 @@ void ForceUpdatePopUp::Awake() {
     if (GameObject* description = FindDescendant(gameObject(), "DescriptionText")) {
         if (Text* text = description->GetComponent<Text>()) {
             text->text = DescriptionText();
+            // The box is laid out on the popup's fixed-size panel.
+            const auto* box = description->GetComponent<RectTransform>();
+            const auto* panel = gameObject().GetComponent<RectTransform>();
+            if (box && panel) {
+                const float width =
+                    panel->sizeDelta.x * (box->anchorMax.x - box->anchorMin.x) + box->sizeDelta.x;
+                const float height =
+                    panel->sizeDelta.y * (box->anchorMax.y - box->anchorMin.y) + box->sizeDelta.y;
+                text->fontSize = FittingFontSize(text->text, text->fontSize, width, height);
+            }
         }
     }
 }

@@ -189,12 +189,32 @@ TEST_F(PackagePopUpTest, TheForcedUpdateShowsItsTitleInParagraphsAndNeverCloses)
     Open(PopUpType::ForceUpdatePopUp);
     EXPECT_EQ(Child(PopUpType::ForceUpdatePopUp, "DescriptionText").GetComponent<Text>()->text,
               "Version 2 is here.\n\nUpdate to keep playing.");
+    EXPECT_EQ(Child(PopUpType::ForceUpdatePopUp, "DescriptionText").GetComponent<Text>()->fontSize,
+              52)
+        << "a short title keeps the popup's size";
     Click(PopUpType::ForceUpdatePopUp, "UpdateButton");
     Click(PopUpType::ForceUpdatePopUp, "UpdateButton");
     Seconds(1);
     EXPECT_EQ(urls, (std::vector<std::string>{kStore, kStore}));
     EXPECT_NE(Shown(PopUpType::ForceUpdatePopUp), nullptr);
     EXPECT_EQ(FindDescendant(*Shown(PopUpType::ForceUpdatePopUp), "CloseButton"), nullptr);
+}
+
+// The longest title a configuration may hold shrinks to fit its box rather
+// than running over the icon and the button.
+TEST_F(PackagePopUpTest, ALongForcedUpdateTitleShrinksToItsBox) {
+    nlohmann::json android = Android();
+    std::string title;
+    while (title.size() < 300) {
+        title += "Update now to keep playing. ";
+    }
+    android["force_update_title"] = title;
+    Online(android);
+    Open(PopUpType::ForceUpdatePopUp);
+    const Text& text = *Child(PopUpType::ForceUpdatePopUp, "DescriptionText").GetComponent<Text>();
+    EXPECT_EQ(text.text.size(), 300u);
+    EXPECT_LT(text.fontSize, 40);
+    EXPECT_GE(text.fontSize, 52 * 0.6f);
 }
 
 TEST_F(PackagePopUpTest, TheNewAppPopUpsCancelStartsTheDailyCheckAndShowsTheBanner) {
