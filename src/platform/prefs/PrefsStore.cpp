@@ -209,8 +209,10 @@ void PrefsStore::SetMany(std::span<const PrefEntry> values) {
         } else {
             it->second = entry.value;
         }
-        unsaved_.insert(entry.key);
         changed = true;
+        if (database_.IsOpen()) {
+            unsaved_.insert(entry.key);
+        }
     }
     if (!changed || !database_.IsOpen()) {
         return;

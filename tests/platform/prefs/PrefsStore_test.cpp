@@ -190,6 +190,50 @@ TEST(PrefsStoreFileTest, CreatesItsFolderAndKeepsTheFileInWalMode) {
     EXPECT_EQ(mode, "wal");
 }
 
+// Values set together are written in one transaction: they survive a reopen,
+// a value already stored is not written again, and a store in memory keeps
+// them with nothing left to save.
+TEST_F(PrefsStoreTest, ValuesSetTogetherAreKeptTogether) {
+    store.SetInt("next_level", 4);
+    const PrefEntry win[] = {{"next_level", 5}, {"level_stars_4", 2}, {"level_score_4", 300}};
+    store.SetMany(win);
+    Reopen();
+    EXPECT_EQ(store.GetInt("next_level"), 5);
+    EXPECT_EQ(store.GetInt("level_stars_4"), 2);
+    EXPECT_EQ(store.GetInt("level_score_4"), 300);
+    store.SetMany({});
+
+    PrefsStore memory;
+    memory.SetMany(win);
+    EXPECT_EQ(memory.GetInt("level_stars_4"), 2);
+    EXPECT_TRUE(memory.Flush()) << "nothing is waiting to be saved";
+}
+
+// A set of values whose write fails is kept in memory and saved later, still
+// in one transaction.
+TEST(PrefsStoreFileTest, ValuesSetTogetherThatFailAreSavedTogetherLater) {
+    test::TempDir dir;
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(dir.Path(), 20ms));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.FilePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        test::CapturedLog log;
+        const PrefEntry win[] = {{"next_level", 5}, {"level_stars_4", 2}};
+        store.SetMany(win);
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Could not save 2 settings together")));
+    }
+    EXPECT_EQ(store.GetInt("level_stars_4"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Flush());
+    PrefsStore reader;
+    ASSERT_TRUE(reader.Open(dir.Path()));
+    EXPECT_EQ(reader.GetInt("next_level"), 5);
+    EXPECT_EQ(reader.GetInt("level_stars_4"), 2);
+}
+
 // Writes that fail while another connection holds the write lock: logged with
 // their key, kept in memory, and saved once the lock is gone.
 class PrefsStoreLockedTest
