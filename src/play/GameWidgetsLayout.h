@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tb {
 
@@ -32,6 +33,13 @@ class GameWidgetsLayout : public Behaviour {
     ButtonClickedEvent onPowerupButton[4];
 
     void Awake() override;
+    // Keeps the board framed in BoardArea (the window, the banner's room
+    // and the widgets' sizes may change while the level is played).
+    void Update() override;
+
+    // The screen between the top bar and the powerup strip, less a margin:
+    // where the board is drawn, whole, as large as it fits.
+    Rect BoardArea() const;
 
     void SetLevelText(const std::string& text);
     // The banner's title ("Moves" or "Time") and its value.
@@ -72,6 +80,8 @@ class GameWidgetsLayout : public Behaviour {
     // The limit label's authored size (a move count); a clock is drawn smaller.
     float limitFontSize = 0;
     static constexpr float kTimeFontShare = 0.6f;
+    // Room kept between the board and the widgets and the screen's sides.
+    static constexpr float kBoardMargin = 18;
 };
 
 void RegisterGameWidgetsClasses();
