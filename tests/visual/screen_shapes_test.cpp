@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -15,12 +16,14 @@
 #include "app/SceneTable.h"
 #include "board/BoardFraming.h"
 #include "board/LevelCreationSystem.h"
+#include "board/TileUtils.h"
 #include "model/FileUtils.h"
 #include "model/SceneIndex.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -42,9 +45,9 @@ struct Shape {
     ScreenSize window;
 };
 const Shape kShapes[] = {
-    {"16:9 (540 x 960)", {270, 480}},       {"19.5:9 (1170 x 2532)", {234, 506}},
-    {"20:9 (1080 x 2400)", {216, 480}},     {"20:9 (1440 x 3200)", {288, 640}},
-    {"21:9 (1080 x 2520)", {216, 504}},     {"3:4 tablet (1536 x 2048)", {384, 512}},
+    {"16:9 (540 x 960)", {270, 480}},           {"19.5:9 (1170 x 2532)", {234, 506}},
+    {"20:9 (1080 x 2400)", {216, 480}},         {"20:9 (1440 x 3200)", {288, 640}},
+    {"21:9 (1080 x 2520)", {216, 504}},         {"3:4 tablet (1536 x 2048)", {384, 512}},
     {"10:16 tablet (1200 x 1920)", {300, 480}},
 };
 
@@ -91,6 +94,21 @@ class ScreenShapesTest : public ::testing::Test {
 
     Pixel At(int x, int y) const { return test::At(shot, x, y); }
 
+    // Starts a level of the levels folder and runs until its start popups are gone.
+    GameScreen* PlayUntilNoPopup(int level) {
+        Prefs::SetInt("next_level", 10);
+        StartLevel(level);
+        GameScreen* screen = nullptr;
+        for (int frame = 0; frame < 900; ++frame) {
+            engine->RunFrame();
+            screen = SceneGraph::Current().FindObjectOfType<GameScreen>();
+            if (frame > 60 && screen && screen->OpenPopupCount() == 0) {
+                break;
+            }
+        }
+        return screen;
+    }
+
     // Whether row y is one colour across the window's whole width.
     bool FlatRow(int y) const {
         const Pixel first = At(0, y);
@@ -134,8 +152,8 @@ TEST_F(ScreenShapesTest, TheBoardLiesWholeBetweenTheWidgetsAtTheLargestZoomThatF
         // Stripes of two colours: a chain to make, nothing to shuffle.
         std::vector<std::vector<std::string>> rows;
         for (int row = 0; row < b.height; ++row) {
-            rows.push_back(std::vector<std::string>(static_cast<size_t>(b.width),
-                                                    row % 2 == 0 ? "C0" : "C1"));
+            rows.push_back(
+                std::vector<std::string>(static_cast<size_t>(b.width), row % 2 == 0 ? "C0" : "C1"));
         }
         std::ofstream(dir.Path() / fmt::format("{}.json", b.level))
             << LevelRecord(b.level, rows, {0, 1}).dump();
@@ -144,17 +162,7 @@ TEST_F(ScreenShapesTest, TheBoardLiesWholeBetweenTheWidgetsAtTheLargestZoomThatF
         for (const Board& b : boards) {
             SCOPED_TRACE(fmt::format("{}, {} x {}", shape.name, b.width, b.height));
             Open(shape.window);
-            Prefs::SetInt("next_level", 10);
-            StartLevel(b.level);
-            // The start popups come and go.
-            GameScreen* screen = nullptr;
-            for (int frame = 0; frame < 900; ++frame) {
-                engine->RunFrame();
-                screen = SceneGraph::Current().FindObjectOfType<GameScreen>();
-                if (frame > 60 && screen && screen->OpenPopupCount() == 0) {
-                    break;
-                }
-            }
+            GameScreen* screen = PlayUntilNoPopup(b.level);
             ASSERT_NE(screen, nullptr);
             ASSERT_EQ(screen->OpenPopupCount(), 0);
             auto* creation = engine->Systems().Get<LevelCreationSystem>();
@@ -216,6 +224,105 @@ TEST_F(ScreenShapesTest, TheBoardLiesWholeBetweenTheWidgetsAtTheLargestZoomThatF
             }
             EXPECT_EQ(covered, 0) << "samples of the board with a widget over them";
         }
+    }
+}
+
+// The hue of a pixel in degrees, or a negative value for a pale or grey one.
+float HueOf(Pixel p) {
+    const float r = p.r / 255.0f, g = p.g / 255.0f, b = p.b / 255.0f;
+    const float high = std::max({r, g, b}), low = std::min({r, g, b});
+    if (high - low < 0.25f * high || high < 0.15f) {
+        return -1;
+    }
+    const float span = high - low;
+    float hue = high == r ? (g - b) / span : high == g ? 2 + (b - r) / span : 4 + (r - g) / span;
+    hue *= 60;
+    return hue < 0 ? hue + 360 : hue;
+}
+
+bool SameFamily(float hue, float family) {
+    if (hue < 0) {
+        return false;
+    }
+    const float apart = std::abs(hue - family);
+    return std::min(apart, 360 - apart) <= 25;
+}
+
+// A booster leaves its tile's fruit in view: of the cell's pixels that show
+// the fruit's colour family before the booster, most still do after.
+TEST_F(ScreenShapesTest, ABoosterTileShowsItsColourFamilyOnMostOfItsArea) {
+    FileUtils::SetLevelsDirectory(dir.Path().string());
+    // Three rows of the six colours: every column is a chain of one colour.
+    const std::vector<std::string> row = {"C0", "C1", "C2", "C3", "C4", "C5"};
+    std::ofstream(dir.Path() / "1.json")
+        << LevelRecord(1, {row, row, row}, {0, 1, 2, 3, 4, 5}).dump();
+    Open({540, 960});
+    ASSERT_NE(PlayUntilNoPopup(1), nullptr);
+    engine->RunFrames(120);  // every tile has fallen into place
+    auto* creation = engine->Systems().Get<LevelCreationSystem>();
+    ASSERT_TRUE(creation && creation->HasBoard());
+    tb::Board& board = creation->GetBoard();
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    Shoot();
+    // The cell's box in window pixels, a little inside its edges.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const auto boxOf = [&](int column) {
+        const Vec3 centre = board.TilePositions[static_cast<size_t>(board.IndexOf(column, 1))];
+        const Vec2 a = camera->WorldToScreen(
+            {centre.x - board.SpriteWidth * 0.45f, centre.y + board.SpriteHeight * 0.45f, 0});
+        const Vec2 b = camera->WorldToScreen(
+            {centre.x + board.SpriteWidth * 0.45f, centre.y - board.SpriteHeight * 0.45f, 0});
+        return Box{static_cast<int>(ToPixels(a.x)), static_cast<int>(ToPixels(a.y)),
+                   static_cast<int>(ToPixels(b.x)), static_cast<int>(ToPixels(b.y))};
+    };
+    // Before: each fruit's family is the commonest hue of its cell.
+    std::vector<float> families;
+    std::vector<std::vector<bool>> inFamily;
+    for (int column = 0; column < 6; ++column) {
+        const Box box = boxOf(column);
+        std::array<int, 36> bins{};
+        for (int y = box.y0; y <= box.y1; ++y) {
+            for (int x = box.x0; x <= box.x1; ++x) {
+                if (const float hue = HueOf(At(x, y)); hue >= 0) {
+                    ++bins[static_cast<size_t>(hue / 10) % 36];
+                }
+            }
+        }
+        const auto top = std::max_element(bins.begin(), bins.end()) - bins.begin();
+        families.push_back(static_cast<float>(top) * 10 + 5);
+        std::vector<bool> marks;
+        for (int y = box.y0; y <= box.y1; ++y) {
+            for (int x = box.x0; x <= box.x1; ++x) {
+                marks.push_back(SameFamily(HueOf(At(x, y)), families.back()));
+            }
+        }
+        inFamily.push_back(marks);
+    }
+    for (int column = 0; column < 6; ++column) {
+        TileUtils::AddBoosterToTile(board.TileGos[static_cast<size_t>(board.IndexOf(column, 1))],
+                                    static_cast<BoosterType>(column), ecs::World::App());
+    }
+    engine->RunFrames(90);  // the boosters pop in and rest
+    Shoot();
+    for (int column = 0; column < 6; ++column) {
+        SCOPED_TRACE(fmt::format("booster {} on colour {}", column, column));
+        const Box box = boxOf(column);
+        int before = 0, kept = 0;
+        size_t i = 0;
+        for (int y = box.y0; y <= box.y1; ++y) {
+            for (int x = box.x0; x <= box.x1; ++x) {
+                if (inFamily[static_cast<size_t>(column)][i++]) {
+                    ++before;
+                    kept += SameFamily(HueOf(At(x, y)), families[static_cast<size_t>(column)]);
+                }
+            }
+        }
+        ASSERT_GT(before, (box.x1 - box.x0) * (box.y1 - box.y0) / 5) << "the fruit was drawn";
+        EXPECT_GT(static_cast<float>(kept) / static_cast<float>(before), 0.7f)
+            << kept << " of " << before << " pixels keep the fruit's colour";
     }
 }
 
