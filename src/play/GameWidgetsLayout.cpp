@@ -141,6 +141,37 @@ void GameWidgetsLayout::HideBanner() {
     }
 }
 
+void GameWidgetsLayout::ShowPowerupNotice(const std::string& sprite, const std::string& text,
+                                          float seconds) {
+    GameObject* notice = Named("PowerupNotice");
+    if (!notice) {
+        return;
+    }
+    if (Image* image = ImageNamed("PowerupNoticeImage")) {
+        image->sprite = sprite;
+    }
+    if (Text* label = TextNamed("PowerupNoticeText")) {
+        label->text = text;
+    }
+    notice->SetActive(true);
+    if (auto* animator = notice->GetComponent<Animator>()) {
+        animator->SetTrigger("Pop");
+    }
+    StartRoutine(HidePowerupNoticeLater(this, seconds), "HidePowerupNotice");
+}
+
+bool GameWidgetsLayout::PowerupNoticeShown() const {
+    GameObject* notice = Named("PowerupNotice");
+    return notice && notice->activeSelf();
+}
+
+Routine GameWidgetsLayout::HidePowerupNoticeLater(GameWidgetsLayout* layout, float seconds) {
+    co_await Wait(seconds);
+    if (GameObject* notice = layout->Named("PowerupNotice")) {
+        notice->SetActive(false);
+    }
+}
+
 GameObject* GameWidgetsLayout::AddGoal(const std::string& sprite, int amount) {
     GameObject* row = Named("GoalsWidget");
     GameObject* goal = row ? Resources::Instantiate(kGoalTemplate, &row->transform()) : nullptr;

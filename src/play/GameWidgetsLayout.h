@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -62,6 +63,11 @@ class GameWidgetsLayout : public Behaviour {
     // A short notice over the board ("ShuffleBanner" with "BannerText").
     void ShowBanner(const std::string& text);
     void HideBanner();
+    // A notice just above the powerup strip ("PowerupNotice" with
+    // "PowerupNoticeImage" and "PowerupNoticeText") for `seconds`; it takes
+    // no touch, so the board stays the player's while it shows.
+    void ShowPowerupNotice(const std::string& sprite, const std::string& text, float seconds);
+    bool PowerupNoticeShown() const;
 
     void OnPauseButtonPressed() { onPauseButton.Invoke(); }
     void OnCrusherButtonPressed() { onPowerupButton[0].Invoke(); }
@@ -72,6 +78,7 @@ class GameWidgetsLayout : public Behaviour {
     const std::vector<GameObject*>& Goals() const { return goals; }
 
   private:
+    static Routine HidePowerupNoticeLater(GameWidgetsLayout* layout, float seconds);
     Text* TextNamed(const std::string& name) const;
     Image* ImageNamed(const std::string& name) const;
     GameObject* Named(const std::string& name) const;
