@@ -3,6 +3,7 @@
 #include "platform/engine/AppLifecycle.h"
 
 #include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 
 #include <chrono>
 
@@ -31,6 +32,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     UiInput::Reset();
     ScreenInsets::Reset();
     AppLifecycle::SetInBackground(false);
+    ScreenShape::FitWindow(backend_->Screen().width, backend_->Screen().height);
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     // Deactivating or destroying an object stops what it owns.
