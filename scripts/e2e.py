@@ -173,6 +173,9 @@ class Game:
                 print(f"e2e: {self.size}: {what}: not yet, again")
         raise AssertionError("unreachable")
 
+    def values(self, key):
+        return [record[key] for record in self.lines if key in record]
+
     def showing(self, name):
         """Whether an active object of that name is on screen (from the driver's inspect)."""
         for record in self.send(f"inspect {name}"):
@@ -417,7 +420,35 @@ def enter_level(game, checker, reference, free_powerup):
     return state
 
 
-def play_size(run, binary, display, size, levels_dir, out_dir, checker):
+def level_end(state):
+    """What a replay must reach: the board and the level's state."""
+    return {"board": state["board"], "game": state["game"], "coins": state["coins"],
+            "lives": state["lives"]}
+
+
+def check_replay(binary, levels_dir, size, report, live, checker):
+    """Replays a problem report headless and compares its end with the live one."""
+    data_dir = Path(tempfile.mkdtemp(prefix="tb-e2e-replay-"))
+    try:
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+        result = subprocess.run([str(binary), "--headless", "--script", str(report), "--data-dir",
+                                 str(data_dir), "--levels-dir", str(levels_dir)], env=env,
+                                capture_output=True, text=True, timeout=60)
+    finally:
+        shutil.rmtree(data_dir, ignore_errors=True)
+    dumps = [json.loads(line)["dump"] for line in result.stdout.splitlines() if '"dump"' in line]
+    if result.returncode != 0 or not dumps:
+        checker.failures.append(f"{size}: the report {report} did not replay "
+                                f"(exit code {result.returncode})")
+        return
+    if level_end(dumps[-1]) != live:
+        checker.failures.append(f"{size}: the report {report} replays to another end: "
+                                f"{json.dumps(level_end(dumps[-1]))} instead of {json.dumps(live)}")
+        return
+    print(f"e2e: {size}: the problem report replays headless to the same board and score")
+
+
+def play_size(run, binary, display, size, levels_dir, out_dir, checker, replays):
     data_dir = Path(tempfile.mkdtemp(prefix=f"tb-e2e-{size}-"))
     game = Game(run, binary, display, size, data_dir, levels_dir, out_dir)
     try:
@@ -488,6 +519,11 @@ def play_size(run, binary, display, size, levels_dir, out_dir, checker):
                            lambda s: board_ready(s) and not s["game"]["powerupSelected"]
                            and s["board"]["cells"] != board_before)
         print(f"e2e: {size}: crusher used on cell ({column}, {row})")
+        moves = state["game"]["movesLeft"]
+        chain = find_chain(state["board"])
+        game.until(f"chain {chain} taken", lambda: game.drag(chain),
+                   lambda s: s["game"]["movesLeft"] < moves)
+        state = game.wait_for("the board at rest after the chain", board_ready)
 
         # Back pauses and asks whether to quit; Back again answers no, and a
         # third Back closes the pause popup.
@@ -497,6 +533,18 @@ def play_size(run, binary, display, size, levels_dir, out_dir, checker):
         checker.check(game, "back")
         game.escape()
         game.wait_for("Back to close the question", lambda s: popups(s) == ["PausePopup"])
+        # "Report a problem" on the pause popup: its file replays headless to
+        # this very board and score.
+        reported = len(game.values("report"))
+        state = game.until("the problem report", lambda: game.click("ReportButton"),
+                           lambda s: len(game.values("report")) > reported
+                           and "AlertPopup" in popups(s))
+        report = Path(game.values("report")[-1])
+        shutil.copy(report, out_dir / f"report-{size}.txt")
+        replays.append((size, out_dir / f"report-{size}.txt", level_end(state)))
+        print(f"e2e: {size}: problem report written, {report.name}")
+        game.click("OkButton")
+        game.wait_for("the report's alert closed", lambda s: popups(s) == ["PausePopup"])
         game.escape()
         game.wait_for("Back to close the pause popup", board_ready)
         print(f"e2e: {size}: Back paused, asked to quit, and closed both")
@@ -538,8 +586,11 @@ def main():
             shutil.copy(record, levels_dir)
         shutil.copy(FIXTURE_LEVELS / "1.json", levels_dir / "1.json")
         display = start_xvfb(run)
+        replays = []
         for size in args.sizes.split(","):
-            play_size(run, args.game, display, size, levels_dir, args.out, checker)
+            play_size(run, args.game, display, size, levels_dir, args.out, checker, replays)
+        for size, report, live in replays:
+            check_replay(args.game, levels_dir, size, report, live, checker)
     except E2eFailure as failure:
         checker.failures.append(str(failure))
     finally:

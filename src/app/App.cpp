@@ -107,11 +107,21 @@ int RunApp(int argc, const char* const* argv) {
         InstallDeviceServices(deviceServices, engine.Device());
         RegisterScenes();
         ApplyBoardOptions(options);
-        ProblemReportWriter reports(dataFolder, [&out, scripted](const std::string& path) {
-            if (scripted) {
-                out.Write({{"report", path}});
-            }
-        });
+        std::string contentOptions;
+        if (!options.levelsDir.empty()) {
+            contentOptions += " --levels-dir " + options.levelsDir;
+        }
+        if (!options.gameConfig.empty()) {
+            contentOptions += " --game-config " + options.gameConfig;
+        }
+        ProblemReportWriter reports(
+            dataFolder,
+            [&out, scripted](const std::string& path) {
+                if (scripted) {
+                    out.Write({{"report", path}});
+                }
+            },
+            contentOptions.empty() ? contentOptions : contentOptions.substr(1));
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
             AddBoardCommands(driver);

@@ -162,8 +162,11 @@ std::string ReportFileStem() {
 
 }  // namespace
 
-ProblemReportWriter::ProblemReportWriter(std::string dataFolder, Written written)
-    : dataFolder_(std::move(dataFolder)), written_(std::move(written)) {
+ProblemReportWriter::ProblemReportWriter(std::string dataFolder, Written written,
+                                         std::string contentOptions)
+    : dataFolder_(std::move(dataFolder)),
+      written_(std::move(written)),
+      contentOptions_(std::move(contentOptions)) {
     Current() = LevelStart{};
     SetLevelStartListener(OnLevelStart);
     ProblemReport::SetWriter([this] { return Write(false); });
@@ -189,24 +192,23 @@ std::string ProblemReportWriter::Text(bool withRunningFrame) const {
     }
     const InputRecording::Span span = InputRecording::Since(start.mark, withRunningFrame);
     text += fmt::format("# level {}, seed {}, started {}; {} frames, {} inputs\n", start.number,
-                        start.rootSeed, start.clock, span.frameSeconds.size(),
-                        span.inputs.size());
+                        start.rootSeed, start.clock, span.frameSeconds.size(), span.inputs.size());
     if (!span.complete) {
         text +=
             "# The level ran longer than the recording holds: its start is lost, and this\n"
             "# replay does not reach the same end.\n";
     }
-    text +=
-        "# Replay it headless into an empty data folder:\n"
-        "#   tumbleberry --headless --script THIS_FILE --data-dir EMPTY_FOLDER\n";
+    text += "# Replay it headless into an empty data folder:\n" fmt::format(
+        "#   tumbleberry --headless --script THIS_FILE --data-dir EMPTY_FOLDER{}\n",
+        contentOptions_.empty() ? "" : " " + contentOptions_);
     text += fmt::format("clock set {}\n", start.clock);
     text += "# The settings the level read, as they were when it started.\n";
     for (const std::string& key : start.keysRead) {
         auto found = start.storeAtStart.find(key);
         text += PrefLine(key, found == start.storeAtStart.end() ? nullptr : &found->second);
     }
-    text += fmt::format("replay-level {} {} {}", start.number, EntryName(start.from),
-                        start.rootSeed);
+    text +=
+        fmt::format("replay-level {} {} {}", start.number, EntryName(start.from), start.rootSeed);
     for (const auto& [name, draws] : start.streamDraws) {
         text += fmt::format(" {}={}", name, draws);
     }

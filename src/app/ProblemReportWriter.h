@@ -16,7 +16,9 @@ class ProblemReportWriter {
     // Told the path of every report written (the script driver prints it).
     using Written = std::function<void(const std::string& path)>;
 
-    ProblemReportWriter(std::string dataFolder, Written written);
+    // contentOptions: the command-line options that changed the content
+    // played (levels, game configuration), which a replay needs too.
+    ProblemReportWriter(std::string dataFolder, Written written, std::string contentOptions = {});
     ~ProblemReportWriter();
     ProblemReportWriter(const ProblemReportWriter&) = delete;
     ProblemReportWriter& operator=(const ProblemReportWriter&) = delete;
@@ -30,6 +32,7 @@ class ProblemReportWriter {
   private:
     std::string dataFolder_;
     Written written_;
+    std::string contentOptions_;
 };
 
 }  // namespace tb

@@ -39,8 +39,8 @@ std::uint64_t Unsigned(const std::string& command, const std::string& word, cons
     std::uint64_t value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size()) {
-        throw CommandError(fmt::format("{}: {} must be a whole number, got \"{}\"", command,
-                                       what, word));
+        throw CommandError(
+            fmt::format("{}: {} must be a whole number, got \"{}\"", command, what, word));
     }
     return value;
 }
@@ -55,8 +55,7 @@ LevelEntry EntryNamed(const std::string& word) {
     if (word == "direct") {
         return LevelEntry::Direct;
     }
-    throw CommandError(
-        fmt::format("replay-level: expected map, next or direct, got \"{}\"", word));
+    throw CommandError(fmt::format("replay-level: expected map, next or direct, got \"{}\"", word));
 }
 
 void ReplayLevel(ScriptDriver& driver, CommandArgs& args) {
@@ -98,9 +97,9 @@ void Step(ScriptDriver& driver, CommandArgs& args) {
         if (input == "down" || input == "move" || input == "up") {
             const float x = ExactFloat(args, "X");
             const float y = ExactFloat(args, "Y");
-            Pointer::Queue({input == "down"   ? PointerEvent::Kind::Down
-                            : input == "up"   ? PointerEvent::Kind::Up
-                                              : PointerEvent::Kind::Move,
+            Pointer::Queue({input == "down" ? PointerEvent::Kind::Down
+                            : input == "up" ? PointerEvent::Kind::Up
+                                            : PointerEvent::Kind::Move,
                             {x, y}});
         } else if (input == "back") {
             Keys::QueueBack();

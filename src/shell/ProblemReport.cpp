@@ -41,13 +41,13 @@ void ProblemReport::FromButton(BaseScreen* screen) {
         const std::filesystem::path file(*path);
         text = fmt::format(kSavedText, file.filename().string(), file.parent_path().string());
     }
-    screen->OpenPopup<AlertPopup>("Popups/AlertPopup", [text, saved = path.has_value()](
-                                                           AlertPopup& alert) {
-        if (saved) {
-            alert.SetTitle(kSavedTitle);
-        }
-        alert.SetText(text);
-    });
+    screen->OpenPopup<AlertPopup>("Popups/AlertPopup",
+                                  [text, saved = path.has_value()](AlertPopup& alert) {
+                                      if (saved) {
+                                          alert.SetTitle(kSavedTitle);
+                                      }
+                                      alert.SetText(text);
+                                  });
 }
 
 }  // namespace tb

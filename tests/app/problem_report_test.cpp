@@ -72,8 +72,9 @@ class ProblemReportTest : public ::testing::Test {
 
     test::RunResult Run(const test::TempDir& dataDir, const std::string& script,
                         const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> command = {TB_EXECUTABLE, "--headless", "--script", "-",
-                                            "--data-dir", dataDir.Path().string(),
+        std::vector<std::string> command = {TB_EXECUTABLE,  "--headless",
+                                            "--script",     "-",
+                                            "--data-dir",   dataDir.Path().string(),
                                             "--levels-dir", levels.Path().string()};
         command.insert(command.end(), extra.begin(), extra.end());
         return test::RunWithInput(command, script);
@@ -88,7 +89,9 @@ class ProblemReportTest : public ::testing::Test {
 
     // What a replay must reach: the board and the level's state.
     static json End(const json& dump) {
-        return {{"board", dump["board"]}, {"game", dump["game"]}, {"coins", dump["coins"]},
+        return {{"board", dump["board"]},
+                {"game", dump["game"]},
+                {"coins", dump["coins"]},
                 {"lives", dump["lives"]}};
     }
 
@@ -174,9 +177,15 @@ TEST_F(ProblemReportTest, ReportWithoutALevelHoldsTheVersionAndTheStore) {
 
 TEST_F(ProblemReportTest, StepAndReplayLevelRefuseMalformedLines) {
     const std::vector<std::string> bad = {
-        "step\n",         "step 0.016 0\n",       "step -1 1\n",
-        "step 0.016 1 jump\n", "step 0.016 1 down 3\n", "replay-level 1 sideways 5\n",
-        "replay-level 0 map 5\n", "replay-level 1 map x\n", "replay-level 1 map 5 shared\n",
+        "step\n",
+        "step 0.016 0\n",
+        "step -1 1\n",
+        "step 0.016 1 jump\n",
+        "step 0.016 1 down 3\n",
+        "replay-level 1 sideways 5\n",
+        "replay-level 0 map 5\n",
+        "replay-level 1 map x\n",
+        "replay-level 1 map 5 shared\n",
     };
     for (const std::string& line : bad) {
         SCOPED_TRACE(line);

@@ -65,8 +65,7 @@ InputRecording::Span InputRecording::Since(Mark mark, bool withRunningFrame) {
         span.frameSeconds.push_back(r.frameSeconds[f % kFrameCapacity]);
     }
     // Inputs are in frame order; the oldest still held is kEventCapacity back.
-    const std::uint64_t oldest =
-        r.inputCount > kEventCapacity ? r.inputCount - kEventCapacity : 0;
+    const std::uint64_t oldest = r.inputCount > kEventCapacity ? r.inputCount - kEventCapacity : 0;
     for (std::uint64_t i = oldest; i < r.inputCount; ++i) {
         RecordedInput input = r.inputs[i % kEventCapacity];
         if (input.frame < firstFrame) {

@@ -34,9 +34,9 @@ class InputRecording {
 
     // A stretch of frames with the inputs applied in them.
     struct Span {
-        std::vector<float> frameSeconds;  // one per frame, oldest first
+        std::vector<float> frameSeconds;    // one per frame, oldest first
         std::vector<RecordedInput> inputs;  // frame: index into frameSeconds
-        bool complete = true;  // false when the rings no longer held its start
+        bool complete = true;               // false when the rings no longer held its start
     };
 
     static void RecordPointer(RecordedInput::Kind kind, Vec2 position);
