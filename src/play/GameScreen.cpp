@@ -266,11 +266,9 @@ void GameScreen::InitializePowerups() {
 }
 
 void GameScreen::OnPowerupButtonPressed(PowerupType type) {
-    const bool armed = ArmPowerup(type);
-    if (widgets) {
-        widgets->SetPowerupCount(ToInt(type), PlayerProgress::PowerupUnits(type));
-    }
-    if (!armed) {
+    const bool pressed = PressPowerupButton(type);
+    RefreshPowerupCounts();
+    if (!pressed) {
         OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
             if (auto* offer = dynamic_cast<IPowerupOffer*>(&popup)) {
                 offer->OfferPowerup(type);
@@ -587,6 +585,15 @@ void GameScreen::OnPlayerLost() {
     }
     playerLost = true;
     Log::Info(fmt::format("Level {} lost with a score of {}", ShownLevelNumber(), gameState.Score));
+    if (IsBoardStuck()) {
+        // No move or second can help a board without a chain: no offer to
+        // buy them, the level ends lost at once.
+        Log::Info("The board has no possible chain; the level ends without an offer");
+        PenalizePlayer();
+        OpenLosePopup();
+        AdRequests::ShowInterstitial();
+        return;
+    }
     StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
@@ -614,6 +621,10 @@ void GameScreen::BuyMoreMoves(OutOfMovesPopup& popup) {
     isOutOfTime = false;
     const bool timeLevel = levelData && levelData->limitType == LimitType::Time;
     const int price = timeLevel ? GameConfig.extraTimeCost : GameConfig.ExtraMovesCost;
+    if (IsBoardStuck()) {
+        GiveUp(popup);  // never coins for moves on a board without a chain
+        return;
+    }
     CoinsSystem& coins = CoinsSystem::Shared();
     if (coins.Coins() < price) {
         OpenCoinsPopup();
@@ -689,8 +700,11 @@ void GameScreen::RestartGame() {
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->Initialize();
     }
-    // An armed powerup or a booster sequence in flight ends with the attempt,
-    // and the last chain's tile is no booster target on the rebuilt board.
+    // An armed powerup goes back to the store unused; a booster sequence in
+    // flight ends with the attempt, and the last chain's tile is no booster
+    // target on the rebuilt board.
+    DisarmPowerup();
+    RefreshPowerupCounts();
     ResetBoosterAndPowerupSystems();
     oldTrans = nullptr;
     HidePowerupOverlayNow();
@@ -720,6 +734,11 @@ void GameScreen::PenalizePlayer() {
     }
 }
 
+void GameScreen::OnPowerupResolved() {
+    ForgetArmedPowerup();
+    DisablePowerupOverlay();
+}
+
 void GameScreen::EnablePowerupOverlay() {
     isPowerSelected = true;
     if (!powerupCanvas || !powerupImage || !powerupText) {
@@ -728,7 +747,7 @@ void GameScreen::EnablePowerupOverlay() {
     powerupCanvas->SetActive(true);
     Tweens::KillOf(powerupImage->gameObject());
     Tweens::KillOf(powerupText->gameObject());
-    Tweens::Fade(*powerupImage, 220.0f / 255.0f, 0.4f);
+    Tweens::Fade(*powerupImage, kPowerupDimAlpha, 0.4f);
     Tweens::Fade(*powerupText, 1.0f, 0.4f);
 }
 
@@ -874,6 +893,11 @@ bool GameScreen::IsBoardStuck() const {
 }
 
 void GameScreen::OnDestroy() {
+    // A powerup armed when the level is left was never used: its unit stays the player's.
+    if (armedPowerup) {
+        PowerupCharges::Set(*armedPowerup, PowerupCharges::Get(*armedPowerup) + 1);
+        armedPowerup.reset();
+    }
     AdPackage::GameController::SetWinPopUpActions({});
     if (coinsSubscription) {
         CoinsSystem::Shared().Unsubscribe(*coinsSubscription);

@@ -56,6 +56,8 @@ class GameScreen : public BaseScreen,
     static constexpr float kAwardStartDelay = 2.0f;
     // How long the shuffle banner stays.
     static constexpr float kShuffleBannerTime = 1.6f;
+    // How dark the powerup overlay dims the board.
+    static constexpr float kPowerupDimAlpha = 0.5f;
     // A time level always continues with this many seconds.
     static constexpr float kContinueSeconds = 30.0f;
 
@@ -63,6 +65,8 @@ class GameScreen : public BaseScreen,
     // The last tile of the latest chain: where booster creation puts a new booster.
     Transform* oldTrans = nullptr;
     bool isPowerSelected = false;
+    // The powerup armed now (its unit spent) until it acts or is put away.
+    std::optional<PowerupType> armedPowerup;
     // The powerup overlay: a dimming image and a hint, shown while a powerup is armed.
     GameObject* powerupCanvas = nullptr;
     Image* powerupImage = nullptr;
@@ -112,7 +116,8 @@ class GameScreen : public BaseScreen,
     void PenalizePlayer();
 
     void OnSettingsButtonPressed();
-    // A powerup button: arms the powerup with a unit in store, else offers to buy.
+    // A powerup button: arms the powerup with a unit in store (or puts the
+    // armed one away, its unit back), else offers to buy.
     void OnPowerupButtonPressed(PowerupType type);
     // The strip shows the stored units again (after a purchase).
     void RefreshPowerupCounts();
@@ -125,7 +130,7 @@ class GameScreen : public BaseScreen,
     const GameConfiguration& Configuration() const override { return GameConfig; }
     void SetLastChainTile(Transform* tile) override { oldTrans = tile; }
     Transform* LastChainTile() const override { return oldTrans; }
-    void OnPowerupResolved() override { DisablePowerupOverlay(); }
+    void OnPowerupResolved() override;
     LevelGoals& Goals() override { return goals; }
     const LevelGoals& Goals() const { return goals; }
     tb::GameState& State() override { return gameState; }
