@@ -656,6 +656,9 @@ void GameScreen::OpenLosePopup() {
 }
 
 Routine GameScreen::OpenLosePopupAsync(GameScreen* screen) {
+    // Over nothing else: a level lost at its start (a board no shuffle can
+    // solve) waits for its goals popup, whose closing would take the top entry.
+    co_await WaitUntil([screen] { return screen->BaseScreen::OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->_OnMouseUp();

@@ -105,8 +105,8 @@ TEST_F(GestureOwnershipTest, TwoPressesInOneFrameGoEachToItsOwnerInEitherOrder) 
         const char* name;
         bool buttonFirst;
     };
-    for (const Case& c : {Case{"the button, then the board", true},
-                          Case{"the board, then the button", false}}) {
+    for (const Case& c :
+         {Case{"the button, then the board", true}, Case{"the board, then the button", false}}) {
         SCOPED_TRACE(c.name);
         clicks = 0;
         PlayGrid(1, Rows(kBoard));
