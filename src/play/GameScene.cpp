@@ -20,7 +20,7 @@
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
 #include "play/InGameControls.h"
-#include "play/PowerupSelection.h"
+#include "play/StartLevel.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
@@ -153,12 +153,14 @@ void BuildGameScene() {
     Resources::Instantiate(kTopBarTemplate, &topObject.transform());
 
     GameScreen& screen = screenObject.AddComponent<GameScreen>();
-    screen.GameConfig = CurrentGameConfiguration();
     screen.Canvas = &canvas;
     screen.widgets = widgets ? widgets->GetComponent<GameWidgetsLayout>() : nullptr;
     screen.topCanvas = &topObject;
     screen.freeLivesChecker = &lives;
-    BuildPowerupOverlay(screen);
+    // The level the road into it asked for (level 1 when none was).
+    screen.Open(TakeLevelRequest(), CurrentGameConfiguration());
+    // The hint hides while a popup covers the board.
+    screen.Overlay().Build([&screen] { return screen.BaseScreen::OpenPopupCount() > 0; });
     screenObject.AddComponent<InGameControls>().screen = &screen;
 }
 

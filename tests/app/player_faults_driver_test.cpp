@@ -76,8 +76,9 @@ TEST_F(PlayerFaultsDriverTest, APressOnAPopupsButtonOverTheBoardNeverSetsOffTheA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir fresh;
-        auto run = Run(fresh, std::string("set-pref num_boosters_1 int 2\nset-pref num_boosters_0 int 1\n"
-                                   "start-level 4\nwait 4.5\nclick BombButton\nwait 1\ndump\n") +
+        auto run = Run(
+            fresh, std::string("set-pref num_boosters_1 int 2\nset-pref num_boosters_0 int 1\n"
+                               "start-level 4\nwait 4.5\nclick BombButton\nwait 1\ndump\n") +
                        c.presses + "wait 1.5\ndump\ncell down 0 8\ncell up 0 8\nwait 1\ndump\n");
         ASSERT_EQ(run.exitCode, 0) << run.lines.back();
         const auto dumps = Dumps(run);
@@ -97,9 +98,9 @@ TEST_F(PlayerFaultsDriverTest, APressOnAPopupsButtonOverTheBoardNeverSetsOffTheA
 TEST_F(PlayerFaultsDriverTest, ABoardNoShuffleCanSolveEndsTheLevelLostWithoutSellingMoves) {
     // Two by two in four colours: never a chain, whatever the shuffle.
     Write(6, {{"C0", "C1"}, {"C2", "C3"}}, {0, 1, 2, 3}, 10);
-    auto run = Run(
-        "set-pref num_coins int 500\nset-pref num_lives int 5\nset-pref num_boosters_0 int 1\n"
-        "start-level 6\nwait 4.5\ndump\nprefs\n");
+    auto run =
+        Run("set-pref num_coins int 500\nset-pref num_lives int 5\nset-pref num_boosters_0 int 1\n"
+            "start-level 6\nwait 4.5\ndump\nprefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 1u);

@@ -5,7 +5,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
+#include "progress/PlayerProgress.h"
 
 namespace tb::test {
 namespace {
@@ -39,8 +41,8 @@ class GestureOwnershipTest : public BoosterFixture {
         buttonAt = ScreenOf(column, row);
     }
     void ArmBomb() {
-        PowerupCharges::Set(PowerupType::Bomb, 1);
-        ASSERT_TRUE(ArmPowerup(PowerupType::Bomb));
+        PlayerProgress::AddPowerupUnits(PowerupType::Bomb, 1);
+        ASSERT_TRUE(ArmPowerup(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
         engine.Frames(1);
     }
     void Queue(PointerEvent::Kind kind, Vec2 at) { Pointer::Queue({kind, at}); }
@@ -78,7 +80,7 @@ TEST_F(GestureOwnershipTest, APressOnAButtonOverTheBoardNeverReachesTheBoard) {
     engine.Frames(3);
     EXPECT_EQ(clicks, 2) << "the dragged-off press is no click";
     EXPECT_EQ(Cells(), Rows(kBoard));
-    EXPECT_EQ(ArmedPowerup(), PowerupType::Bomb);
+    EXPECT_EQ(GameScreen::InScene()->Overlay().ArmedType(), PowerupType::Bomb);
     // A press on the board itself is the board's.
     QueueCell(Kind::Down, 1, 4);
     engine.Frames(1);
@@ -158,7 +160,7 @@ TEST_F(GestureOwnershipTest, APressOnTheButtonThatEndsAfterTheFrameOfABoardTapIs
     QueueCell(Kind::Up, 0, 4);
     engine.Frames(1);
     EXPECT_EQ(Cells(), settled) << "the rest of the button's press is not the board's";
-    EXPECT_EQ(ArmedPowerup(), PowerupType::Bomb);
+    EXPECT_EQ(GameScreen::InScene()->Overlay().ArmedType(), PowerupType::Bomb);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include "model/BoardEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Keys.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
+#include "progress/PlayerProgress.h"
 
 namespace tb::test {
 namespace {
@@ -17,8 +17,8 @@ class PowerupTest : public BoosterFixture {
   protected:
     // Arms the powerup as its button does, with one unit bought for it.
     void Arm(PowerupType type) {
-        PowerupCharges::Set(type, PowerupCharges::Get(type) + 1);
-        ASSERT_TRUE(ArmPowerup(type));
+        PlayerProgress::AddPowerupUnits(type, 1);
+        ASSERT_TRUE(ArmPowerup(type, &GameScreen::InScene()->Overlay()));
         engine.Frames(1);
     }
     void Down(int column, int row) {
@@ -32,6 +32,9 @@ class PowerupTest : public BoosterFixture {
     void Up(int column, int row) {
         Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(column, row)});
         engine.Frames(1);
+    }
+    static void SetUnits(PowerupType type, int units) {
+        PlayerProgress::AddPowerupUnits(type, units - PlayerProgress::PowerupUnits(type));
     }
     bool Armed(PowerupType type) {
         const char* names[] = {"CrusherPowerupResolutionSystem", "BombPowerupResolutionSystem",
@@ -172,7 +175,7 @@ TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
         ASSERT_EQ(Cells(), grid);
         Arm(c.powerup);
         EXPECT_TRUE(Input().inputLocked);  // chains are blocked while armed
-        EXPECT_TRUE(GameScreen::Instance->isPowerSelected);
+        EXPECT_TRUE(GameScreen::InScene()->Overlay().IsArmed());
         Down(c.tap.first, c.tap.second);
         if (c.result.empty()) {
             EXPECT_EQ(Cells(), grid);
@@ -193,8 +196,8 @@ TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
         EXPECT_EQ(Count("Booster"), 0);
         // No move is counted, and the overlay has faded with the settle.
         EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 0u);
-        EXPECT_FALSE(GameScreen::Instance->isPowerSelected);
-        EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+        EXPECT_FALSE(GameScreen::InScene()->Overlay().IsArmed());
+        EXPECT_FALSE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
     }
 }
 
@@ -289,12 +292,13 @@ TEST_F(PowerupTest, SwapByDragStillExchangesThePressedTileWithTheFirstOneReached
 TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
     PlayGrid(1, Rows(kBase));
     ecs::World& world = ecs::World::App();
-    GameScreen& screen = *GameScreen::Instance;
+    GameScreen& screen = *GameScreen::InScene();
     // Nothing owned: nothing armed, nothing spent (the button offers to buy).
-    PowerupCharges::Set(PowerupType::Bomb, 0);
-    EXPECT_FALSE(ArmPowerup(PowerupType::Bomb));
+    PlayerProgress::AddPowerupUnits(PowerupType::Bomb,
+                                    -PlayerProgress::PowerupUnits(PowerupType::Bomb));
+    EXPECT_FALSE(ArmPowerup(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
     EXPECT_EQ(world.Count<ResolveBombPowerupEvent>(), 0u);
-    EXPECT_FALSE(screen.isPowerSelected);
+    EXPECT_FALSE(screen.Overlay().IsArmed());
     EXPECT_EQ(Prefs::GetInt("num_boosters_1", -1), 0);
 
     struct Case {
@@ -309,37 +313,37 @@ TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
                            {PowerupType::ColorBomb, "num_boosters_3", "Select a tile"}}) {
         SCOPED_TRACE(c.key);
         Prefs::SetInt(c.key, 2);
-        EXPECT_TRUE(ArmPowerup(c.type));
+        EXPECT_TRUE(ArmPowerup(c.type, &GameScreen::InScene()->Overlay()));
         EXPECT_EQ(Prefs::GetInt(c.key, -1), 1);
-        EXPECT_TRUE(screen.isPowerSelected);
-        EXPECT_TRUE(screen.powerupCanvas->activeSelf());
-        EXPECT_EQ(screen.powerupText->text, c.hint);
+        EXPECT_TRUE(screen.Overlay().IsArmed());
+        EXPECT_TRUE(screen.Overlay().Canvas()->activeSelf());
+        EXPECT_EQ(screen.Overlay().Hint()->text, c.hint);
         engine.Frames(30);
         EXPECT_TRUE(Armed(c.type));
-        EXPECT_NEAR(screen.powerupImage->GetAlpha(), GameScreen::kPowerupDimAlpha, 1e-3);
-        EXPECT_NEAR(screen.powerupText->GetAlpha(), 1.0f, 1e-3);
+        EXPECT_NEAR(screen.Overlay().Dimming()->GetAlpha(), PowerupOverlay::kDimAlpha, 1e-3);
+        EXPECT_NEAR(screen.Overlay().Hint()->GetAlpha(), 1.0f, 1e-3);
     }
 }
 
 TEST_F(PowerupTest, ArmingTheArmedPowerupAgainSpendsNothingAndItActsOnce) {
     PlayGrid(1, Rows(kBase));
-    GameScreen& screen = *GameScreen::Instance;
-    PowerupCharges::Set(PowerupType::Crusher, 2);
-    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher));
-    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher));
+    GameScreen& screen = *GameScreen::InScene();
+    SetUnits(PowerupType::Crusher, 2);
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
     engine.Frames(1);
-    EXPECT_EQ(PowerupCharges::Get(PowerupType::Crusher), 1) << "one unit for one use";
+    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 1) << "one unit for one use";
     Down(2, 2);
     EXPECT_EQ(CountTokens("E"), 1);
     Up(2, 2);
     EXPECT_FALSE(Armed(PowerupType::Crusher));
-    EXPECT_EQ(ArmedPowerup(), std::nullopt);
+    EXPECT_EQ(GameScreen::InScene()->Overlay().ArmedType(), std::nullopt);
     // Fading out: still selected (the level timer holds) until it has gone.
-    EXPECT_TRUE(screen.isPowerSelected);
+    EXPECT_TRUE(screen.Overlay().IsArmed());
     engine.Frames(20);
-    EXPECT_FALSE(screen.isPowerSelected);
-    EXPECT_FALSE(screen.powerupCanvas->activeSelf());
-    EXPECT_EQ(PowerupCharges::Get(PowerupType::Crusher), 1);
+    EXPECT_FALSE(screen.Overlay().IsArmed());
+    EXPECT_FALSE(screen.Overlay().Canvas()->activeSelf());
+    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 1);
     // The next tap is a plain press on the board again.
     ASSERT_TRUE(Settle());
     const Grid settled = Cells();
@@ -364,36 +368,38 @@ TEST_F(PowerupTest, TheArmedPowerupIsPutAwayWithItsUnitBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayGrid(1, Rows(kBase));
-        PowerupCharges::Set(PowerupType::Bomb, 2);
-        PowerupCharges::Set(PowerupType::Crusher, 3);
-        ASSERT_TRUE(PressPowerupButton(PowerupType::Bomb));
+        SetUnits(PowerupType::Bomb, 2);
+        SetUnits(PowerupType::Crusher, 3);
+        ASSERT_TRUE(PressPowerupButton(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
         engine.Frames(1);
         ASSERT_TRUE(Armed(PowerupType::Bomb));
-        ASSERT_EQ(PowerupCharges::Get(PowerupType::Bomb), 1);
+        ASSERT_EQ(PlayerProgress::PowerupUnits(PowerupType::Bomb), 1);
         switch (c.way) {
             case Way::PressAgain:
-                EXPECT_TRUE(PressPowerupButton(PowerupType::Bomb));
+                EXPECT_TRUE(
+                    PressPowerupButton(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
                 break;
             case Way::Back:
                 Keys::QueueBack();
                 engine.Frames(1);
                 break;
             case Way::OtherButton:
-                EXPECT_TRUE(PressPowerupButton(PowerupType::Crusher));
+                EXPECT_TRUE(
+                    PressPowerupButton(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
                 break;
         }
         engine.Frames(30);
         EXPECT_FALSE(Armed(PowerupType::Bomb));
-        EXPECT_EQ(PowerupCharges::Get(PowerupType::Bomb), 2) << "the unit is back";
-        EXPECT_EQ(ArmedPowerup(), c.armedAfter);
-        EXPECT_EQ(GameScreen::Instance->OpenPopupCount(), 0) << "Back did not pause";
+        EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Bomb), 2) << "the unit is back";
+        EXPECT_EQ(GameScreen::InScene()->Overlay().ArmedType(), c.armedAfter);
+        EXPECT_EQ(GameScreen::InScene()->Session().OpenPopupCount(), 0) << "Back did not pause";
         if (c.armedAfter) {
             EXPECT_TRUE(Armed(*c.armedAfter));
-            EXPECT_EQ(PowerupCharges::Get(*c.armedAfter), 2);
-            EXPECT_TRUE(GameScreen::Instance->powerupCanvas->activeSelf());
+            EXPECT_EQ(PlayerProgress::PowerupUnits(*c.armedAfter), 2);
+            EXPECT_TRUE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
         } else {
             EXPECT_FALSE(Input().inputLocked);
-            EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+            EXPECT_FALSE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
             // The board takes chains again, and a tap no longer bombs.
             const Grid before = Cells();
             Down(2, 2);
@@ -406,12 +412,12 @@ TEST_F(PowerupTest, TheArmedPowerupIsPutAwayWithItsUnitBack) {
 TEST_F(PowerupTest, AnArmedPowerupWaitsWhileAPopupIsOpen) {
     PlayGrid(1, Rows(kBase));
     Arm(PowerupType::Bomb);
-    GameScreen::Instance->SetOpenPopupCount(1);
+    GameScreen::InScene()->Session().SetHeldPopupCount(1);
     Down(2, 2);
     Up(2, 2);
     EXPECT_EQ(Cells(), Rows(kBase));
     EXPECT_TRUE(Armed(PowerupType::Bomb));
-    GameScreen::Instance->SetOpenPopupCount(0);
+    GameScreen::InScene()->Session().SetHeldPopupCount(0);
     Down(2, 2);
     EXPECT_EQ(CountTokens("E"), 8);
 }
@@ -419,11 +425,11 @@ TEST_F(PowerupTest, AnArmedPowerupWaitsWhileAPopupIsOpen) {
 TEST_F(PowerupTest, RestartDisarmsAndHidesTheOverlay) {
     PlayGrid(1, Rows(kBase));
     Arm(PowerupType::Bomb);
-    GameScreen::Instance->RestartGame();
+    GameScreen::InScene()->RestartGame();
     engine.Frames(2);
     EXPECT_FALSE(Armed(PowerupType::Bomb));
-    EXPECT_FALSE(GameScreen::Instance->isPowerSelected);
-    EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+    EXPECT_FALSE(GameScreen::InScene()->Overlay().IsArmed());
+    EXPECT_FALSE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
     EXPECT_FALSE(Input().inputLocked);
 }
 
