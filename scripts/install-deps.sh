@@ -20,8 +20,9 @@ packages=(
   # the local HTTPS server of the remote-configuration tests (Python's standard
   # library http.server + ssl) and the certificates it is given, made by openssl
   python3 openssl
-  # window tests without a display
-  xvfb xauth
+  # window tests without a display, and the real mouse and keyboard events
+  # of the tests that play the game in a window
+  xvfb xauth xdotool
   # the shipped rounded font comes from here
   fonts-comfortaa
 )
