@@ -20,9 +20,13 @@ packages=(
   # the local HTTPS server of the remote-configuration tests (Python's standard
   # library http.server + ssl) and the certificates it is given, made by openssl
   python3 openssl
-  # window tests without a display, and the real mouse and keyboard events
-  # of the tests that play the game in a window
-  xvfb xauth xdotool
+  # window tests without a display
+  xvfb xauth
+  # the real-window end-to-end test (scripts/e2e.sh) and the tests that play the
+  # game in a window: X input and screenshots
+  xdotool imagemagick
+  # the sounds' encoder (Ogg Vorbis), run when the content's sounds are made
+  vorbis-tools
   # the shipped rounded font comes from here
   fonts-comfortaa
 )

@@ -353,7 +353,7 @@ Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
     co_await WaitUntil([flow] { return flow->screen.BaseScreen::OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
-        input->_OnMouseUp();
+        input->OnMouseUp();
     }
     flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
                                       [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });

@@ -210,7 +210,7 @@ void AdManager::RequestAds() {
     // The overlay goes as soon as nothing is left to wait for, and 5 s after
     // the menu at the latest: with ads off no app-open ad is due, so at once.
     Invoke("DestroyLoader", 5.0f, [this] { DestroyLoader(); });
-    Invoke("AppopneDelay", 2.5f, [this] { AppopneDelay(); });
+    Invoke("AppOpenDelay", 2.5f, [this] { AppOpenDelay(); });
     if (!AppAdData::ads_show_flag) {
         DestroyLoader();
     }
@@ -220,7 +220,7 @@ void AdManager::DestroyLoader() {
     DestroyLoadingOverlays();
 }
 
-void AdManager::AppopneDelay() {
+void AdManager::AppOpenDelay() {
     AppOpenShowAd();
     // The app-open ad is on screen now, or will not be: nothing is loading for the player.
     DestroyLoader();

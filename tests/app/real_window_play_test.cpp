@@ -149,8 +149,9 @@ TEST_F(RealWindowPlayTest, APlayerInAWindowMeetsNoneOfTheFaultsSeenBefore) {
         PlayPausePopupOverAnArmedBomb();
     }
     {
-        SCOPED_TRACE("the unlock field keeps its focus and text while the map glides and a "
-                     "popup closes");
+        SCOPED_TRACE(
+            "the unlock field keeps its focus and text while the map glides and a "
+            "popup closes");
         PlayUnlockFieldWhileTheMapGlidesAndAPopupCloses();
     }
 }
@@ -167,8 +168,9 @@ void RealWindowPlayTest::PlayPausePopupOverAnArmedBomb() {
     }
     std::ofstream(levels / "4.json") << test::LevelRecord(4, rows, {0, 1, 2}).dump();
     Launch({"--levels-dir", levels.Path().string()});
-    Step("set-pref num_boosters_1 int 2\nset-pref num_boosters_0 int 1\nstart-level 4\n"
-         "wait 4.5\n");
+    Step(
+        "set-pref num_boosters_1 int 2\nset-pref num_boosters_0 int 1\nstart-level 4\n"
+        "wait 4.5\n");
     // The bomb's button, then the pause button, then Continue off its middle
     // (over a tile), each a real click.
     ClickAt(205, 878);

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/InputRecording.h"
+
 namespace tb {
 namespace {
 
@@ -28,6 +30,8 @@ void AppLifecycle::SetInBackground(bool value) {
     if (s.inBackground == value) {
         return;
     }
+    InputRecording::RecordKey(value ? RecordedInput::Kind::Background
+                                    : RecordedInput::Kind::Foreground);
     s.inBackground = value;
     // A copy: a listener may add or remove listeners.
     const auto listeners = s.listeners;

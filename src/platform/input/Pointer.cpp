@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/InputRecording.h"
+
 namespace tb {
 namespace {
 
@@ -79,6 +81,11 @@ PointerView Pointer::World() {
 }
 
 void Pointer::Queue(PointerEvent event) {
+    InputRecording::RecordPointer(event.kind == PointerEvent::Kind::Down ? RecordedInput::Kind::Down
+                                  : event.kind == PointerEvent::Kind::Up
+                                      ? RecordedInput::Kind::Up
+                                      : RecordedInput::Kind::Move,
+                                  event.position);
     state().queued.push_back(event);
 }
 
