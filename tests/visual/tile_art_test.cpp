@@ -144,9 +144,9 @@ TEST(TileArtTest, TheTileColoursStayApartForColourBlindPlayers) {
             for (int b = a + 1; b < kTiles; ++b) {
                 const auto& p = means[static_cast<size_t>(a)];
                 const auto& q = means[static_cast<size_t>(b)];
-                const float full = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) +
-                                             (p[1] - q[1]) * (p[1] - q[1]) +
-                                             (p[2] - q[2]) * (p[2] - q[2]));
+                const float full =
+                    std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                              (p[2] - q[2]) * (p[2] - q[2]));
                 EXPECT_GT(full, 0.1f) << fmt::format("tile_color{} and tile_color{}", a + 1, b + 1);
             }
         }
