@@ -24,8 +24,8 @@ class LevelPaceTest : public ::testing::Test {
     LevelPaceTest() {
         // Colour 0 only in the middle row: one chain wins the level with
         // nineteen moves left, which the end-game award turns into boosters.
-        json record = test::LevelRecord(
-            1, {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}}, {5});
+        json record =
+            test::LevelRecord(1, {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}}, {5});
         record["Goals"][0]["Amount"] = 3;
         record["EndGameAward"] = true;
         std::ofstream(levels.Path() / "1.json") << record.dump();
@@ -68,8 +68,8 @@ class LevelPaceTest : public ::testing::Test {
 };
 
 TEST_F(LevelPaceTest, TheBoardTakesAChainWithinTwoSecondsOfTheLevelButton) {
-    const auto run = Run(std::string(kPressLevelButton) +
-                         "dump\nwait 2\nchain 0 1 1 1 2 1\nframes 10\ndump\n");
+    const auto run =
+        Run(std::string(kPressLevelButton) + "dump\nwait 2\nchain 0 1 1 1 2 1\nframes 10\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 2u);
@@ -108,8 +108,7 @@ TEST_F(LevelPaceTest, TheGoalsPopupClosesOnATapAnywhereOrByItselfSoon) {
         }
         ASSERT_GE(seen, 0) << "the goals were shown";
         ASSERT_GE(gone, 0) << "and went";
-        EXPECT_LE(gone - seen, c.gone)
-            << "shown at " << seen << ", gone at " << gone;
+        EXPECT_LE(gone - seen, c.gone) << "shown at " << seen << ", gone at " << gone;
     }
 }
 
