@@ -68,7 +68,7 @@ Routine LevelPurchases::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type
     if (screen->widgets) {
         screen->widgets->ShowPowerupNotice(
             BuyPowerupsPopup::PowerupSprite(type),
-            fmt::format("A free {}! Tap it to use it.", BuyPowerupsPopup::PowerupName(type)),
+            fmt::format("A free {}: tap it!", BuyPowerupsPopup::PowerupName(type)),
             kFreePowerupNoticeTime);
     }
     AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);
