@@ -5,6 +5,7 @@
 #include "board/ILevelInPlay.h"
 #include "board/ObjectPool.h"
 #include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
@@ -119,6 +120,10 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     }
     ReleaseHoles();
     board.ResetForLevel();
+    // The new board is the player's.
+    if (PlayerInputSystem* input = board.Input()) {
+        input->UnlockInput();
+    }
     levelData = level;
     ecs::World& world = ecs::World::App();
     board.Width = level.Width;
@@ -261,6 +266,14 @@ void LevelCreationSystem::ZoomMainCamera() {
     // (BoardFraming.h), smaller where it must be.
     board.DesignPixelsPerUnit = ScreenShape::kDesignWidth / (zoom * visibleWidth);
     mainCamera->orthographicSize = ScreenInsets::UsableHeight() / (2 * board.DesignPixelsPerUnit);
+}
+
+Board* BoardInPlay() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb

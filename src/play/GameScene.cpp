@@ -72,6 +72,7 @@ const GameConfiguration& CurrentGameConfiguration() {
 }
 
 void BuildGameScene() {
+    NotifyLevelStart();
     AddBoardSystems(Engine::Instance().Systems());
     PieceTemplates::Register();
 

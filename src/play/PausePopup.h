@@ -46,6 +46,8 @@ class PausePopup : public Popup {
     void OnQuitButtonPressed();
     void OnMusicButtonPressed();
     void OnSoundButtonPressed();
+    // "Report a problem": the replay file of this level, and where it went.
+    void OnReportButtonPressed();
 
     // The game's back step after the quit's interstitial: starts DelayAdOpen once.
     void StartDelayAdOpen();

@@ -81,7 +81,6 @@ class InGameTest : public ::testing::Test {
     }
     void TearDown() override {
         FileUtils::SetLevelsDirectory("");
-        AppLifecycle::SetInBackground(false);
         PopUpAndScreenTransition::Reset();
     }
 
