@@ -1,5 +1,7 @@
 #include "play/LevelEndFlow.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include <fmt/format.h>
@@ -119,6 +121,9 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
     flow->isPlacingAward = true;
     co_await WaitOrSkip(kAwardStartDelay, &flow->skipAwardWaits);
     int left = flow->Session().RemainingMoves();
+    const float step = left > 0 ? std::min(GameplayConstants::EndGameSequenceSpawnFrequency,
+                                           kAwardPlacingTime / static_cast<float>(left))
+                                : 0.0f;
     while (left > 0) {
         if (!flow->AwardOneBooster()) {
             Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
@@ -128,9 +133,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
         // The moves counter takes each award in a frame of its own.
         co_await NextFrame();
         if (!flow->skipAwardWaits) {
-            co_await WaitOrSkip(
-                GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime(),
-                &flow->skipAwardWaits);
+            co_await WaitOrSkip(step - GameTime::deltaTime(), &flow->skipAwardWaits);
         }
     }
     flow->isPlacingAward = false;

@@ -17,8 +17,11 @@ class WinPopup;
 // popup, and their end actions (close to the map, replay, next level).
 class LevelEndFlow {
   public:
-    // The award waits this long after its popup opens, then places one booster each step.
-    static constexpr float kAwardStartDelay = 2.0f;
+    // The award waits this long after its popup opens, then places one booster each step,
+    // all of them within kAwardPlacingTime, so that the outro stays short however many
+    // moves are left.
+    static constexpr float kAwardStartDelay = 0.6f;
+    static constexpr float kAwardPlacingTime = 0.6f;
 
     explicit LevelEndFlow(GameScreen& screen) : screen(screen) {}
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board/PlayerInputSystem.h"
+#include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -68,7 +69,7 @@ Routine LevelPurchases::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type
     if (screen->widgets) {
         screen->widgets->ShowPowerupNotice(
             BuyPowerupsPopup::PowerupSprite(type),
-            fmt::format("A free {}! Tap it to use it.", BuyPowerupsPopup::PowerupName(type)),
+            fmt::format("A free {}: tap it!", BuyPowerupsPopup::PowerupName(type)),
             kFreePowerupNoticeTime);
     }
     AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);
@@ -133,7 +134,7 @@ void LevelPurchases::ShowCoins(int coins) {
     GameObject* top = screen.topCanvas;
     if (GameObject* label = top ? FindDescendant(*top, "CoinsText") : nullptr) {
         if (auto* text = label->GetComponent<Text>()) {
-            text->text = fmt::format("{}", coins);
+            text->text = FormatThousands(coins);
         }
     }
 }

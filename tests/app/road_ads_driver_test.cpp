@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/HttpsTestServer.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -32,19 +33,23 @@ const json kAdsOn = {
     {"banner_ads_show_flag", "on"},
 };
 
-class RoadAdsDriverTest : public ::testing::Test {
+class RoadAdsDriverTest : public test::DriverTest {
   protected:
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-             "--config-url", server.Url(), "--ca-file", test::TestCertificates::Get().caFile,
-             "--app-version", "1.0.0", "--clock", "2026-12-24T10:00:00"},
-            "frames 3\nhttp-wait\n" + script);
+    std::vector<std::string> Options() const override {
+        return {"--headless",
+                "--config-url",
+                server.Url(),
+                "--ca-file",
+                test::TestCertificates::Get().caFile,
+                "--app-version",
+                "1.0.0",
+                "--clock",
+                "2026-12-24T10:00:00"};
     }
+    std::string Prelude() const override { return "frames 3\nhttp-wait\n"; }
 
     test::HttpsTestServer server{
         {.body = json{{"android", kAdsOn}, {"ios", json::object()}}.dump()}};
-    test::TempDir data;
 };
 
 TEST_F(RoadAdsDriverTest, TheDailyRewardGreetsThePlayerOnceTheAppOpenAdIsOver) {

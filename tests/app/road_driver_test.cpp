@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -24,7 +25,7 @@ using nlohmann::json;
 const std::vector<std::vector<std::string>> kOneMoveWin = {
     {"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}};
 
-class RoadDriverTest : public ::testing::Test {
+class RoadDriverTest : public test::DriverTest {
   protected:
     void SetUp() override {
         for (int number = 1; number <= 3; ++number) {
@@ -42,11 +43,10 @@ class RoadDriverTest : public ::testing::Test {
         }
     }
 
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
-                                   data.Path().string(), "--seed", "5", "--levels-dir",
-                                   levels.Path().string(), "--clock", "2026-12-24T10:00:00"},
-                                  script);
+    std::vector<std::string> Options() const override {
+        std::vector<std::string> options = LevelsOptions("5");
+        options.insert(options.end(), {"--clock", "2026-12-24T10:00:00"});
+        return options;
     }
 
     static std::vector<json> Values(const test::RunResult& run, const std::string& key) {
@@ -71,9 +71,6 @@ class RoadDriverTest : public ::testing::Test {
         }
         return json();
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 // The first minute: the menu greets a new player with the daily reward, play
