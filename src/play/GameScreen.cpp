@@ -8,6 +8,7 @@
 #include "board/BoosterEffects.h"
 #include "board/BoosterResolutionSystem.h"
 #include "board/CheckWinConditionSystem.h"
+#include "board/EndGameAward.h"
 #include "board/FillEmptySlotsSystem.h"
 #include "board/GameProgressionSystem.h"
 #include "board/GoalTrackingSystems.h"
@@ -26,6 +27,7 @@
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/GameplayConstants.h"
+#include "model/LevelStars.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -351,8 +353,7 @@ void GameScreen::OnPlayerWon() {
         levelData->EditedNumber = unlock.EditedNumber;
     }
     const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-    if (levelData->EndGameAward && moves && moves->NumRemainingMoves() >= 1 &&
-        levelData->limitType == LimitType::Move) {
+    if (moves && EndGameAward::Applies(*levelData, moves->NumRemainingMoves())) {
         StartRoutine(OpenEndGameAwardPopupAsync(this), "OpenEndGameAwardPopupAsync");
     } else {
         StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
@@ -369,31 +370,10 @@ Routine GameScreen::OpenEndGameAwardPopupAsync(GameScreen* screen) {
 
 bool GameScreen::AwardOneBooster() {
     auto* creation = BoardSystem<LevelCreationSystem>();
-    if (!creation) {
+    if (!creation ||
+        !EndGameAward::PlaceOneBooster(creation->GetBoard(), ecs::World::App(), Random::Shared())) {
         return false;
     }
-    Board& board = creation->GetBoard();
-    ecs::World& world = ecs::World::App();
-    // Only plain colour tiles take an award booster. Drawing among them (not
-    // among every cell until one fits) keeps a board with fewer such tiles
-    // than moves left from searching without end.
-    std::vector<std::size_t> eligible;
-    for (std::size_t i = 0; i < board.TileEntities.size() && i < board.TileGos.size(); ++i) {
-        const ecs::Entity entity = board.TileEntities[i];
-        if (!entity.IsNull() && world.IsAlive(entity) && board.TileGos[i] &&
-            world.Has<TileData>(entity) && !world.Has<BoosterData>(entity)) {
-            eligible.push_back(i);
-        }
-    }
-    if (eligible.empty()) {
-        return false;
-    }
-    const std::size_t cell = eligible[static_cast<std::size_t>(
-        Random::Shared().Range(0, static_cast<int>(eligible.size())))];
-    // DiagonalLeft, DiagonalRight, Cross or Star; never a plain line.
-    const auto type = static_cast<BoosterType>(Random::Shared().Range(2, 6));
-    TileUtils::AddBoosterToTile(board.TileGos[cell], type, world);
-    world.Create(MatchHappenedEvent{});
     SoundPlayer::PlaySoundFx("AwardBoosterPop");
     return true;
 }
@@ -425,18 +405,11 @@ void GameScreen::AdvanceEndGameSequence() {
     if (isPlacingAward) {
         return;  // the explosions start once every award booster is placed
     }
-    if (auto* creation = BoardSystem<LevelCreationSystem>(); creation && isPlayingEndGameSequence) {
-        ecs::World& world = ecs::World::App();
-        for (const ecs::Entity entity : creation->GetBoard().TileEntities) {
-            if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity) &&
-                HasBoosterResolution()) {
-                if (!world.Has<PendingBoosterData>(entity)) {
-                    world.Add<PendingBoosterData>(entity);
-                }
-                world.Create(ResolveBoostersData{});
-                return;
-            }
-        }
+    if (auto* creation = BoardSystem<LevelCreationSystem>();
+        creation && isPlayingEndGameSequence &&
+        EndGameAward::SetOffNextBooster(creation->GetBoard(), ecs::World::App(),
+                                        HasBoosterResolution())) {
+        return;
     }
     isPlayingEndGameSequence = false;
     StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
@@ -456,14 +429,7 @@ void GameScreen::OnWinPopupOpened(WinPopup& popup) {
     const int score = gameState.Score;
     const int edited = levelData->EditedNumber > 0 ? levelData->EditedNumber : shownLevelNumber;
     const int recorded = PlayerProgress::RecordedLevelNumber(levelData->Number, edited);
-    int stars = 0;
-    if (score >= levelData->Star3Score) {
-        stars = 3;
-    } else if (score >= levelData->Star2Score) {
-        stars = 2;
-    } else if (score >= levelData->Star1Score) {
-        stars = 1;
-    }
+    const int stars = StarsForScore(*levelData, score);
     if (stars < 3) {
         popup.SetStars(stars);
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "board/EndGameAward.h"
 #include "board/GameState.h"
 #include "board/ILevelInPlay.h"
 #include "board/ILevelWidgets.h"
@@ -53,7 +54,7 @@ class GameScreen : public BaseScreen,
     static constexpr const char* kNoSuchLevelText = GameplayConstants::NoSuchLevelText;
     static constexpr const char* kShuffleText = "No more moves \u2013 shuffling!";
     // The award waits this long after its popup opens, then places one booster each step.
-    static constexpr float kAwardStartDelay = 2.0f;
+    static constexpr float kAwardStartDelay = EndGameAward::kStartDelay;
     // How long the shuffle banner stays.
     static constexpr float kShuffleBannerTime = 1.6f;
     // A time level always continues with this many seconds.
