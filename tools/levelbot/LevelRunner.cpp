@@ -157,7 +157,8 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
                 break;
             }
         }
-        const Chain chain = choose(BoardView::Of(board, session.Goals()));
+        const BoardView view = BoardView::Of(board, session.Goals());
+        const Chain chain = choose(view);
         if (std::getenv("LEVELBOT_TRACE")) {
             fmt::print(stderr, "move {} moves {} score {} chain", result.MovesUsed,
                        moves.NumRemainingMoves(), session.State().Score);
@@ -169,6 +170,9 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
         if (chain.empty()) {
             break;
         }
+        if (observer) {
+            observer(view, chain);
+        }
         const int movesBefore = moves.NumRemainingMoves();
         const int scoreBefore = session.State().Score;
         Pointer::Queue({PointerEvent::Kind::Down, screenOf(chain.front())});
@@ -179,12 +183,12 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
         }
         Pointer::Queue({PointerEvent::Kind::Up, screenOf(chain.back())});
         engine->RunFrame();
-        if (observer) {
-            observer(chain);
-        }
         if (!input.inputLocked && moves.NumRemainingMoves() == movesBefore &&
             session.State().Score == scoreBefore && !session.Over()) {
             ++result.RefusedChains;
+            if (std::getenv("LEVELBOT_TRACE")) {
+                fmt::print(stderr, "refused: shuffles so far {}\n", session.Shuffles());
+            }
             if (result.RefusedChains > 3) {
                 break;
             }

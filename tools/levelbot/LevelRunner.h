@@ -46,8 +46,9 @@ class LevelRunner {
     explicit LevelRunner(PlayPacing pacing = {});
     ~LevelRunner();
 
-    // Called after every chain, with the chain drawn (for the agreement test).
-    using ChainObserver = std::function<void(const Chain&)>;
+    // Called with each chain chosen, the board at rest, just before the chain
+    // is drawn (for the test that the bot and the game agree).
+    using ChainObserver = std::function<void(const BoardView&, const Chain&)>;
 
     // Plays the level once: the board, its refills and the award come from
     // the root seed `seed`, the policy's choices from its own stream of it.

@@ -31,7 +31,8 @@ struct LevelFigures {
     double MeanStarsOnWin = 0;
     double ThreeStarShare = 0;  // of the wins
     double ShufflesPerGame = 0;
-    int Faults = 0;  // plays that timed out or had chains refused
+    int Faults = 0;         // plays whose board never came to rest
+    int RefusedChains = 0;  // chains drawn that the board did not take
 };
 
 LevelFigures Summarise(int level, PolicyKind policy, const std::vector<PlayResult>& plays);

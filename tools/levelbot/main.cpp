@@ -6,6 +6,10 @@
 // processes (this program again, with --worker-shard), one per job; a thread
 // per worker reads its lines. A play depends only on its level, policy and
 // seed, so the report is the same whatever the number of jobs.
+//
+// For looking into one play: LEVELBOT_ONE="level policy run" (policy 0 fair,
+// 1 random) plays just that one in this process, and LEVELBOT_TRACE=1 prints
+// every chain drawn and what kept a board from coming to rest.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,6 +57,7 @@ struct Options {
     int shard = -1;
     int shards = 1;
     bool quiet = false;
+    bool fairOnly = false;
 };
 
 std::uint64_t SeedFor(const Options& o, int level, int run) {
@@ -103,9 +108,8 @@ int RunWorker(const Options& o) {
             for (int run = 0; run < o.checkPlays && !won; ++run) {
                 const PlayResult r = runner.Play(*record, PolicyKind::Fair, SeedFor(o, level, run));
                 won = r.Won;
-                if (r.TimedOut || r.RefusedChains > 0) {
-                    fmt::print("problem {} the board did not take a chain or never came to rest\n",
-                               level);
+                if (r.TimedOut) {
+                    fmt::print("problem {} the board never came to rest\n", level);
                     break;
                 }
             }
@@ -115,6 +119,9 @@ int RunWorker(const Options& o) {
             }
         } else {
             for (const PolicyKind policy : {PolicyKind::Fair, PolicyKind::Random}) {
+                if (o.fairOnly && policy != PolicyKind::Fair) {
+                    continue;
+                }
                 for (int run = 0; run < o.runs; ++run) {
                     PlayRow row{level, policy, run,
                                 runner.Play(*record, policy, SeedFor(o, level, run))};
@@ -199,7 +206,7 @@ bool RunWorkers(const Options& o, const std::vector<std::string>& baseArgs, Coll
     // The progress line.
     const auto start = std::chrono::steady_clock::now();
     const int levels = o.last - o.first + 1;
-    const int plays = o.checkOnly ? 0 : levels * o.runs * 2;
+    const int plays = o.checkOnly ? 0 : levels * o.runs * (o.fairOnly ? 1 : 2);
     std::thread progress([&] {
         while (true) {
             int done = 0;
@@ -296,6 +303,7 @@ int main(int argc, char** argv) {
     app.add_option("--svg", o.svg, "where to write the report picture");
     app.add_option("--plays-out", o.playsOut, "where to write one line per play (for tuning)");
     app.add_flag("--quiet", o.quiet, "no progress line");
+    app.add_flag("--fair-only", o.fairOnly, "play the fair policy only (for tuning)");
     app.add_option("--worker-shard", o.shard)->group("");
     app.add_option("--worker-shards", o.shards)->group("");
     CLI11_PARSE(app, argc, argv);
@@ -341,6 +349,7 @@ int main(int argc, char** argv) {
             }
         }
         std::vector<LevelFigures> figures;
+        int refused = 0;
         for (std::size_t i = 0; i < collected.plays.size();) {
             std::size_t j = i;
             std::vector<PlayResult> results;
@@ -360,11 +369,17 @@ int main(int argc, char** argv) {
                 ++failures;
             }
             if (f.Faults > 0) {
-                fmt::print(stderr, "level {}: {} plays where the board refused a chain or never "
-                                   "came to rest\n",
-                           f.Level, f.Faults);
+                fmt::print(stderr, "level {}: {} {} plays where the board never came to rest\n",
+                           f.Level, f.Faults, PolicyName(f.Policy));
                 ++failures;
             }
+            refused += f.RefusedChains;
+        }
+        if (refused > 0 && !o.quiet) {
+            fmt::print(stderr,
+                       "levelbot: {} chains drawn were not taken by the board (the bot drew "
+                       "another)\n",
+                       refused);
         }
         const auto mechanics = FirstMechanics(o);
         if (!o.csv.empty()) {

@@ -249,12 +249,22 @@ def draft(n, seed=SEED):
                 if c["TileType"] == BLOCKER and c["BlockerType"] == GRASS:
                     grid[(x, y)] = cell(RANDOM, random_colour=rng.randrange(colours))
 
-    if not goals or "tiles" in features or "colour_tiles" in features or limit_type == 1 or (
+    # Few pieces to collect make a level of a handful of moves: a colour goal
+    # gives it a body.
+    small = sum(g["Amount"] for g in goals if g["Type"] in (3, 4)) < 8 and not any(
+        g["Type"] == 2 for g in goals)
+    if not goals or small or "tiles" in features or limit_type == 1 or (
             n > 60 and rng.random() < 0.3):
         amount = int(round((12 + rng.randint(0, 8)) * grade * growth))
         slots = rng.sample(range(colours), k=1 if rng.random() < 0.6 else 2)
         for s in slots:
             goals.append(goal(1, amount, random_colour=s))
+
+    # Slot goals count the slots that are left once every piece is placed.
+    for g in goals:
+        if g["Type"] == 2:
+            g["Amount"] = sum(1 for c in grid.values() if c["SlotType"] == g["SlotType"])
+    goals = [g for g in goals if g["Amount"] > 0]
 
     tiles = [grid[(x, y)] for y in range(h) for x in range(w)]
     return {
