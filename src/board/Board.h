@@ -102,8 +102,8 @@ class Board {
 
     // A level starts or restarts: drops every request and event the board's
     // systems raised before (the entity world outlives scenes), forgets the
-    // settle, shuffle and stuck state with a re-check still due, and hands
-    // the board to the player (input unlocked).
+    // settle, shuffle and stuck state with a re-check still due (the level's
+    // creation then hands the board to the player, input unlocked).
     void ResetForLevel();
 
     // The scene's pools, or null when the scene has none.

@@ -5,11 +5,11 @@
 #include "board/ILevelInPlay.h"
 #include "board/ObjectPool.h"
 #include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardRequests.h"
-#include "model/FileUtils.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -64,13 +64,14 @@ void LevelCreationSystem::OnUpdate(ecs::SystemContext& context) {
     if (!number) {
         return;
     }
-    std::optional<tb::LevelData> loaded = FileUtils::LoadLevel(*number);
-    if (!loaded) {
-        Log::Error(fmt::format("Level {} cannot be built: no valid record is stored as \"{}\"",
-                               *number, FileUtils::LevelResourcePath(*number)));
+    // The record was read once, by the level in play; the board builds from it.
+    const ILevelInPlay* level = board.LevelInPlay();
+    const tb::LevelData* record = level ? level->PlayedLevel() : nullptr;
+    if (!record || record->Number != *number) {
+        Log::Error(fmt::format("Level {} cannot be built: it is not the level in play", *number));
         return;
     }
-    CreateLevel(*loaded);
+    CreateLevel(*record);
 }
 
 void LevelCreationSystem::OnGameRestarted() {
@@ -117,6 +118,10 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     }
     ReleaseHoles();
     board.ResetForLevel();
+    // The new board is the player's.
+    if (PlayerInputSystem* input = board.Input()) {
+        input->UnlockInput();
+    }
     levelData = level;
     ecs::World& world = ecs::World::App();
     board.Width = level.Width;
@@ -258,6 +263,14 @@ void LevelCreationSystem::ZoomMainCamera() {
     // proportions, not the window's, decide how much of the board fits.
     mainCamera->orthographicSize =
         zoom * visibleWidth * (Camera::kReferenceHeight / Camera::kReferenceWidth) * 0.5f;
+}
+
+Board* BoardInPlay() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb

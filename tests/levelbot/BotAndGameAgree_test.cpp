@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "play/GameScene.h"
 #include "play/GameScreen.h"
+#include "play/LevelSession.h"
 #include "play/StartLevel.h"
 #include "progress/PlayerProgress.h"
 #include "shell/Popup.h"
@@ -78,19 +79,19 @@ TEST(LevelBotAgreesWithGame, SameChainsGiveTheSameBoardsScoreAndOutcome) {
         };
         for (std::size_t k = 0; k < chains.size(); ++k) {
             SCOPED_TRACE(k);
-            for (int frame = 0; frame < 600 && !(atRest() && GameScreen::Instance &&
-                                                   !GameScreen::Instance->TopPopup());
+            for (int frame = 0; frame < 600 && !(atRest() && GameScreen::InScene() &&
+                                                   !GameScreen::InScene()->TopPopup());
                  ++frame) {
                 // The start's popups (the goals, a free powerup's notice) are
                 // dismissed as a player would.
-                while (GameScreen::Instance && GameScreen::Instance->TopPopup()) {
-                    GameScreen::Instance->CloseCurrentPopup();
+                while (GameScreen::InScene() && GameScreen::InScene()->TopPopup()) {
+                    GameScreen::InScene()->CloseCurrentPopup();
                 }
                 engine.Frames(1);
             }
             engine.Frames(1);
             const Board& board = systems.Get<LevelCreationSystem>()->GetBoard();
-            ASSERT_EQ(Picture(BoardView::Of(board, GameScreen::Instance->Goals())), boards[k]);
+            ASSERT_EQ(Picture(BoardView::Of(board, GameScreen::InScene()->Session().Goals())), boards[k]);
             auto screenOf = [&](int index) {
                 return Camera::Main()->WorldToScreen(
                     board.TilePositions[static_cast<std::size_t>(index)]);
@@ -106,9 +107,9 @@ TEST(LevelBotAgreesWithGame, SameChainsGiveTheSameBoardsScoreAndOutcome) {
         }
         // The end: the award (when the level is won with moves left), then the popup.
         engine.Frames(60 * 20);
-        ASSERT_NE(GameScreen::Instance, nullptr);
-        EXPECT_EQ(GameScreen::Instance->State().Score, bot.Score);
-        const Popup* top = GameScreen::Instance->TopPopup();
+        ASSERT_NE(GameScreen::InScene(), nullptr);
+        EXPECT_EQ(GameScreen::InScene()->Session().State().Score, bot.Score);
+        const Popup* top = GameScreen::InScene()->TopPopup();
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->gameObject().name().find("Win") != std::string::npos, bot.Won)
             << top->gameObject().name();

@@ -1,19 +1,15 @@
 #include "BotSession.h"
 
 #include "board/BoardSystems.h"
-#include "board/BoosterCreationSystem.h"
 #include "board/BoosterEffects.h"
 #include "board/BoosterResolutionSystem.h"
 #include "board/EndGameAward.h"
-#include "board/FillEmptySlotsSystem.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
-#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
-#include "board/UpdateScoreSystem.h"
-#include "model/BoardEvents.h"
+#include "model/BoardRequests.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
@@ -54,23 +50,9 @@ bool BotSession::Begin() {
         particles->Initialize();
     }
     ecs::World::App().Create(CreateLevelEvent{level->Number});
+    // The board systems, as the game screen starts them.
     SetLevelSystemsEnabled(Engine::Instance().Systems(), true);
-    creation->Initialize();
-    if (auto* fill = BoardSystem<FillEmptySlotsSystem>()) {
-        fill->Initialize();
-    }
-    if (auto* input = BoardSystem<PlayerInputSystem>()) {
-        input->Initialize();
-    }
-    if (auto* score = BoardSystem<UpdateScoreSystem>()) {
-        score->Initialize();
-    }
-    if (auto* boosters = BoardSystem<BoosterCreationSystem>()) {
-        boosters->Initialize();
-    }
-    if (auto* resolution = BoardSystem<BoosterResolutionSystem>()) {
-        resolution->Initialize();
-    }
+    StartLevelSystems(Engine::Instance().Systems());
     if (auto* effects = BoosterEffects::Find()) {
         effects->Initialize();
     }
