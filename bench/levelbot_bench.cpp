@@ -28,8 +28,7 @@ void BM_BotMoves(benchmark::State& state) {
     std::uint64_t seed = 1;
     std::int64_t moves = 0;
     for (auto _ : state) {
-        const levelbot::PlayResult result =
-            runner.Play(*level, levelbot::PolicyKind::Fair, seed++);
+        const levelbot::PlayResult result = runner.Play(*level, levelbot::PolicyKind::Fair, seed++);
         moves += result.MovesUsed;
         benchmark::DoNotOptimize(result.Score);
     }

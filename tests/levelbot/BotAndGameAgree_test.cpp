@@ -80,7 +80,7 @@ TEST(LevelBotAgreesWithGame, SameChainsGiveTheSameBoardsScoreAndOutcome) {
         for (std::size_t k = 0; k < chains.size(); ++k) {
             SCOPED_TRACE(k);
             for (int frame = 0; frame < 600 && !(atRest() && GameScreen::InScene() &&
-                                                   !GameScreen::InScene()->TopPopup());
+                                                 !GameScreen::InScene()->TopPopup());
                  ++frame) {
                 // The start's popups (the goals, a free powerup's notice) are
                 // dismissed as a player would.
@@ -91,7 +91,8 @@ TEST(LevelBotAgreesWithGame, SameChainsGiveTheSameBoardsScoreAndOutcome) {
             }
             engine.Frames(1);
             const Board& board = systems.Get<LevelCreationSystem>()->GetBoard();
-            ASSERT_EQ(Picture(BoardView::Of(board, GameScreen::InScene()->Session().Goals())), boards[k]);
+            ASSERT_EQ(Picture(BoardView::Of(board, GameScreen::InScene()->Session().Goals())),
+                      boards[k]);
             auto screenOf = [&](int index) {
                 return Camera::Main()->WorldToScreen(
                     board.TilePositions[static_cast<std::size_t>(index)]);

@@ -18,17 +18,16 @@ LevelData Level(const std::vector<std::vector<std::string>>& rows, nlohmann::jso
 }
 
 nlohmann::json Goal(int type, int amount, const char* field = "SlotType", int value = 0) {
-    nlohmann::json goal = {{"Type", type},      {"ColorTileType", 0}, {"RandomColorTileType", 0},
-                           {"SlotType", 0},     {"BlockerType", 0},   {"CollectibleType", 0},
+    nlohmann::json goal = {{"Type", type},    {"ColorTileType", 0}, {"RandomColorTileType", 0},
+                           {"SlotType", 0},   {"BlockerType", 0},   {"CollectibleType", 0},
                            {"Amount", amount}};
     goal[field] = value;
     return goal;
 }
 
 TEST(LevelBotChecks, GoalsTheBoardCannotMeetAreNamed) {
-    const std::vector<std::vector<std::string>> board = {{"K1", "R0", "R1/2"},
-                                                         {"R1", "B1", "R2/2"},
-                                                         {"R2", "B0", "R1"}};
+    const std::vector<std::vector<std::string>> board = {
+        {"K1", "R0", "R1/2"}, {"R1", "B1", "R2/2"}, {"R2", "B0", "R1"}};
     struct Case {
         const char* name;
         nlohmann::json goals;
@@ -36,16 +35,24 @@ TEST(LevelBotChecks, GoalsTheBoardCannotMeetAreNamed) {
         std::string fault;  // empty: no problem
     };
     const std::vector<Case> cases = {
-        {"what the board holds", {Goal(2, 2, "SlotType", 2), Goal(3, 1, "BlockerType", 1)},
-         {{"K1", "R0", "R1/2"}, {"R1", "B1", "R2/2"}, {"R2", "R0", "R1"}}, ""},
+        {"what the board holds",
+         {Goal(2, 2, "SlotType", 2), Goal(3, 1, "BlockerType", 1)},
+         {{"K1", "R0", "R1/2"}, {"R1", "B1", "R2/2"}, {"R2", "R0", "R1"}},
+         ""},
         {"more jelly than the board has", {Goal(2, 3, "SlotType", 2)}, board, "slots"},
         {"a blocker type the board lacks", {Goal(3, 1, "BlockerType", 2)}, board, "blockers"},
-        {"more collectibles than there are", {Goal(4, 2, "CollectibleType", 1)},
-         {{"K1", "R0"}, {"R1", "R2"}, {"R0", "R1"}}, "collectibles"},
-        {"grass under a collectible", {Goal(4, 1, "CollectibleType", 1)},
-         {{"K1", "R0"}, {"R2", "R1"}, {"B0", "R1"}}, "grass"},
-        {"a fixed colour that never appears", {Goal(0, 5, "ColorTileType", 5)},
-         {{"R0", "R1"}, {"R1", "R2"}}, "colour 5"},
+        {"more collectibles than there are",
+         {Goal(4, 2, "CollectibleType", 1)},
+         {{"K1", "R0"}, {"R1", "R2"}, {"R0", "R1"}},
+         "collectibles"},
+        {"grass under a collectible",
+         {Goal(4, 1, "CollectibleType", 1)},
+         {{"K1", "R0"}, {"R2", "R1"}, {"B0", "R1"}},
+         "grass"},
+        {"a fixed colour that never appears",
+         {Goal(0, 5, "ColorTileType", 5)},
+         {{"R0", "R1"}, {"R1", "R2"}},
+         "colour 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,9 +73,8 @@ void ExpectDrawable(const BoardView& view, const Chain& chain) {
 }
 
 TEST(LevelBotPolicy, FindsOnlyDrawableChainsAndNoneWithoutThreeInTouch) {
-    const BoardView view = ViewOf({{"0", "1", "0", "1"},
-                                   {"0", "#", "1", "2"},
-                                   {"2", "0", "2", "2"}});
+    const BoardView view =
+        ViewOf({{"0", "1", "0", "1"}, {"0", "#", "1", "2"}, {"2", "0", "2", "2"}});
     const std::vector<Chain> chains = FindChains(view);
     ASSERT_FALSE(chains.empty());
     for (const Chain& chain : chains) {
@@ -89,8 +88,8 @@ struct ChoiceCase {
     const char* name;
     std::vector<std::vector<std::string>> rows;
     std::vector<GoalView> goals;
-    int expectedColour;     // of the chosen chain
-    bool expectBooster;     // the chosen chain sets a booster off
+    int expectedColour;  // of the chosen chain
+    bool expectBooster;  // the chosen chain sets a booster off
 };
 
 TEST(LevelBotPolicy, FairPolicyPrefersGoalsThenBoostersThenLength) {
@@ -106,19 +105,27 @@ TEST(LevelBotPolicy, FairPolicyPrefersGoalsThenBoostersThenLength) {
         // Colour 1 counts for the goal; the longer colour 0 chain does not.
         {"goal colour over a longer chain",
          {{"0", "0", "0", "0", "0"}, {"2", "3", "2", "3", "2"}, {"1", "1", "1", "3", "2"}},
-         {TileGoal(1, 10)}, 1, false},
+         {TileGoal(1, 10)},
+         1,
+         false},
         // Jelly under colour 2 is the open goal.
         {"slots of the goal",
          {{"0", "0", "0", "0"}, {"3", "1", "3", "1"}, {"2/", "2/", "2/", "3"}},
-         {jelly}, 2, false},
+         {jelly},
+         2,
+         false},
         // Colour 3 breaks the two stones of the goal.
         {"blockers of the goal",
          {{"0", "0", "0", "0", "0"}, {"1", "2", "1", "2", "1"}, {"S", "3", "3", "3", "S"}},
-         {stone}, 3, false},
+         {stone},
+         3,
+         false},
         // No goal tells them apart: the chain through a booster.
         {"booster over length",
          {{"0", "0", "0", "0"}, {"1", "2", "1", "2"}, {"3", "*3", "3", "2"}},
-         {}, 3, true},
+         {},
+         3,
+         true},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +160,8 @@ TEST(LevelBotPolicy, ChoicesRepeatWithTheirSeedAndRandomPolicyDrawsLegalChains) 
         }
     }
     Random random(7);
-    EXPECT_TRUE(ChooseChain(PolicyKind::Random, ViewOf({{"0", "1"}, {"1", "0"}}), random, 5).empty());
+    EXPECT_TRUE(
+        ChooseChain(PolicyKind::Random, ViewOf({{"0", "1"}, {"1", "0"}}), random, 5).empty());
 }
 
 }  // namespace

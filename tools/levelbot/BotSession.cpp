@@ -10,12 +10,12 @@
 #include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/BoardRequests.h"
+#include "model/GameplayConstants.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/GameTime.h"
-#include "model/GameplayConstants.h"
 
 namespace tb::levelbot {
 

@@ -55,46 +55,48 @@ std::vector<std::string> GoalProblems(const LevelData& level) {
     }
     for (const LevelGoalData& goal : level.Goals) {
         switch (goal.Type) {
-        case GoalType::CollectTiles: {
-            const auto& colours = level.AvailableColors;
-            const bool offered =
-                std::find(colours.begin(), colours.end(), goal.ColorTileType) != colours.end() ||
-                fixedColours[static_cast<std::size_t>(ToInt(goal.ColorTileType))];
-            if (!offered) {
-                problems.push_back(fmt::format("a goal collects colour {}, which never appears",
-                                               ToInt(goal.ColorTileType)));
+            case GoalType::CollectTiles: {
+                const auto& colours = level.AvailableColors;
+                const bool offered =
+                    std::find(colours.begin(), colours.end(), goal.ColorTileType) !=
+                        colours.end() ||
+                    fixedColours[static_cast<std::size_t>(ToInt(goal.ColorTileType))];
+                if (!offered) {
+                    problems.push_back(fmt::format("a goal collects colour {}, which never appears",
+                                                   ToInt(goal.ColorTileType)));
+                }
+                break;
             }
-            break;
-        }
-        case GoalType::CollectRandomTiles:
-            break;
-        case GoalType::CollectSlots: {
-            const int have = slots[static_cast<std::size_t>(ToInt(goal.SlotType))];
-            if (goal.SlotType == SlotType::Normal || have < goal.Amount) {
-                problems.push_back(fmt::format("a goal collects {} slots of type {}; the board has {}",
-                                               goal.Amount, ToInt(goal.SlotType),
-                                               goal.SlotType == SlotType::Normal ? 0 : have));
+            case GoalType::CollectRandomTiles:
+                break;
+            case GoalType::CollectSlots: {
+                const int have = slots[static_cast<std::size_t>(ToInt(goal.SlotType))];
+                if (goal.SlotType == SlotType::Normal || have < goal.Amount) {
+                    problems.push_back(fmt::format(
+                        "a goal collects {} slots of type {}; the board has {}", goal.Amount,
+                        ToInt(goal.SlotType), goal.SlotType == SlotType::Normal ? 0 : have));
+                }
+                break;
             }
-            break;
-        }
-        case GoalType::CollectBlockers: {
-            const int have = blockers[static_cast<std::size_t>(ToInt(goal.BlockerType))];
-            if (have < goal.Amount) {
-                problems.push_back(fmt::format(
-                    "a goal collects {} blockers of type {}; the board has {}", goal.Amount,
-                    ToInt(goal.BlockerType), have));
+            case GoalType::CollectBlockers: {
+                const int have = blockers[static_cast<std::size_t>(ToInt(goal.BlockerType))];
+                if (have < goal.Amount) {
+                    problems.push_back(
+                        fmt::format("a goal collects {} blockers of type {}; the board has {}",
+                                    goal.Amount, ToInt(goal.BlockerType), have));
+                }
+                break;
             }
-            break;
-        }
-        case GoalType::CollectCollectibles: {
-            const int have = collectibles[static_cast<std::size_t>(ToInt(goal.CollectibleType))];
-            if (have < goal.Amount) {
-                problems.push_back(fmt::format(
-                    "a goal collects {} collectibles of type {}; the board has {}", goal.Amount,
-                    ToInt(goal.CollectibleType), have));
+            case GoalType::CollectCollectibles: {
+                const int have =
+                    collectibles[static_cast<std::size_t>(ToInt(goal.CollectibleType))];
+                if (have < goal.Amount) {
+                    problems.push_back(
+                        fmt::format("a goal collects {} collectibles of type {}; the board has {}",
+                                    goal.Amount, ToInt(goal.CollectibleType), have));
+                }
+                break;
             }
-            break;
-        }
         }
     }
     return problems;

@@ -73,15 +73,14 @@ PlayResult LevelRunner::Play(const LevelData& level, PolicyKind policy, std::uin
 PlayResult LevelRunner::Replay(const LevelData& level, std::uint64_t seed,
                                const std::vector<Chain>& chains) {
     std::size_t next = 0;
-    return Run(
-        level, seed,
-        [&](const BoardView&) { return next < chains.size() ? chains[next++] : Chain{}; }, {});
+    return Run(level, seed,
+               [&](const BoardView&) { return next < chains.size() ? chains[next++] : Chain{}; },
+               {});
 }
 
 bool LevelRunner::OpensWithChain(const LevelData& level, std::uint64_t seed) {
     bool found = false;
-    Run(
-        level, seed,
+    Run(level, seed,
         [&](const BoardView& view) {
             found = !FindChains(view).empty();
             return Chain{};
@@ -136,7 +135,8 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
     };
 
     while (true) {
-        if (!runUntil([&] { return session.Over() || (board.HasBoard() && AtRest(board, input)); })) {
+        if (!runUntil(
+                [&] { return session.Over() || (board.HasBoard() && AtRest(board, input)); })) {
             if (std::getenv("LEVELBOT_TRACE")) {
                 fmt::print(stderr,
                            "no rest: locked {} exploding {} shuffling {} settleDue {} falls {} "

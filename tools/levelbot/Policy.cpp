@@ -19,8 +19,7 @@ bool Selectable(const CellView& cell) {
 
 class PathSearch {
   public:
-    explicit PathSearch(const BoardView& view)
-        : view(view), used(view.Cells.size(), false) {}
+    explicit PathSearch(const BoardView& view) : view(view), used(view.Cells.size(), false) {}
 
     void From(int start, std::vector<Chain>& out) {
         budget = kPathsPerStart;
@@ -70,15 +69,17 @@ class PathSearch {
 
 bool CountsForGoal(const GoalView& goal, const CellView& cell) {
     switch (goal.Type) {
-    case GoalType::CollectTiles:
-    case GoalType::CollectRandomTiles:
-        return cell.Kind == CellView::Piece::Colour && goal.Colour && *goal.Colour == cell.Colour;
-    case GoalType::CollectSlots:
-        return cell.Slot != SlotType::Normal && cell.Slot == goal.Slot;
-    case GoalType::CollectBlockers:
-        return cell.Kind == CellView::Piece::Blocker && cell.Blocker == goal.Blocker;
-    case GoalType::CollectCollectibles:
-        return cell.Kind == CellView::Piece::Collectible && cell.Collectible == goal.Collectible;
+        case GoalType::CollectTiles:
+        case GoalType::CollectRandomTiles:
+            return cell.Kind == CellView::Piece::Colour && goal.Colour &&
+                   *goal.Colour == cell.Colour;
+        case GoalType::CollectSlots:
+            return cell.Slot != SlotType::Normal && cell.Slot == goal.Slot;
+        case GoalType::CollectBlockers:
+            return cell.Kind == CellView::Piece::Blocker && cell.Blocker == goal.Blocker;
+        case GoalType::CollectCollectibles:
+            return cell.Kind == CellView::Piece::Collectible &&
+                   cell.Collectible == goal.Collectible;
     }
     return false;
 }

@@ -27,13 +27,13 @@ std::string_view PolicyName(PolicyKind kind);
 // The choices the fair policy weighs, written down so that a designer can
 // tune the stand-in player.
 struct FairWeights {
-    double PerGoalPiece = 3.0;     // a piece that counts for an open goal
-    double PerTile = 1.0;          // every tile of the chain
-    double BoosterEarned = 2.0;    // the chain is long enough to leave a booster
-    double BoosterSetOff = 4.0;    // per booster in the chain
-    double BlockerCleared = 0.5;   // a stone or wood next to the chain, no goal
-    double BelowCollectible = 2.0; // a cleared cell under an open collectible
-    double Noise = 1.5;            // a uniform draw in [0, Noise) per chain
+    double PerGoalPiece = 3.0;      // a piece that counts for an open goal
+    double PerTile = 1.0;           // every tile of the chain
+    double BoosterEarned = 2.0;     // the chain is long enough to leave a booster
+    double BoosterSetOff = 4.0;     // per booster in the chain
+    double BlockerCleared = 0.5;    // a stone or wood next to the chain, no goal
+    double BelowCollectible = 2.0;  // a cleared cell under an open collectible
+    double Noise = 1.5;             // a uniform draw in [0, Noise) per chain
 };
 
 // How the fair policy rates a chain (without its noise).

@@ -83,11 +83,10 @@ std::string ReportCsv(const std::vector<LevelFigures>& figures,
         "mean_stars_on_win,three_star_share_of_wins,shuffles_per_game,first_mechanic\n";
     for (const LevelFigures& f : figures) {
         const auto found = firstMechanics.find(f.Level);
-        out += fmt::format("{},{},{},{:.2f},{:.1f},{:.1f},{:.0f},{:.2f},{:.2f},{:.2f},{}\n", f.Level,
-                           PolicyName(f.Policy), f.Plays, f.WinRate, f.MeanMovesLeftOnWin,
+        out += fmt::format("{},{},{},{:.2f},{:.1f},{:.1f},{:.0f},{:.2f},{:.2f},{:.2f},{}\n",
+                           f.Level, PolicyName(f.Policy), f.Plays, f.WinRate, f.MeanMovesLeftOnWin,
                            f.BestFivePercentMoves, f.MeanScore, f.MeanStarsOnWin, f.ThreeStarShare,
-                           f.ShufflesPerGame,
-                           found == firstMechanics.end() ? "" : found->second);
+                           f.ShufflesPerGame, found == firstMechanics.end() ? "" : found->second);
     }
     return out;
 }
@@ -167,9 +166,10 @@ std::string ReportSvg(const std::vector<LevelFigures>& figures,
                 x(f.Level), y(f.WinRate), f.Level, 100 * f.WinRate);
         }
     }
-    svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" font-weight=\"bold\">Mechanics, by the "
-                       "level that first uses them</text>\n",
-                       kLeft, legendTop - 6);
+    svg += fmt::format(
+        "<text x=\"{}\" y=\"{:.1f}\" font-weight=\"bold\">Mechanics, by the "
+        "level that first uses them</text>\n",
+        kLeft, legendTop - 6);
     for (std::size_t i = 0; i < legend.size(); ++i) {
         svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" fill=\"#5a4fb0\">{}</text>\n", kLeft,
                            legendTop + kLegendLine * static_cast<double>(i + 1) - 4, legend[i]);

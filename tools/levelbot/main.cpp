@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "LevelChecks.h"
 #include "LevelRunner.h"
@@ -154,8 +154,8 @@ bool RunWorkers(const Options& o, const std::vector<std::string>& baseArgs, Coll
             return false;
         }
         std::vector<std::string> args = baseArgs;
-        args.insert(args.end(), {"--worker-shard", std::to_string(k), "--worker-shards",
-                                 std::to_string(jobs)});
+        args.insert(args.end(),
+                    {"--worker-shard", std::to_string(k), "--worker-shards", std::to_string(jobs)});
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -285,8 +285,9 @@ std::map<int, std::string> FirstMechanics(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays every level with a fair and a random policy, writes the difficulty "
-                 "report and checks every level"};
+    CLI::App app{
+        "Plays every level with a fair and a random policy, writes the difficulty "
+        "report and checks every level"};
     Options o;
     app.add_option("--levels-dir", o.levelsDir, "folder of the level records (default: shipped)");
     app.add_option("--first", o.first, "first level")->check(CLI::PositiveNumber);
@@ -319,9 +320,9 @@ int main(int argc, char** argv) {
         std::sscanf(one, "%d %d %d", &level, &policy, &run);
         auto record = FileUtils::LoadLevel(level);
         LevelRunner runner;
-        const PlayRow row{level, static_cast<PolicyKind>(policy), run,
-                          runner.Play(*record, static_cast<PolicyKind>(policy),
-                                      SeedFor(o, level, run))};
+        const PlayRow row{
+            level, static_cast<PolicyKind>(policy), run,
+            runner.Play(*record, static_cast<PolicyKind>(policy), SeedFor(o, level, run))};
         fmt::print("{}\n", FormatPlayRow(row));
         return 0;
     }
@@ -338,10 +339,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!o.checkOnly) {
-        std::sort(collected.plays.begin(), collected.plays.end(),
-                  [](const PlayRow& a, const PlayRow& b) {
-                      return std::tie(a.Level, a.Policy, a.Run) < std::tie(b.Level, b.Policy, b.Run);
-                  });
+        std::sort(
+            collected.plays.begin(), collected.plays.end(), [](const PlayRow& a, const PlayRow& b) {
+                return std::tie(a.Level, a.Policy, a.Run) < std::tie(b.Level, b.Policy, b.Run);
+            });
         if (!o.playsOut.empty()) {
             std::ofstream plays(o.playsOut);
             for (const PlayRow& row : collected.plays) {
@@ -353,7 +354,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < collected.plays.size();) {
             std::size_t j = i;
             std::vector<PlayResult> results;
-            while (j < collected.plays.size() && collected.plays[j].Level == collected.plays[i].Level &&
+            while (j < collected.plays.size() &&
+                   collected.plays[j].Level == collected.plays[i].Level &&
                    collected.plays[j].Policy == collected.plays[i].Policy) {
                 results.push_back(collected.plays[j].Result);
                 ++j;

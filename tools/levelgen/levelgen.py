@@ -16,8 +16,9 @@ The choices, for a designer to tune:
     introduced; later levels take more. Shapes cut holes and empty cells into
     the board.
   - Grass never stands above a playable cell (the board never refills below a
-    blocker and only the crusher breaks grass), and nothing but holes may lie
-    below a collectible's column other than breakable pieces.
+    blocker and only the crusher breaks grass); no blocker stands below a
+    collectible or where a column's refills come in.
+  - MAX_HEIGHT: boards fit the game screen on every screen shape.
 """
 
 import argparse
@@ -66,11 +67,18 @@ def colour_count(n, rng):
     return 5
 
 
+# The tallest board of each width that leaves the game screen room for its
+# goals, score and powerups on every screen shape the camera zooms are made for.
+MAX_HEIGHT = {5: 7, 6: 8, 7: 8, 8: 9, 9: 9}
+
+
 def board_size(n, rng):
     small = max(0.1, 0.6 - n / 250)
     if rng.random() < small:
-        return rng.randint(5, 7), rng.randint(6, 8)
-    return rng.randint(6, 9), rng.randint(7, 9)
+        w, h = rng.randint(5, 7), rng.randint(6, 8)
+    else:
+        w, h = rng.randint(6, 9), rng.randint(7, 9)
+    return w, min(h, MAX_HEIGHT[w])
 
 
 # Shapes: masks of holes (H) and empty cells (E) over the board.
@@ -241,13 +249,19 @@ def draft(n, seed=SEED):
             pass
         # "tiles": a colour goal below.
 
-    # Grass placed after collectibles could stand under one: drop such grass.
+    # Nothing falls past a blocker: none under a collectible, none where a
+    # column's refills come in (its first cell below the holes).
     for x in range(w):
-        if any(grid[(x, y)]["TileType"] == COLLECTIBLE for y in range(h)):
-            for y in range(h):
-                c = grid[(x, y)]
-                if c["TileType"] == BLOCKER and c["BlockerType"] == GRASS:
-                    grid[(x, y)] = cell(RANDOM, random_colour=rng.randrange(colours))
+        column = [(x, y) for y in range(h) if grid[(x, y)]["TileType"] != HOLE]
+        keep_clear = []
+        if column:
+            keep_clear.append(column[0])
+        if any(grid[c]["TileType"] == COLLECTIBLE for c in column):
+            keep_clear += column
+        for c in keep_clear:
+            if grid[c]["TileType"] == BLOCKER:
+                grid[c] = cell(RANDOM, random_colour=rng.randrange(colours),
+                               slot=grid[c]["SlotType"])
 
     # Few pieces to collect make a level of a handful of moves: a colour goal
     # gives it a body.
@@ -260,10 +274,13 @@ def draft(n, seed=SEED):
         for s in slots:
             goals.append(goal(1, amount, random_colour=s))
 
-    # Slot goals count the slots that are left once every piece is placed.
+    # Slot and blocker goals count what is left once every piece is placed.
     for g in goals:
         if g["Type"] == 2:
             g["Amount"] = sum(1 for c in grid.values() if c["SlotType"] == g["SlotType"])
+        elif g["Type"] == 3:
+            g["Amount"] = sum(1 for c in grid.values()
+                              if c["TileType"] == BLOCKER and c["BlockerType"] == g["BlockerType"])
     goals = [g for g in goals if g["Amount"] > 0]
 
     tiles = [grid[(x, y)] for y in range(h) for x in range(w)]

@@ -17,6 +17,7 @@ The tuning plays use their own seeds, not the report's.
 import argparse
 import json
 import math
+import os
 import subprocess
 import sys
 from pathlib import Path
@@ -31,16 +32,16 @@ GENEROUS = 120
 REDRAFTS = 4
 REDRAFT_STEP = 1000
 # The fair policy's target win rate per tier; the first ten levels are for learning.
-TARGET = {"easy": 0.74, "ordinary": 0.64, "tough": 0.52, "hard": 0.25}
+TARGET = {"easy": 0.70, "ordinary": 0.62, "tough": 0.52, "hard": 0.25}
 FIRST_LEVELS_TARGET = 0.95
-EARLY_TARGET = 0.76  # levels 11..20, except the hard ones
+EARLY_TARGET = 0.72  # levels 11..20, except the hard ones
 STAR1_QUANTILE = 0.03
 STAR2_QUANTILE = 0.42
 STAR3_QUANTILE = 0.75
 KEEP_LIMITS = range(1, 11)  # the first hand-made levels keep their limits
 # The band a level's measured win rate must fall in after tuning; outside it
 # the limit moves by one step and the level is measured again.
-BAND = {"first": (0.90, 1.0), "hard": (0.18, 0.32), "other": (0.45, 0.80)}
+BAND = {"first": (0.90, 1.0), "hard": (0.19, 0.31), "other": (0.46, 0.78)}
 REFINE_ROUNDS = 3
 
 
@@ -62,7 +63,7 @@ def band(n):
 def plays(bot, first, last, seed, limit_override=0, runs=RUNS):
     out = Path("/tmp/levelbot-tune-plays.txt")
     args = [bot, "--first", str(first), "--last", str(last), "--runs", str(runs), "--seed",
-            str(seed), "--plays-out", str(out), "--jobs", "6", "--fair-only", "--quiet"]
+            str(seed), "--plays-out", str(out), "--jobs", os.environ.get("JOBS", "6"), "--fair-only", "--quiet"]
     if limit_override:
         args += ["--limit-override", str(limit_override)]
     subprocess.run(args, check=False)
