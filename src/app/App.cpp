@@ -16,6 +16,8 @@
 #include "OutsideServices.h"
 #include "PopupCommands.h"
 #include "PowerupCommands.h"
+#include "ProblemReportWriter.h"
+#include "ReplayCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "ServiceCommands.h"
@@ -90,7 +92,8 @@ int RunApp(int argc, const char* const* argv) {
 
     // The services that outlive the engine, then the engine with its device's own.
     AppServices services;
-    InstallSettings(services, options.dataDir.empty() ? DefaultDataFolder() : options.dataDir);
+    const std::string dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    InstallSettings(services, dataFolder);
     if (clockStart) {
         InstallFixedClock(services, *clockStart);
     }
@@ -104,6 +107,21 @@ int RunApp(int argc, const char* const* argv) {
         InstallDeviceServices(deviceServices, engine.Device());
         RegisterScenes();
         ApplyBoardOptions(options);
+        std::string contentOptions;
+        if (!options.levelsDir.empty()) {
+            contentOptions += " --levels-dir " + options.levelsDir;
+        }
+        if (!options.gameConfig.empty()) {
+            contentOptions += " --game-config " + options.gameConfig;
+        }
+        ProblemReportWriter reports(
+            dataFolder,
+            [&out, scripted](const std::string& path) {
+                if (scripted) {
+                    out.Write({{"report", path}});
+                }
+            },
+            contentOptions.empty() ? contentOptions : contentOptions.substr(1));
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
             AddBoardCommands(driver);
@@ -114,6 +132,7 @@ int RunApp(int argc, const char* const* argv) {
             AddTransitionCommands(driver);
             AddServiceCommands(driver);
             AddMenuCommands(driver);
+            AddReplayCommands(driver, reports);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

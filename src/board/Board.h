@@ -35,6 +35,9 @@ class Board {
     // The world size of one colour tile (one cell), measured from the pools.
     float SpriteWidth = 1.0f;
     float SpriteHeight = 1.0f;
+    // Reference pixels per world unit at the configured zoom: the largest the
+    // board is drawn (BoardFraming.h draws it smaller where it must).
+    float DesignPixelsPerUnit = 0.0f;
 
     bool HasBoard() const { return !TileEntities.empty(); }
     int CellCount() const { return static_cast<int>(TileEntities.size()); }

@@ -16,6 +16,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tb {
@@ -258,11 +260,12 @@ void LevelCreationSystem::ZoomMainCamera() {
     }
     // A one-column board has no width between outer centres; keep one cell visible.
     const float visibleWidth = totalWidth > 0.0f ? totalWidth : board.SpriteWidth;
-    // The camera draws into the game's portrait area, which a window of
-    // another shape (a desktop's landscape window) shows letterboxed; its
-    // proportions, not the window's, decide how much of the board fits.
-    mainCamera->orthographicSize =
-        zoom * visibleWidth * (Camera::kReferenceHeight / Camera::kReferenceWidth) * 0.5f;
+    // The zoom is the share of the design width (1080) the outer centres
+    // span; on a screen of another shape the board keeps that size in
+    // reference pixels, and the game screen then fits it between its widgets
+    // (BoardFraming.h), smaller where it must be.
+    board.DesignPixelsPerUnit = ScreenShape::kDesignWidth / (zoom * visibleWidth);
+    mainCamera->orthographicSize = ScreenInsets::UsableHeight() / (2 * board.DesignPixelsPerUnit);
 }
 
 Board* BoardInPlay() {

@@ -24,6 +24,7 @@
 #include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
+#include "shell/ProblemReport.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundSettings.h"
 
@@ -215,6 +216,10 @@ void SettingsPopup::OnMusicSliderValueChanged() {
     SoundPlayer::SetMusicEnabled(currentMusic == 1);
 }
 
+void SettingsPopup::OnReportButtonPressed() {
+    ProblemReport::FromButton(ParentScreen);
+}
+
 void SettingsPopup::OnResetProgressButtonPressed() {
     BaseScreen* screen = ParentScreen;
     if (!screen) {
@@ -268,7 +273,8 @@ void RegisterEconomyPopupClasses() {
                           {"OnCloseButtonPressed", &BuyCoinsPopup::OnCloseButtonPressed}});
     PopupTemplates::RegisterPopupClass<SettingsPopup>(
         "SettingsPopup",
-        {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed}});
+        {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed},
+         {"OnReportButtonPressed", &SettingsPopup::OnReportButtonPressed}});
 }
 
 }  // namespace tb

@@ -50,6 +50,7 @@ const GameConfiguration& CurrentGameConfiguration() {
 }
 
 void BuildGameScene() {
+    NotifyLevelStart();
     BuildBoardSceneObjects();
 
     GameObject& background = GameObject::Create("Background");
