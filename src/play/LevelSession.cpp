@@ -7,6 +7,7 @@
 
 #include "board/BoardSystems.h"
 #include "board/BoosterEffects.h"
+#include "board/EndGameAward.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
@@ -221,8 +222,7 @@ void LevelSession::OnPlayerWon() {
         record->EditedNumber = unlock.EditedNumber;
     }
     // On a level with the end-game award, the moves left turn into boosters.
-    const bool award =
-        record->EndGameAward && record->limitType == LimitType::Move && RemainingMoves() >= 1;
+    const bool award = EndGameAward::Applies(*record, RemainingMoves());
     if (parts.EndFlow) {
         parts.EndFlow->OnLevelWon(award);
     }
