@@ -340,13 +340,14 @@ TEST_F(LevelFlowTest, TheAwardStopsWhenNoPlainTileIsLeftAndTheWinPopupStillOpens
 
 TEST_F(LevelFlowTest, ATapDuringTheAwardFinishesItSoonerWithTheSameBoosters) {
     Write({.number = 4, .limit = 6, .award = true});
-    const std::string start = std::string("start-level 4\nwait 4.2\n") + kMiddleRow + "wait 1.2\n";
-    auto waited = Run(start + "wait 1.5\ndump\n");
-    auto tapped = Run(start + "pointer down 540 1700\npointer up 540 1700\nwait 1.5\ndump\n");
+    const std::string start = std::string("start-level 4\nwait 4.2\n") + kMiddleRow + "wait 0.7\n";
+    auto waited = Run(start + "wait 0.3\ndump\n");
+    auto tapped = Run(start + "pointer down 540 1700\npointer up 540 1700\nwait 0.3\ndump\n");
     ASSERT_EQ(waited.exitCode, 0) << waited.lines.back();
     ASSERT_EQ(tapped.exitCode, 0) << tapped.lines.back();
     EXPECT_EQ(Count(tapped, "AwardBoosterPop"), 5);
-    EXPECT_EQ(Count(waited, "AwardBoosterPop"), 0) << "without the tap the award waits two seconds";
+    EXPECT_EQ(Count(waited, "AwardBoosterPop"), 0)
+        << "without the tap the award waits a moment longer";
 }
 
 TEST_F(LevelFlowTest,

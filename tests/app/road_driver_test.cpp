@@ -301,7 +301,8 @@ TEST_F(RoadDriverTest, TheUnlockFieldTakesAWholeLevelNumberAndIgnoresAnythingEls
         SCOPED_TRACE(c.typed);
         test::TempDir fresh;
         auto run = test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", fresh.Path().string()},
+            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", fresh.Path().string(),
+             "--developer"},
             fmt::format("set-pref next_level int 3\nscene 2\nwait 0.5\ntype UnlockField {}\n"
                         "click UnlockButton\nwait 0.5\nmap\nprefs\n",
                         c.typed));
@@ -313,6 +314,38 @@ TEST_F(RoadDriverTest, TheUnlockFieldTakesAWholeLevelNumberAndIgnoresAnythingEls
             EXPECT_EQ(prefs["last_selected_level"], c.nextLevel);
         } else {
             EXPECT_FALSE(prefs.contains("last_selected_level"));
+        }
+    }
+}
+
+TEST_F(RoadDriverTest, TheUnlockFieldIsADevelopersToolThatPlayersNeverSee) {
+    struct Case {
+        const char* name;
+        const char* option;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a player's build", "--no-developer", false},
+        {"asked for on the command line", "--developer", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh;
+        auto run = test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
+                                       fresh.Path().string(), c.option},
+                                      "set-pref next_level int 3\nscene 2\nwait 0.5\n"
+                                      "inspect UnlockField\ninspect UnlockButton\n");
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        for (const json& inspected : Values(run, "inspect")) {
+            EXPECT_EQ(inspected["active"], c.shown) << inspected["name"];
+        }
+        if (!c.shown) {
+            // Nothing to type into, nothing to press: the frontier stays where it is.
+            auto typed = test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-",
+                                             "--data-dir", fresh.Path().string(), c.option},
+                                            "scene 2\nwait 0.5\nclick UnlockButton\n");
+            EXPECT_EQ(typed.exitCode, 2);
+            EXPECT_EQ(Values(typed, "prefs").size(), 0u);
         }
     }
 }
