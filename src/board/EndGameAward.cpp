@@ -1,5 +1,6 @@
 #include "board/EndGameAward.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -8,10 +9,17 @@
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
+#include "model/GameplayConstants.h"
 #include "platform/core/Random.h"
 #include "platform/ecs/World.h"
 
 namespace tb::EndGameAward {
+
+float PlacingStep(int left) {
+    return left > 0 ? std::min(GameplayConstants::EndGameSequenceSpawnFrequency,
+                               kPlacingTime / static_cast<float>(left))
+                    : 0.0f;
+}
 
 bool Applies(const LevelData& level, int movesLeft) {
     return level.EndGameAward && movesLeft >= 1 && level.limitType == LimitType::Move;

@@ -18,8 +18,13 @@ namespace EndGameAward {
 
 // After the win, the award's popup opens after GameplayConstants'
 // EndGameAwardPopupDelay; the first booster is placed this long after that,
-// and each next one EndGameSequenceSpawnFrequency later.
-inline constexpr float kStartDelay = 2.0f;
+// then one booster each step, all of them within kPlacingTime, so that the
+// outro stays short however many moves are left.
+inline constexpr float kStartDelay = 0.6f;
+inline constexpr float kPlacingTime = 0.6f;
+
+// The wait between two award boosters when `left` are still to be placed.
+float PlacingStep(int left);
 
 // The award runs for a level that grants it, won by moves with moves left.
 bool Applies(const LevelData& level, int movesLeft);

@@ -91,7 +91,8 @@ void BuildGameScene() {
     screen.freeLivesChecker = &lives;
     // The level the road into it asked for (level 1 when none was).
     screen.Open(TakeLevelRequest(), CurrentGameConfiguration());
-    screen.Overlay().Build();
+    // The hint hides while a popup covers the board.
+    screen.Overlay().Build([&screen] { return screen.BaseScreen::OpenPopupCount() > 0; });
     screenObject.AddComponent<InGameControls>().screen = &screen;
 }
 

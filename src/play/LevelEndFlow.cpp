@@ -1,5 +1,7 @@
 #include "play/LevelEndFlow.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include <fmt/format.h>
@@ -89,6 +91,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
     flow->isPlacingAward = true;
     co_await WaitOrSkip(kAwardStartDelay, &flow->skipAwardWaits);
     int left = flow->Session().RemainingMoves();
+    const float step = EndGameAward::PlacingStep(left);
     while (left > 0) {
         if (!flow->AwardOneBooster()) {
             Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
@@ -98,9 +101,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
         // The moves counter takes each award in a frame of its own.
         co_await NextFrame();
         if (!flow->skipAwardWaits) {
-            co_await WaitOrSkip(
-                GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime(),
-                &flow->skipAwardWaits);
+            co_await WaitOrSkip(step - GameTime::deltaTime(), &flow->skipAwardWaits);
         }
     }
     flow->isPlacingAward = false;
@@ -266,6 +267,15 @@ void LevelEndFlow::LoseDecision(LosePopup& popup, int decision) {
 // --- Loss ----------------------------------------------------------------
 
 void LevelEndFlow::OnLevelLost() {
+    if (Session().IsBoardStuck()) {
+        // No move or second can help a board without a chain: no offer to
+        // buy them, the level ends lost at once.
+        Log::Info("The board has no possible chain; the level ends without an offer");
+        Session().TakeLife();
+        OpenLosePopup();
+        AdRequests::ShowInterstitial();
+        return;
+    }
     screen.StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
@@ -302,6 +312,9 @@ void LevelEndFlow::OpenLosePopup() {
 }
 
 Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
+    // Over nothing else: a level lost at its start (a board no shuffle can
+    // solve) waits for its goals popup, whose closing would take the top entry.
+    co_await WaitUntil([flow] { return flow->screen.BaseScreen::OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->OnMouseUp();

@@ -18,7 +18,8 @@ class WinPopup;
 // popup, and their end actions (close to the map, replay, next level).
 class LevelEndFlow {
   public:
-    // The award waits this long after its popup opens, then places one booster each step.
+    // The award waits this long after its popup opens, then places its boosters within
+    // EndGameAward::kPlacingTime, so that the outro stays short however many moves are left.
     static constexpr float kAwardStartDelay = EndGameAward::kStartDelay;
 
     explicit LevelEndFlow(GameScreen& screen) : screen(screen) {}

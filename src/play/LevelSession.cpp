@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "play/LevelEndFlow.h"
 #include "play/PowerupOverlay.h"
+#include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "progress/LivesSystem.h"
@@ -188,8 +189,10 @@ void LevelSession::Restart() {
     ClearOutcome();
     isOutOfTime = false;
     isPlayingEndGameSequence = false;
-    // An armed powerup or a booster sequence in flight ends with the attempt,
-    // and the last chain's tile is no booster target on the rebuilt board.
+    // An armed powerup goes back to the store unused; a booster sequence in
+    // flight ends with the attempt, and the last chain's tile is no booster
+    // target on the rebuilt board.
+    DisarmPowerup(parts.Overlay);
     if (Engine::Exists()) {
         ResetLevelSystems(Engine::Instance().Systems());
     }
@@ -260,6 +263,7 @@ bool LevelSession::IsPowerupArmed() const {
 }
 
 void LevelSession::OnPowerupResolved() {
+    ForgetArmedPowerup(parts.Overlay);
     if (parts.Overlay) {
         parts.Overlay->Disable();
     }

@@ -120,10 +120,11 @@ void BotSession::StartAward(Board& board) {
     waitFor(EndGameAward::kStartDelay);
     const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
     int left = moves ? moves->NumRemainingMoves() : 0;
+    const float step = EndGameAward::PlacingStep(left);
     while (left > 0 && EndGameAward::PlaceOneBooster(board, ecs::World::App(), Random::Shared())) {
         --left;
         engine.RunFrame();
-        waitFor(GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime());
+        waitFor(step - GameTime::deltaTime());
     }
     placingAward = false;
     AdvanceEndGameSequence();
