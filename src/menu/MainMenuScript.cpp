@@ -146,6 +146,7 @@ void MainMenuScript::OnBackClick() {
 
 void MainMenuScript::OnPolicyClick() {
     Links::OpenURL(GlobalVariables::policyURL());
+    ShowToast(kPolicyToast);
 }
 
 void MainMenuScript::OnMusicButtonPressed() {
