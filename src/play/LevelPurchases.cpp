@@ -6,6 +6,7 @@
 #include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
 #include "play/EndGamePopups.h"
@@ -79,6 +80,11 @@ void LevelPurchases::BuyMoreMoves(OutOfMovesPopup& popup) {
         return;
     }
     LevelSession& session = screen.Session();
+    if (session.IsBoardStuck()) {
+        // Never coins for moves on a board without a chain (its level ends lost).
+        Log::Warning("No moves are sold for a board without a possible chain");
+        return;
+    }
     session.ClearOutOfTime();
     if (!session.BuyExtraLimit()) {
         OpenCoinsPopup();
@@ -93,11 +99,9 @@ void LevelPurchases::BuyMoreMoves(OutOfMovesPopup& popup) {
 }
 
 void LevelPurchases::OnPowerupButtonPressed(PowerupType type) {
-    const bool armed = ArmPowerup(type, &screen.Overlay());
-    if (screen.widgets) {
-        screen.widgets->SetPowerupCount(ToInt(type), PlayerProgress::PowerupUnits(type));
-    }
-    if (!armed) {
+    const bool pressed = PressPowerupButton(type, &screen.Overlay());
+    RefreshPowerupCounts();
+    if (!pressed) {
         screen.OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
             if (auto* offer = dynamic_cast<IPowerupOffer*>(&popup)) {
                 offer->OfferPowerup(type);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -44,7 +45,7 @@ struct FixtureLevel {
 // A level played from its start to its end popup and beyond, through the
 // real executable: what the popups show, what their buttons do, and what is
 // stored afterwards, also for the next start of the app.
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public test::DriverTest {
   protected:
     void Write(const FixtureLevel& level) {
         json record = test::LevelRecord(level.number, level.rows, {5});
@@ -58,13 +59,7 @@ class LevelFlowTest : public ::testing::Test {
         std::ofstream(levels / fmt::format("{}.json", level.number)) << record.dump();
     }
 
-    test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv = {TB_EXECUTABLE,  "--headless",          "--script", "-",
-                                         "--data-dir",   data.Path().string(),  "--seed",   "7",
-                                         "--levels-dir", levels.Path().string()};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        return test::RunWithInput(argv, script);
-    }
+    std::vector<std::string> Options() const override { return LevelsOptions("7"); }
 
     static std::vector<json> Dumps(const test::RunResult& run) {
         return test::OutputValues(run, "dump");
@@ -97,9 +92,6 @@ class LevelFlowTest : public ::testing::Test {
         }
         return false;
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(LevelFlowTest, AWinRecordsStarsBestScoreAndUnlockingThatOnlyRiseAndSurviveARestart) {
