@@ -70,11 +70,16 @@ void Engine::RunFrame() {
         startSceneRequested_ = true;
         Scenes::Load(options_.startScene);
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begun = Clock::now();
     backend_->PollEvents();
     Pointer::BeginFrame();
     Keys::BeginFrame();
 
-    GameTime::Advance(backend_->FrameDelta());
+    const Clock::time_point waitBegun = Clock::now();
+    const float delta = backend_->FrameDelta();
+    const Clock::time_point waited = Clock::now();
+    GameTime::Advance(delta);
     scheduler_.BeginFrame(GameTime::time(), GameTime::frameCount());
 
     Scenes::ProcessPendingLoad();
@@ -92,6 +97,11 @@ void Engine::RunFrame() {
     scheduler_.TickEndOfFrame();
 
     graph_.DestroyMarked();
+    if (recordFrameTimes_) {
+        const std::chrono::duration<double, std::milli> work =
+            (waitBegun - begun) + (Clock::now() - waited);
+        frameTimes_.push_back(work.count());
+    }
 }
 
 void Engine::RunFrames(int count) {

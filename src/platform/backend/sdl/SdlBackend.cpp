@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/MixerAudio.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SpriteCache.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -90,6 +91,10 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
 
 Audio* SdlBackend::AudioDevice() {
     return audio_ && audio_->Ok() ? audio_.get() : nullptr;
+}
+
+long long SdlBackend::Rasterisations() const {
+    return view_ ? view_->Sprites().Rasterisations() : 0;
 }
 
 SdlBackend::~SdlBackend() {
