@@ -241,14 +241,27 @@ void SdlRenderer::Render(SceneGraph& graph) {
             ? SDL_FRect{0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)}
             : SDL_FRect{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
                         ToPixels(Camera::kReferenceHeight)};
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
-                           255);
-    SDL_RenderFillRectF(renderer_, &filled);
-    Note("", 0, 0, filled, false);
+    const std::vector<Graphic*> order = UiInput::DrawOrder();
+    // Every sprite the frame draws, or that lies hidden under a curtain, is
+    // handed to the workers first; drawing then waits only for the slowest.
+    preparing_ = true;
+    ClipToScreen();
+    DrawSprites(graph);
+    DrawUi(order, 0);
+    preparing_ = false;
+    const size_t cover = FindCover(order);
+    if (cover == 0) {
+        SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
+                               Byte(background.b), 255);
+        SDL_RenderFillRectF(renderer_, &filled);
+        Note("", 0, 0, filled, false);
+    }
     ClipToScreen();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawSprites(graph);
-    DrawUi();
+    if (cover == 0) {
+        DrawSprites(graph);
+    }
+    DrawUi(order, cover);
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_->DropComposedNotDrawnLately();
 }
@@ -322,6 +335,10 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
         {1.0f, static_cast<float>(output_.width) / w, static_cast<float>(output_.height) / h});
     const int rw = std::max(1, static_cast<int>(w * fit)),
               rh = std::max(1, static_cast<int>(h * fit));
+    if (preparing_) {
+        sprites_->Prepare(sprite.sprite, rw, rh);
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->Get(sprite.sprite, rw, rh);
     if (!texture) {
         return;
@@ -359,6 +376,10 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
     const int ph = static_cast<int>(std::ceil(y1)) - py0;
     const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h, static_cast<float>(pw) / w,
                                  static_cast<float>(ph) / h};
+    if (preparing_) {
+        sprites_->PreparePart(sprite, part, pw, ph);
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->GetPart(sprite, part, pw, ph);
     if (!texture) {
         return;
@@ -377,6 +398,10 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     // at every size.
     const float ppu = camera.PixelsPerUnit();
     const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
+    if (preparing_) {
+        sprites_->Prepare(burst.sprite, full, full);
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->Get(burst.sprite, full, full);
     if (!texture) {
         return;
@@ -400,12 +425,50 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     }
 }
 
-void SdlRenderer::DrawUi() {
+size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) const {
+    for (size_t i = order.size(); i-- > 0;) {
+        const auto* image = dynamic_cast<const Image*>(order[i]);
+        if (!image || Byte(image->color.a) < 255 || image->fillAmount < 1 ||
+            image->gameObject().transform().rotation() != 0 ||
+            ScrollView::ClipOf(image->gameObject())) {
+            continue;
+        }
+        if (!image->sprite.empty() &&
+            (image->sliceBorder > 0 || !sprites_->KnownOpaque(image->sprite))) {
+            continue;
+        }
+        if (const auto* layout = image->gameObject().GetComponent<RectTransform>()) {
+            const Vec2 scale = layout->LossyScale();
+            if (scale.x != 1 || scale.y != 1) {
+                continue;
+            }
+        }
+        // Drawn with the covering mapping in a window with bars, else the screen's.
+        const bool backdrop = bars_ && IsBackdrop(*image);
+        if (bars_ && !backdrop) {
+            continue;
+        }
+        const Mapping& mapping = backdrop ? cover_ : fit_;
+        const Rect rect = image->FilledRect();
+        const float left = mapping.offsetX + rect.x * mapping.scale;
+        const float top = mapping.offsetY + rect.y * mapping.scale;
+        const float right = left + rect.width * mapping.scale;
+        const float bottom = top + rect.height * mapping.scale;
+        if (left <= 0 && top <= 0 && right >= static_cast<float>(output_.width) &&
+            bottom >= static_cast<float>(output_.height)) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from) {
     const SDL_Rect screen{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                           static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
                           static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
     bool clipped = false;
-    for (Graphic* graphic : UiInput::DrawOrder()) {
+    for (size_t i = from; i < order.size(); ++i) {
+        Graphic* graphic = order[i];
         if (graphic->color.a <= 0) {
             continue;
         }
@@ -460,6 +523,9 @@ void SdlRenderer::DrawImage(const Image& image) {
     const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
                            ToPixels(filled.width), ToPixels(filled.height)};
     if (image.sprite.empty()) {
+        if (preparing_) {
+            return;
+        }
         const Color c = image.color;
         // An opaque panel is filled without blending.
         SDL_SetRenderDrawBlendMode(renderer_,
@@ -478,6 +544,10 @@ void SdlRenderer::DrawImage(const Image& image) {
     if (covering_ && (w > output_.width || h > output_.height)) {
         // A backdrop scaled past the window's edges (it is never partly filled).
         DrawVisiblePart(image.sprite, image.color, target.x, target.y, w, h, Bounds());
+        return;
+    }
+    if (preparing_) {
+        sprites_->Prepare(image.sprite, w, h);
         return;
     }
     const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
@@ -518,6 +588,10 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     }
     const int w = std::max(1, static_cast<int>(std::lround(ToPixels(natural->first))));
     const int h = std::max(1, static_cast<int>(std::lround(ToPixels(natural->second))));
+    if (preparing_) {
+        sprites_->Prepare(image.sprite, w, h);
+        return true;
+    }
     const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
     if (!texture) {
         return false;
@@ -619,7 +693,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
 }
 
 void SdlRenderer::DrawText(const Text& text) {
-    if (text.text.empty()) {
+    if (preparing_ || text.text.empty()) {
         return;
     }
     const Rect rect = text.ScreenRect();

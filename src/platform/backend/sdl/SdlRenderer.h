@@ -21,6 +21,7 @@ class Image;
 class ParticleBurst;
 class Camera;
 class SpriteRenderer;
+class Graphic;
 
 // Draws the scene through an SDL renderer: the camera's background, the
 // world's sprites and particle bursts by sorting order, then the UI canvases.
@@ -81,7 +82,12 @@ class SdlRenderer {
     void DrawSprites(SceneGraph& graph);
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
     void DrawBurst(const ParticleBurst& burst, const Camera& camera);
-    void DrawUi();
+    // Draws the UI graphics of `order` from index `from` on.
+    void DrawUi(const std::vector<Graphic*>& order, size_t from);
+    // The index of the topmost graphic that hides the whole output (an
+    // opaque curtain or fill over the window), or 0 when none does: what
+    // lies under it is not drawn.
+    size_t FindCover(const std::vector<Graphic*>& order) const;
     // Whether the image fills the bars too (the rule above).
     bool IsBackdrop(const Image& image) const;
     void DrawImage(const Image& image);
@@ -115,6 +121,9 @@ class SdlRenderer {
     Mapping fit_, cover_;
     bool bars_ = false;      // the screen leaves bars in the output
     bool covering_ = false;  // cover_ is the current mapping
+    // While set, nothing is drawn: the sprites the frame needs are only
+    // handed to the cache's workers, all at once, before the frame draws.
+    bool preparing_ = false;
 };
 
 }  // namespace tb

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <regex>
 #include <sstream>
 #include <vector>
 
 #include "platform/backend/sdl/ContentFile.h"
+#include "platform/backend/sdl/SvgWorkers.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -26,6 +29,10 @@ constexpr int kFramesAtRest = 4;
 constexpr size_t kBandBytes = 2u << 20;
 // Part fractions are keyed in steps this fine.
 constexpr float kPartSteps = 65536.0f;
+
+size_t TextureBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
 
 int PartKey(float fraction) {
     return static_cast<int>(std::lround(fraction * kPartSteps));
@@ -81,34 +88,222 @@ std::optional<std::string> CroppedSvg(const std::string& svg, SpriteCache::Part 
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
-size_t TextureBytes(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+SDL_Surface* LoadSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* memory = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, height) : nullptr;
+    if (memory) {
+        SDL_RWclose(memory);
+    }
+    return surface;
 }
 
-bool IsOpaque(SDL_Surface* surface) {
-    const Uint32 mask = surface->format->Amask;
-    if (mask == 0) {
-        return true;
+// The part at exactly w x h, a big one in bands of rows copied into one
+// surface: the same pixels as the bands the main thread uploads one by one.
+SDL_Surface* BandedSurface(const std::string& svg, SpriteCache::Part part, int width, int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    if (bandRows >= height) {
+        const std::optional<std::string> cropped = CroppedSvg(svg, part, width, height);
+        return cropped ? LoadSvg(*cropped, width, height) : nullptr;
     }
-    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
-        return false;
+    SDL_Surface* result = nullptr;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const SpriteCache::Part band{part.x, part.y + part.height * top / height, part.width,
+                                     part.height * rows / height};
+        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
+        SDL_Surface* surface = cropped ? LoadSvg(*cropped, width, rows) : nullptr;
+        const bool fits = surface && surface->w == width && surface->h == rows &&
+                          surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface);
+        if (fits && !result) {
+            result = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+        }
+        const bool placed = fits && result && result->format->format == surface->format->format;
+        if (placed) {
+            for (int y = 0; y < rows; ++y) {
+                std::memcpy(static_cast<Uint8*>(result->pixels) + (top + y) * result->pitch,
+                            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                            rowBytes);
+            }
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (!placed) {
+            if (result) {
+                SDL_FreeSurface(result);
+            }
+            return nullptr;
+        }
     }
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & mask) != mask) {
-                return false;
+    return result;
+}
+
+// What the main thread would rasterise for the sprite (see RasteriseAt and
+// GetPart), made as a surface on any thread.
+SDL_Surface* RasteriseSurface(const std::string& svg, std::optional<SpriteCache::Part> part,
+                              int width, int height) {
+    if (part) {
+        return BandedSurface(svg, *part, width, height);
+    }
+    if (TextureBytes(width, height) > kBandBytes) {
+        if (SDL_Surface* banded = BandedSurface(svg, SpriteCache::Part{}, width, height)) {
+            return banded;
+        }
+    }
+    SDL_Surface* surface = LoadSvg(svg, width, height);
+    if (surface && (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
+        if (const std::optional<std::string> stretched =
+                CroppedSvg(svg, SpriteCache::Part{}, width, height)) {
+            if (SDL_Surface* exact = LoadSvg(*stretched, width, height)) {
+                SDL_FreeSurface(surface);
+                surface = exact;
             }
         }
     }
-    return true;
+    return surface;
+}
+
+// Workers beside the main thread: a few, leaving a core to the rest of the game.
+int WorkerThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 3u));
 }
 
 }  // namespace
 
+struct SpriteCache::Pending {
+    std::shared_ptr<SvgWorkers::Job> job;
+    std::string sprite;
+    std::pair<int, int> size;
+};
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
+    : renderer_(renderer),
+      budgetBytes_(budgetBytes),
+      workers_(std::make_unique<SvgWorkers>(WorkerThreads())) {}
+
 SpriteCache::~SpriteCache() {
     Clear();
+    workers_.reset();
+}
+
+void SpriteCache::BeginFrame() {
+    ++frame_;
+    for (auto pending = pending_.begin(); pending != pending_.end();) {
+        const auto next = std::next(pending);
+        if (workers_->Done(*pending->second.job)) {
+            AdoptFinished(pending);
+        }
+        pending = next;
+    }
+}
+
+SpriteCache::Key SpriteCache::WholeKey(const std::string& sprite, int width, int height) const {
+    return Key{sprite, SizeClass(width), SizeClass(height), 0, 0, 0, 0};
+}
+
+SpriteCache::Key SpriteCache::PartKeyOf(const std::string& sprite, Part part, int width,
+                                        int height) const {
+    return Key{sprite,          width,           height, PartKey(part.x), PartKey(part.y),
+               PartKey(part.width), PartKey(part.height)};
+}
+
+void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part,
+                        int width, int height) {
+    auto job = workers_->Start([svg, part, width, height] {
+        return RasteriseSurface(svg, part, width, height);
+    });
+    pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}};
+}
+
+void SpriteCache::Prepare(const std::string& sprite, int width, int height) {
+    if (width <= 0 || height <= 0 || sprite.empty()) {
+        return;
+    }
+    const Key key = WholeKey(sprite, width, height);
+    if (entries_.contains(key) || pending_.contains(key)) {
+        return;
+    }
+    if (const std::string* svg = Source(sprite)) {
+        Start(key, *svg, std::nullopt, width, height);
+    }
+}
+
+void SpriteCache::PreparePart(const std::string& sprite, Part part, int width, int height) {
+    if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
+        return;
+    }
+    const Key key = PartKeyOf(sprite, part, width, height);
+    if (entries_.contains(key) || pending_.contains(key)) {
+        return;
+    }
+    if (const std::string* svg = Source(sprite)) {
+        Start(key, *svg, part, width, height);
+    }
+}
+
+bool SpriteCache::Adopt(const Key& key) {
+    const auto pending = pending_.find(key);
+    if (pending == pending_.end()) {
+        return false;
+    }
+    workers_->Finish(*pending->second.job);
+    const bool made = pending->second.job->surface != nullptr;
+    AdoptFinished(pending);
+    return made;
+}
+
+void SpriteCache::AdoptFinished(std::map<Key, Pending>::iterator pending) {
+    const Key key = pending->first;
+    SDL_Surface* surface = pending->second.job->surface;
+    const bool opaque = pending->second.job->opaque;
+    const std::pair<int, int> size = pending->second.size;
+    pending_.erase(pending);
+    if (!surface || entries_.contains(key)) {
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        return;
+    }
+    const size_t incoming = TextureBytes(surface->w, surface->h);
+    KeepWithinBudget(incoming);
+    Texture texture;
+    texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture.texture) {
+        ++rasterisations_;
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+        texture.width = surface->w;
+        texture.height = surface->h;
+        texture.opaque = opaque;
+    }
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        return;
+    }
+    NoteOpacity(std::get<0>(key), opaque);
+    Store(key, texture);
+    entries_[key].size = size;
+}
+
+void SpriteCache::DropPending() {
+    for (auto& [key, pending] : pending_) {
+        workers_->Finish(*pending.job);
+        if (pending.job->surface) {
+            SDL_FreeSurface(pending.job->surface);
+        }
+    }
+    pending_.clear();
+}
+
+void SpriteCache::NoteOpacity(const std::string& sprite, bool opaque) {
+    auto& [seenOpaque, seenTransparent] = opacity_[sprite];
+    (opaque ? seenOpaque : seenTransparent) = true;
+}
+
+bool SpriteCache::KnownOpaque(const std::string& sprite) const {
+    const auto found = opacity_.find(sprite);
+    return found != opacity_.end() && found->second.first && !found->second.second;
 }
 
 int SpriteCache::SizeClass(int pixels) {
@@ -121,6 +316,9 @@ int SpriteCache::SizeClass(int pixels) {
 }
 
 void SpriteCache::Clear() {
+    if (workers_) {
+        DropPending();
+    }
     for (auto& [key, entry] : entries_) {
         SDL_DestroyTexture(entry.texture.texture);
     }
@@ -200,7 +398,7 @@ SpriteCache::Texture SpriteCache::RasteriseInBands(const std::string& svg, Part 
             const SDL_Rect area{0, top, width, rows};
             placed = result.texture &&
                      SDL_UpdateTexture(result.texture, &area, surface->pixels, surface->pitch) == 0;
-            result.opaque = result.opaque && IsOpaque(surface);
+            result.opaque = result.opaque && SvgWorkers::IsOpaque(surface);
         }
         if (surface) {
             SDL_FreeSurface(surface);
@@ -233,7 +431,7 @@ SpriteCache::Texture SpriteCache::Rasterise(const std::string& svg, int width, i
             SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
             result.width = surface->w;
             result.height = surface->h;
-            result.opaque = IsOpaque(surface);
+            result.opaque = SvgWorkers::IsOpaque(surface);
         }
         SDL_FreeSurface(surface);
     }
@@ -269,8 +467,8 @@ void SpriteCache::KeepWithinBudget(size_t incomingBytes) {
     const bool newScene = frame_ == sceneFrame_;
     while ((newScene || bytes_ + incomingBytes > budgetBytes_) && !recent_.empty()) {
         auto oldest = entries_.find(recent_.back());
-        if (oldest->second.lastFrame == frame_) {
-            return;  // everything left is drawn in this frame
+        if (oldest->second.lastFrame + 1 >= frame_) {
+            return;  // everything left is drawn in this frame or the last
         }
         Drop(oldest);
     }
@@ -280,7 +478,10 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
     if (width <= 0 || height <= 0 || sprite.empty()) {
         return {};
     }
-    const Key key{sprite, SizeClass(width), SizeClass(height), 0, 0, 0, 0};
+    const Key key = WholeKey(sprite, width, height);
+    if (!entries_.contains(key)) {
+        Adopt(key);
+    }
     if (auto found = entries_.find(key); found != entries_.end()) {
         Entry& entry = found->second;
         Touch(entry);
@@ -312,6 +513,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
         if (!texture) {
             return entry.texture;
         }
+        NoteOpacity(sprite, texture.opaque);
         SDL_DestroyTexture(entry.texture.texture);
         bytes_ -= entry.bytes;
         entry.texture = texture;
@@ -333,6 +535,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
         sources_[sprite].reset();  // not tried again
         return {};
     }
+    NoteOpacity(sprite, texture.opaque);
     Texture& stored = Store(key, texture);
     entries_[key].size = {width, height};
     return stored;
@@ -343,13 +546,10 @@ SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, 
     if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
         return {};
     }
-    const Key key{sprite,
-                  width,
-                  height,
-                  PartKey(part.x),
-                  PartKey(part.y),
-                  PartKey(part.width),
-                  PartKey(part.height)};
+    const Key key = PartKeyOf(sprite, part, width, height);
+    if (!entries_.contains(key)) {
+        Adopt(key);
+    }
     if (auto found = entries_.find(key); found != entries_.end()) {
         Touch(found->second);
         return found->second.texture;
@@ -368,6 +568,7 @@ SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, 
         sources_[sprite].reset();  // not tried again
         return {};
     }
+    NoteOpacity(sprite, texture.opaque);
     Texture& stored = Store(key, texture);
     entries_[key].size = {width, height};
     return stored;

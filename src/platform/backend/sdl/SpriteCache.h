@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,8 @@ namespace tb {
 // width on a one-column board), and raising it from a smaller texture would
 // blur what the player looks at; rasterising the vector art at the drawn size
 // keeps it sharp and costs no more than the window's pixels.
+class SvgWorkers;
+
 class SpriteCache {
   public:
     struct Texture {
@@ -48,20 +51,29 @@ class SpriteCache {
         float x = 0, y = 0, width = 1, height = 1;
     };
 
-    SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-        : renderer_(renderer), budgetBytes_(budgetBytes) {}
+    SpriteCache(SDL_Renderer* renderer, size_t budgetBytes);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // Call once a frame, before drawing: textures drawn in the current frame
-    // are never dropped for the budget.
-    void BeginFrame() { ++frame_; }
+    // or the one before are never dropped for the budget. Sprites prepared
+    // on the workers (Prepare) that are ready by now are kept from here on.
+    void BeginFrame();
     // Call after BeginFrame in the first frame of a new scene: the textures
-    // the last scene drew and this frame does not are dropped before any new
-    // one is made, however much of the budget is left, so that the last
-    // scene's backdrop is not kept beside the new one's.
+    // drawn neither in the last frame nor in this one are dropped before any
+    // new one is made, however much of the budget is left, so that the last
+    // scene's backdrop is not kept beside the new one's. What stays on the
+    // screen across the change (the curtain) is kept.
     void BeginScene() { sceneFrame_ = frame_; }
+    // Starts rasterising the sprite at w x h (or that part of it) on a
+    // worker thread, unless a texture of its size class is kept or is being
+    // made: Get and GetPart then find it made, or wait for it.
+    void Prepare(const std::string& sprite, int width, int height);
+    void PreparePart(const std::string& sprite, Part part, int width, int height);
+    // Whether every texture of the sprite made so far has no transparent
+    // pixel (false when none was made yet).
+    bool KnownOpaque(const std::string& sprite) const;
     // The sprite for drawing at w x h pixels: a texture of exactly that size,
     // or, while the size changes frame to frame, one of a size near it.
     // Empty (logged once) when the file is missing or cannot be read.
@@ -118,6 +130,17 @@ class SpriteCache {
     // Rasterise, at exactly w x h also when that is not the sprite's aspect.
     Texture RasteriseAt(const std::string& svg, int width, int height);
     Texture& Store(const Key& key, Texture texture);
+    // A sprite being rasterised on a worker, for the key, at w x h.
+    struct Pending;
+    Key WholeKey(const std::string& sprite, int width, int height) const;
+    Key PartKeyOf(const std::string& sprite, Part part, int width, int height) const;
+    void Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
+               int height);
+    // Keeps the pending job's texture (waiting for it first); false when there is none.
+    bool Adopt(const Key& key);
+    void AdoptFinished(std::map<Key, Pending>::iterator pending);
+    void DropPending();
+    void NoteOpacity(const std::string& sprite, bool opaque);
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
     // Drops the least recently drawn textures until `incomingBytes` more fit
@@ -137,6 +160,10 @@ class SpriteCache {
     std::set<Key> composed_;
     std::map<std::string, std::optional<std::string>> sources_;
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
+    std::unique_ptr<SvgWorkers> workers_;
+    std::map<Key, Pending> pending_;
+    // Per sprite: whether an opaque and whether a transparent texture was made.
+    std::map<std::string, std::pair<bool, bool>> opacity_;
 };
 
 }  // namespace tb
