@@ -546,11 +546,25 @@ void SdlRenderer::DrawImage(const Image& image) {
         DrawVisiblePart(image.sprite, image.color, target.x, target.y, w, h, Bounds());
         return;
     }
+    // A scaled tree (a popup growing in) draws its images from the texture
+    // of their own layout size, scaled, so that an animation rasterises
+    // each once.
+    const auto* layout = image.gameObject().GetComponent<RectTransform>();
+    const Vec2 scale = layout ? layout->LossyScale() : Vec2{1, 1};
+    int baseW = w, baseH = h;
+    if (scale.x > 0.01f && scale.y > 0.01f && (scale.x != 1 || scale.y != 1)) {
+        baseW = static_cast<int>(std::lround(ToPixels(rect.width / scale.x)));
+        baseH = static_cast<int>(std::lround(ToPixels(rect.height / scale.y)));
+        if (baseW > output_.width || baseH > output_.height) {
+            baseW = w;  // never a texture beyond the window's size
+            baseH = h;
+        }
+    }
     if (preparing_) {
-        sprites_->Prepare(image.sprite, w, h);
+        sprites_->PrepareScaled(image.sprite, w, h, baseW, baseH);
         return;
     }
-    const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
+    const SpriteCache::Texture texture = sprites_->GetScaled(image.sprite, w, h, baseW, baseH);
     if (!texture) {
         return;
     }
@@ -568,7 +582,6 @@ void SdlRenderer::DrawImage(const Image& image) {
     } else {
         // Turned about the rectangle's pivot (a loading spinner). Plain fills
         // and 9-slices are drawn unturned; nothing turns them.
-        const auto* layout = image.gameObject().GetComponent<RectTransform>();
         const Vec2 pivot = layout ? layout->pivot : Vec2{0.5f, 0.5f};
         const SDL_FPoint centre{offsetX_ + ToPixels(rect.x + pivot.x * rect.width) - target.x,
                                 offsetY_ + ToPixels(rect.y + pivot.y * rect.height) - target.y};

@@ -190,6 +190,9 @@ SpriteCache::~SpriteCache() {
 
 void SpriteCache::BeginFrame() {
     ++frame_;
+    if (scaledRuns_.size() > 256) {
+        std::erase_if(scaledRuns_, [this](const auto& run) { return run.second.lastFrame + 1 < frame_; });
+    }
     for (auto pending = pending_.begin(); pending != pending_.end();) {
         const auto next = std::next(pending);
         if (workers_->Done(*pending->second.job)) {
@@ -539,6 +542,49 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
     Texture& stored = Store(key, texture);
     entries_[key].size = {width, height};
     return stored;
+}
+
+bool SpriteCache::ScaledAtRest(const Key& key, std::pair<int, int> size, bool count) {
+    ScaledRun& run = scaledRuns_[key];
+    if (count) {
+        if (run.size == size && run.lastFrame + 1 == frame_) {
+            ++run.frames;
+        } else if (run.size != size || run.lastFrame != frame_) {
+            run.size = size;
+            run.frames = 1;
+        }
+        run.lastFrame = frame_;
+    }
+    return run.size == size && run.lastFrame == frame_ && run.frames >= kFramesAtRest;
+}
+
+SpriteCache::Texture SpriteCache::GetScaled(const std::string& sprite, int width, int height,
+                                            int baseWidth, int baseHeight) {
+    const Key key = WholeKey(sprite, width, height);
+    if (baseWidth <= 0 || baseHeight <= 0 || key == WholeKey(sprite, baseWidth, baseHeight) ||
+        entries_.contains(key) || pending_.contains(key) ||
+        ScaledAtRest(key, {width, height}, true)) {
+        return Get(sprite, width, height);
+    }
+    return Get(sprite, baseWidth, baseHeight);
+}
+
+void SpriteCache::PrepareScaled(const std::string& sprite, int width, int height, int baseWidth,
+                                int baseHeight) {
+    const Key key = WholeKey(sprite, width, height);
+    if (baseWidth <= 0 || baseHeight <= 0 || key == WholeKey(sprite, baseWidth, baseHeight) ||
+        entries_.contains(key) || pending_.contains(key)) {
+        Prepare(sprite, width, height);
+        return;
+    }
+    // At rest from this frame on (the drawing pass counts it): its own size.
+    const auto run = scaledRuns_.find(key);
+    if (run != scaledRuns_.end() && run->second.size == std::make_pair(width, height) &&
+        run->second.lastFrame + 1 == frame_ && run->second.frames + 1 >= kFramesAtRest) {
+        Prepare(sprite, width, height);
+        return;
+    }
+    Prepare(sprite, baseWidth, baseHeight);
 }
 
 SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, int width,

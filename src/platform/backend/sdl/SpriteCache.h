@@ -78,6 +78,16 @@ class SpriteCache {
     // or, while the size changes frame to frame, one of a size near it.
     // Empty (logged once) when the file is missing or cannot be read.
     Texture Get(const std::string& sprite, int width, int height);
+    // The sprite for drawing at w x h pixels while it is scaled from its own
+    // layout size, base w x h (a popup growing in): the texture at the base
+    // size, drawn scaled, so that an animation rasterises it once. A size
+    // held for several frames running is at rest and gets its own texture,
+    // as in Get, as does one of a class already kept.
+    Texture GetScaled(const std::string& sprite, int width, int height, int baseWidth,
+                      int baseHeight);
+    // What GetScaled would rasterise, handed to the workers (see Prepare).
+    void PrepareScaled(const std::string& sprite, int width, int height, int baseWidth,
+                       int baseHeight);
     // The given part of the sprite, rasterised at exactly w x h pixels.
     Texture GetPart(const std::string& sprite, Part part, int width, int height);
     // A texture of w x h pixels composed from sprites (a 9-slice panel laid
@@ -141,6 +151,15 @@ class SpriteCache {
     void AdoptFinished(std::map<Key, Pending>::iterator pending);
     void DropPending();
     void NoteOpacity(const std::string& sprite, bool opaque);
+    // Whether the scaled size has been asked for in enough frames running
+    // to be at rest (counting this frame's asking when `count`).
+    bool ScaledAtRest(const Key& key, std::pair<int, int> size, bool count);
+    struct ScaledRun {
+        std::pair<int, int> size{0, 0};
+        unsigned long long lastFrame = 0;
+        int frames = 0;
+    };
+    std::map<Key, ScaledRun> scaledRuns_;
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
     // Drops the least recently drawn textures until `incomingBytes` more fit
