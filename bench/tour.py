@@ -130,6 +130,7 @@ def main():
 
     def rest(frames=120):
         """The median frame of the screen as it is, at rest; not part of the tour."""
+        game.run("frames 60")  # what still moves comes to rest
         tour_part()
         game.run(f"frames {frames}")
         times = game.first("frame_times", "frame-times")["ms"]

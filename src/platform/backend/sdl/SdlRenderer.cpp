@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
@@ -184,6 +185,7 @@ void SdlRenderer::Resize(ScreenSize output) {
     bars_ = fit_.offsetX >= 0.5f || fit_.offsetY >= 0.5f;
     Use(fit_);
     sprites_->Clear();
+    drawnValid_ = false;
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
     fonts_->SetBudget(LabelBudget({width, height}));
@@ -222,7 +224,43 @@ Vec2 SdlRenderer::ToReference(float x, float y) const {
     return {(x - offsetX_) / scale_, (y - offsetY_) / scale_};
 }
 
-void SdlRenderer::Render(SceneGraph& graph) {
+template <class... Values>
+void SdlRenderer::Sign(const Values&... values) {
+    // FNV-1a over the values' bytes (plain numbers only; texts go through SignText).
+    const auto mix = [this](const auto& value) {
+        static_assert(std::is_trivially_copyable_v<std::decay_t<decltype(value)>>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(value); ++i) {
+            signature_ = (signature_ ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    (mix(values), ...);
+}
+
+void SdlRenderer::SignText(const std::string& text) {
+    Sign(std::hash<std::string>{}(text), text.size());
+}
+
+bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
+    Camera* camera = Camera::Main();
+    const std::vector<Graphic*> order = UiInput::DrawOrder();
+    // Every sprite the frame draws, or that lies hidden under a curtain, is
+    // handed to the workers first; drawing then waits only for the slowest.
+    // The same pass signs what the frame would draw.
+    signature_ = 14695981039346656037ull;
+    preparing_ = true;
+    ClipToScreen();
+    DrawSprites(graph);
+    DrawUi(order, 0);
+    preparing_ = false;
+    Sign(camera ? camera->background : Color{}, output_.width, output_.height, Scenes::ActiveIndex());
+    if (mayKeep && drawnValid_ && signature_ == drawnSignature_ && !sprites_->Settling()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return false;
+    }
+    drawnSignature_ = signature_;
+    drawnValid_ = true;
+
     sprites_->BeginFrame();
     fonts_->BeginFrame();
     if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
@@ -231,7 +269,6 @@ void SdlRenderer::Render(SceneGraph& graph) {
     }
     slicesBefore_.swap(slicesNow_);
     slicesNow_.clear();
-    Camera* camera = Camera::Main();
     const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -241,14 +278,6 @@ void SdlRenderer::Render(SceneGraph& graph) {
             ? SDL_FRect{0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)}
             : SDL_FRect{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
                         ToPixels(Camera::kReferenceHeight)};
-    const std::vector<Graphic*> order = UiInput::DrawOrder();
-    // Every sprite the frame draws, or that lies hidden under a curtain, is
-    // handed to the workers first; drawing then waits only for the slowest.
-    preparing_ = true;
-    ClipToScreen();
-    DrawSprites(graph);
-    DrawUi(order, 0);
-    preparing_ = false;
     const size_t cover = FindCover(order);
     if (cover == 0) {
         SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
@@ -264,6 +293,7 @@ void SdlRenderer::Render(SceneGraph& graph) {
     DrawUi(order, cover);
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_->DropComposedNotDrawnLately();
+    return true;
 }
 
 void SdlRenderer::DrawSprites(SceneGraph& graph) {
@@ -336,6 +366,8 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
     const int rw = std::max(1, static_cast<int>(w * fit)),
               rh = std::max(1, static_cast<int>(h * fit));
     if (preparing_) {
+        Sign(rw, rh, w, h, centreX, centreY, angle, sprite.color);
+        SignText(sprite.sprite);
         sprites_->Prepare(sprite.sprite, rw, rh);
         return;
     }
@@ -377,6 +409,8 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
     const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h, static_cast<float>(pw) / w,
                                  static_cast<float>(ph) / h};
     if (preparing_) {
+        Sign(part, pw, ph, px0, py0, color);
+        SignText(sprite);
         sprites_->PreparePart(sprite, part, pw, ph);
         return;
     }
@@ -399,6 +433,12 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     const float ppu = camera.PixelsPerUnit();
     const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
     if (preparing_) {
+        SignText(burst.sprite);
+        Sign(full, burst.color);
+        for (const ParticleBurst::Particle& particle : burst.Particles()) {
+            Sign(burst.AlphaOf(particle), burst.SizeOf(particle), particle.position.x,
+                 particle.position.y, particle.rotation);
+        }
         sprites_->Prepare(burst.sprite, full, full);
         return;
     }
@@ -483,6 +523,9 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from) {
             if (!SDL_IntersectRect(&view, &screen, &visible)) {
                 continue;
             }
+            if (preparing_) {
+                Sign(visible);
+            }
             SDL_RenderSetClipRect(renderer_, &visible);
             clipped = true;
         } else if (clipped) {
@@ -522,6 +565,11 @@ void SdlRenderer::DrawImage(const Image& image) {
     }
     const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
                            ToPixels(filled.width), ToPixels(filled.height)};
+    if (preparing_) {
+        Sign(target, rect, image.color, image.sliceBorder,
+             image.gameObject().transform().rotation());
+        SignText(image.sprite);
+    }
     if (image.sprite.empty()) {
         if (preparing_) {
             return;
@@ -561,6 +609,7 @@ void SdlRenderer::DrawImage(const Image& image) {
         }
     }
     if (preparing_) {
+        Sign(baseW, baseH);
         sprites_->PrepareScaled(image.sprite, w, h, baseW, baseH);
         return;
     }
@@ -706,7 +755,15 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
 }
 
 void SdlRenderer::DrawText(const Text& text) {
-    if (preparing_ || text.text.empty()) {
+    if (text.text.empty()) {
+        return;
+    }
+    if (preparing_) {
+        const auto* tree = text.gameObject().GetComponent<RectTransform>();
+        Sign(text.ScreenRect(), text.fontSize, text.color, text.outline, text.outlineWidth,
+             text.outlineColor, text.alignment, text.verticalAlignment, text.wrap,
+             tree ? tree->LossyScale() : Vec2{1, 1});
+        SignText(text.text);
         return;
     }
     const Rect rect = text.ScreenRect();

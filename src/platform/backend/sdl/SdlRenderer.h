@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -59,7 +60,12 @@ class SdlRenderer {
     // The output changed size: the layout is scaled anew and the cached
     // sprites and labels, drawn for the old size, are dropped.
     void Resize(ScreenSize output);
-    void Render(SceneGraph& graph);
+    // Draws the frame; false when it would be the very picture the output
+    // already holds (nothing moved since the last frame drawn, no sprite
+    // still settling) and `mayKeep`: then nothing is drawn at all.
+    bool Render(SceneGraph& graph, bool mayKeep = false);
+    // The output's pixels are lost (a window uncovered): draw the next frame.
+    void Invalidate() { drawnValid_ = false; }
     // Renders the scene and saves it as a PNG at path; false (logged) when
     // it cannot be read back, encoded or written completely.
     bool SaveScreenshot(SceneGraph& graph, const std::string& path);
@@ -104,6 +110,10 @@ class SdlRenderer {
     bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
     float ToPixels(float reference) const { return reference * scale_; }
+    // Mixes what decides a draw's pixels into the frame's signature.
+    template <class... Values>
+    void Sign(const Values&... values);
+    void SignText(const std::string& text);
     void Note(const std::string& sprite, int textureWidth, int textureHeight,
               const SDL_FRect& target, bool blended);
 
@@ -124,6 +134,9 @@ class SdlRenderer {
     // While set, nothing is drawn: the sprites the frame needs are only
     // handed to the cache's workers, all at once, before the frame draws.
     bool preparing_ = false;
+    // What the frame prepared would draw, and what the output shows.
+    std::uint64_t signature_ = 0, drawnSignature_ = 0;
+    bool drawnValid_ = false;
 };
 
 }  // namespace tb

@@ -190,6 +190,7 @@ SpriteCache::~SpriteCache() {
 
 void SpriteCache::BeginFrame() {
     ++frame_;
+    settling_ = false;
     if (scaledRuns_.size() > 256) {
         std::erase_if(scaledRuns_, [this](const auto& run) { return run.second.lastFrame + 1 < frame_; });
     }
@@ -507,6 +508,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
             entry.restFrames = 1;
         }
         if (entry.restSize != size || entry.restFrames < kFramesAtRest) {
+            settling_ = true;
             return entry.texture;
         }
         const std::string* svg = Source(sprite);
@@ -566,6 +568,7 @@ SpriteCache::Texture SpriteCache::GetScaled(const std::string& sprite, int width
         ScaledAtRest(key, {width, height}, true)) {
         return Get(sprite, width, height);
     }
+    settling_ = true;
     return Get(sprite, baseWidth, baseHeight);
 }
 
@@ -579,8 +582,9 @@ void SpriteCache::PrepareScaled(const std::string& sprite, int width, int height
     }
     // At rest from this frame on (the drawing pass counts it): its own size.
     const auto run = scaledRuns_.find(key);
+    // (Called before BeginFrame: the last frame drawn is frame_.)
     if (run != scaledRuns_.end() && run->second.size == std::make_pair(width, height) &&
-        run->second.lastFrame + 1 == frame_ && run->second.frames + 1 >= kFramesAtRest) {
+        run->second.lastFrame == frame_ && run->second.frames + 1 >= kFramesAtRest) {
         Prepare(sprite, width, height);
         return;
     }

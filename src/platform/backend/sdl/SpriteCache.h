@@ -71,6 +71,9 @@ class SpriteCache {
     // made: Get and GetPart then find it made, or wait for it.
     void Prepare(const std::string& sprite, int width, int height);
     void PreparePart(const std::string& sprite, Part part, int width, int height);
+    // Whether a sprite of the last frame drawn was drawn from a texture of
+    // another size, still to be rasterised at its own once it holds.
+    bool Settling() const { return settling_; }
     // Whether every texture of the sprite made so far has no transparent
     // pixel (false when none was made yet).
     bool KnownOpaque(const std::string& sprite) const;
@@ -160,6 +163,7 @@ class SpriteCache {
         int frames = 0;
     };
     std::map<Key, ScaledRun> scaledRuns_;
+    bool settling_ = false;
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
     // Drops the least recently drawn textures until `incomingBytes` more fit
