@@ -35,10 +35,12 @@ namespace tb {
 namespace {
 
 // Rasterised sprites kept: this many screens' worth of pixels (and at least
-// the floor below), the least recently drawn going first. A screen draws
-// less than that (its backdrop is one screen), so what the last scene drew
-// makes way as the next one rasterises.
-constexpr size_t kSpriteBudgetScreens = 2;
+// the floor below), the least recently drawn going first. The most a frame
+// draws is about that: a backdrop (a screen), the scene change's curtain
+// (a screen and a little more) with its glow and logo, or a backdrop under a
+// popup's panel; what the last scene drew makes way as the next one
+// rasterises, and what lies under a curtain is not drawn.
+constexpr size_t kSpriteBudgetScreens = 3;
 constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
 
 size_t SpriteBudget(ScreenSize output) {
@@ -419,6 +421,9 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
         return;
     }
     Prepare(texture, color);
+    if (opaqueCover_) {
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    }
     const SDL_FRect target{static_cast<float>(px0), static_cast<float>(py0),
                            static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.width : pw),
                            static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
@@ -465,7 +470,7 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     }
 }
 
-size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) const {
+size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) {
     for (size_t i = order.size(); i-- > 0;) {
         const auto* image = dynamic_cast<const Image*>(order[i]);
         if (!image || Byte(image->color.a) < 255 || image->fillAmount < 1 ||
@@ -473,8 +478,7 @@ size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) const {
             ScrollView::ClipOf(image->gameObject())) {
             continue;
         }
-        if (!image->sprite.empty() &&
-            (image->sliceBorder > 0 || !sprites_->KnownOpaque(image->sprite))) {
+        if (!image->sprite.empty() && image->sliceBorder > 0) {
             continue;
         }
         if (const auto* layout = image->gameObject().GetComponent<RectTransform>()) {
@@ -494,8 +498,14 @@ size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) const {
         const float top = mapping.offsetY + rect.y * mapping.scale;
         const float right = left + rect.width * mapping.scale;
         const float bottom = top + rect.height * mapping.scale;
-        if (left <= 0 && top <= 0 && right >= static_cast<float>(output_.width) &&
-            bottom >= static_cast<float>(output_.height)) {
+        if (left > 0 || top > 0 || right < static_cast<float>(output_.width) ||
+            bottom < static_cast<float>(output_.height)) {
+            continue;
+        }
+        // A sprite must be opaque down to the output's bottom edge (a curtain
+        // whose hem hangs below the screen).
+        const float shown = (static_cast<float>(output_.height) - top) / (bottom - top);
+        if (image->sprite.empty() || sprites_->OpaqueTopShare(image->sprite) >= shown) {
             return i;
         }
     }
@@ -533,6 +543,9 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from) {
             clipped = false;
         }
         if (auto* image = dynamic_cast<Image*>(graphic)) {
+            // The cover's shown part is opaque: copied, not blended (the same
+            // pixels, as blending at full alpha copies, at a fraction of the cost).
+            opaqueCover_ = !preparing_ && from > 0 && i == from;
             if (bars_ && !clip && IsBackdrop(*image)) {
                 Covering covering(*this);
                 DrawImage(*image);
@@ -543,6 +556,7 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from) {
             DrawText(*text);
         }
     }
+    opaqueCover_ = false;
     if (clipped) {
         SDL_RenderSetClipRect(renderer_, &screen);
     }
@@ -582,6 +596,15 @@ void SdlRenderer::DrawImage(const Image& image) {
         SDL_RenderFillRectF(renderer_, &target);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         Note("", 0, 0, target, Byte(c.a) != 255);
+        return;
+    }
+    // Wholly outside the output (a curtain waiting above the screen): its
+    // sprite is prepared, so that it is ready when it comes in, not drawn.
+    const SDL_FRect bounds = Bounds();
+    const bool outside = image.gameObject().transform().rotation() == 0 &&
+                         (target.x >= bounds.x + bounds.w || target.y >= bounds.y + bounds.h ||
+                          target.x + target.w <= bounds.x || target.y + target.h <= bounds.y);
+    if (outside && !preparing_) {
         return;
     }
     if (image.sliceBorder > 0 && DrawSliced(image, target)) {
@@ -625,6 +648,9 @@ void SdlRenderer::DrawImage(const Image& image) {
         std::max(1, static_cast<int>(std::lround(filled.width / rect.width * tw))),
         std::max(1, static_cast<int>(std::lround(filled.height / rect.height * th)))};
     Prepare(texture, image.color);
+    if (opaqueCover_) {
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    }
     const double angle = -image.gameObject().transform().rotation();
     if (angle == 0) {
         SDL_RenderCopyF(renderer_, texture.texture, &source, &target);

@@ -93,7 +93,7 @@ class SdlRenderer {
     // The index of the topmost graphic that hides the whole output (an
     // opaque curtain or fill over the window), or 0 when none does: what
     // lies under it is not drawn.
-    size_t FindCover(const std::vector<Graphic*>& order) const;
+    size_t FindCover(const std::vector<Graphic*>& order);
     // Whether the image fills the bars too (the rule above).
     bool IsBackdrop(const Image& image) const;
     void DrawImage(const Image& image);
@@ -134,6 +134,7 @@ class SdlRenderer {
     // While set, nothing is drawn: the sprites the frame needs are only
     // handed to the cache's workers, all at once, before the frame draws.
     bool preparing_ = false;
+    bool opaqueCover_ = false;  // the image being drawn is the frame's cover
     // What the frame prepared would draw, and what the output shows.
     std::uint64_t signature_ = 0, drawnSignature_ = 0;
     bool drawnValid_ = false;

@@ -139,6 +139,41 @@ SDL_Surface* BandedSurface(const std::string& svg, SpriteCache::Part part, int w
     return result;
 }
 
+// The part at exactly w x h written into `pixels` (w x h of `format`, rows
+// `pitch` apart) band by band, so that no whole surface exists beside it:
+// the same pixels as the bands the main thread uploads one by one. False
+// when a band cannot be made.
+bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int height,
+               void* pixels, int pitch, Uint32 format, bool& opaque) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    opaque = true;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const SpriteCache::Part band = bandRows >= height
+                                           ? part
+                                           : SpriteCache::Part{part.x,
+                                                               part.y + part.height * top / height,
+                                                               part.width,
+                                                               part.height * rows / height};
+        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
+        SDL_Surface* surface = cropped ? LoadSvg(*cropped, width, rows) : nullptr;
+        const bool fits = surface && surface->w == width && surface->h == rows &&
+                          !SDL_MUSTLOCK(surface) &&
+                          SDL_ConvertPixels(width, rows, surface->format->format, surface->pixels,
+                                            surface->pitch, format,
+                                            static_cast<Uint8*>(pixels) + top * pitch, pitch) == 0;
+        opaque = opaque && fits && SvgWorkers::IsOpaque(surface);
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the main thread would rasterise for the sprite (see RasteriseAt and
 // GetPart), made as a surface on any thread.
 SDL_Surface* RasteriseSurface(const std::string& svg, std::optional<SpriteCache::Part> part,
@@ -176,6 +211,8 @@ struct SpriteCache::Pending {
     std::shared_ptr<SvgWorkers::Job> job;
     std::string sprite;
     std::pair<int, int> size;
+    // A big sprite is written straight into this texture, locked meanwhile.
+    SDL_Texture* texture = nullptr;
 };
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
@@ -215,8 +252,31 @@ SpriteCache::Key SpriteCache::PartKeyOf(const std::string& sprite, Part part, in
 
 void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part,
                         int width, int height) {
-    auto job = workers_->Start([svg, part, width, height] {
-        return RasteriseSurface(svg, part, width, height);
+    // A big one is rasterised in bands straight into its texture's pixels
+    // (the rasteriser's own format), so its pixels exist once.
+    if (part || TextureBytes(width, height) > kBandBytes) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            const Part area = part.value_or(Part{});
+            auto job = workers_->Start([svg, area, width, height, pixels, pitch](
+                                           SDL_Surface*&, bool& opaque) {
+                return BandsInto(svg, area, width, height, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
+                                 opaque);
+            });
+            pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}, texture};
+            return;
+        }
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    auto job = workers_->Start([svg, part, width, height](SDL_Surface*& surface, bool& opaque) {
+        surface = RasteriseSurface(svg, part, width, height);
+        opaque = surface && SvgWorkers::IsOpaque(surface);
+        return surface != nullptr;
     });
     pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}};
 }
@@ -226,7 +286,7 @@ void SpriteCache::Prepare(const std::string& sprite, int width, int height) {
         return;
     }
     const Key key = WholeKey(sprite, width, height);
-    if (entries_.contains(key) || pending_.contains(key)) {
+    if (Wanted(key) || pending_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -239,12 +299,24 @@ void SpriteCache::PreparePart(const std::string& sprite, Part part, int width, i
         return;
     }
     const Key key = PartKeyOf(sprite, part, width, height);
-    if (entries_.contains(key) || pending_.contains(key)) {
+    if (Wanted(key) || pending_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
         Start(key, *svg, part, width, height);
     }
+}
+
+bool SpriteCache::Wanted(const Key& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        return false;
+    }
+    // Prepared before the coming frame's BeginFrame: kept as drawn in it
+    // (hidden under a curtain now, on the screen when it rises).
+    found->second.lastFrame = frame_ + 1;
+    recent_.splice(recent_.begin(), recent_, found->second.recent);
+    return true;
 }
 
 bool SpriteCache::Adopt(const Key& key) {
@@ -253,7 +325,7 @@ bool SpriteCache::Adopt(const Key& key) {
         return false;
     }
     workers_->Finish(*pending->second.job);
-    const bool made = pending->second.job->surface != nullptr;
+    const bool made = pending->second.job->made;
     AdoptFinished(pending);
     return made;
 }
@@ -262,8 +334,24 @@ void SpriteCache::AdoptFinished(std::map<Key, Pending>::iterator pending) {
     const Key key = pending->first;
     SDL_Surface* surface = pending->second.job->surface;
     const bool opaque = pending->second.job->opaque;
+    const bool made = pending->second.job->made;
     const std::pair<int, int> size = pending->second.size;
+    SDL_Texture* filled = pending->second.texture;
     pending_.erase(pending);
+    if (filled) {
+        SDL_UnlockTexture(filled);
+        if (!made || entries_.contains(key)) {
+            SDL_DestroyTexture(filled);
+            return;
+        }
+        KeepWithinBudget();
+        ++rasterisations_;
+        SDL_SetTextureBlendMode(filled, SDL_BLENDMODE_BLEND);
+        Texture texture{filled, size.first, size.second, opaque};
+        Store(key, texture);
+        entries_[key].size = size;
+        return;
+    }
     if (!surface || entries_.contains(key)) {
         if (surface) {
             SDL_FreeSurface(surface);
@@ -285,7 +373,6 @@ void SpriteCache::AdoptFinished(std::map<Key, Pending>::iterator pending) {
     if (!texture) {
         return;
     }
-    NoteOpacity(std::get<0>(key), opaque);
     Store(key, texture);
     entries_[key].size = size;
 }
@@ -296,18 +383,46 @@ void SpriteCache::DropPending() {
         if (pending.job->surface) {
             SDL_FreeSurface(pending.job->surface);
         }
+        if (pending.texture) {
+            SDL_UnlockTexture(pending.texture);
+            SDL_DestroyTexture(pending.texture);
+        }
     }
     pending_.clear();
 }
 
-void SpriteCache::NoteOpacity(const std::string& sprite, bool opaque) {
-    auto& [seenOpaque, seenTransparent] = opacity_[sprite];
-    (opaque ? seenOpaque : seenTransparent) = true;
-}
-
-bool SpriteCache::KnownOpaque(const std::string& sprite) const {
-    const auto found = opacity_.find(sprite);
-    return found != opacity_.end() && found->second.first && !found->second.second;
+float SpriteCache::OpaqueTopShare(const std::string& sprite) {
+    if (const auto found = opaqueTops_.find(sprite); found != opaqueTops_.end()) {
+        return found->second;
+    }
+    // A thin probe, stretched: rows count, not their width.
+    constexpr int kProbeWidth = 32, kProbeRows = 256;
+    float share = 0;
+    const std::string* svg = Source(sprite);
+    const std::optional<std::string> probe =
+        svg ? CroppedSvg(*svg, Part{}, kProbeWidth, kProbeRows) : std::nullopt;
+    if (SDL_Surface* surface = probe ? LoadSvg(*probe, kProbeWidth, kProbeRows) : nullptr) {
+        const Uint32 mask = surface->format->Amask;
+        int rows = 0;
+        if (surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
+            for (; rows < surface->h; ++rows) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(surface->pixels) + rows * surface->pitch);
+                if (!std::all_of(row, row + surface->w,
+                                 [mask](Uint32 pixel) { return (pixel & mask) == mask; })) {
+                    break;
+                }
+            }
+        }
+        // A row short of the first that shows through, for the rounding of a
+        // probe this coarse.
+        share = rows >= surface->h ? 1.0f
+                                   : static_cast<float>(std::max(0, rows - 1)) /
+                                         static_cast<float>(surface->h);
+        SDL_FreeSurface(surface);
+    }
+    opaqueTops_[sprite] = share;
+    return share;
 }
 
 int SpriteCache::SizeClass(int pixels) {
@@ -518,7 +633,6 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
         if (!texture) {
             return entry.texture;
         }
-        NoteOpacity(sprite, texture.opaque);
         SDL_DestroyTexture(entry.texture.texture);
         bytes_ -= entry.bytes;
         entry.texture = texture;
@@ -540,7 +654,6 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
         sources_[sprite].reset();  // not tried again
         return {};
     }
-    NoteOpacity(sprite, texture.opaque);
     Texture& stored = Store(key, texture);
     entries_[key].size = {width, height};
     return stored;
@@ -618,7 +731,6 @@ SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, 
         sources_[sprite].reset();  // not tried again
         return {};
     }
-    NoteOpacity(sprite, texture.opaque);
     Texture& stored = Store(key, texture);
     entries_[key].size = {width, height};
     return stored;

@@ -74,9 +74,10 @@ class SpriteCache {
     // Whether a sprite of the last frame drawn was drawn from a texture of
     // another size, still to be rasterised at its own once it holds.
     bool Settling() const { return settling_; }
-    // Whether every texture of the sprite made so far has no transparent
-    // pixel (false when none was made yet).
-    bool KnownOpaque(const std::string& sprite) const;
+    // The share of the sprite's height, from its top, whose rows have no
+    // transparent pixel (a curtain is opaque down to its hem): 0 to 1, from
+    // a small rasterisation made once per sprite.
+    float OpaqueTopShare(const std::string& sprite);
     // The sprite for drawing at w x h pixels: a texture of exactly that size,
     // or, while the size changes frame to frame, one of a size near it.
     // Empty (logged once) when the file is missing or cannot be read.
@@ -149,11 +150,13 @@ class SpriteCache {
     Key PartKeyOf(const std::string& sprite, Part part, int width, int height) const;
     void Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
                int height);
+    // Whether a texture of the key is kept, then kept as drawn in the coming frame.
+    bool Wanted(const Key& key);
     // Keeps the pending job's texture (waiting for it first); false when there is none.
     bool Adopt(const Key& key);
     void AdoptFinished(std::map<Key, Pending>::iterator pending);
     void DropPending();
-    void NoteOpacity(const std::string& sprite, bool opaque);
+    std::map<std::string, float> opaqueTops_;
     // Whether the scaled size has been asked for in enough frames running
     // to be at rest (counting this frame's asking when `count`).
     bool ScaledAtRest(const Key& key, std::pair<int, int> size, bool count);
@@ -185,8 +188,6 @@ class SpriteCache {
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
     std::unique_ptr<SvgWorkers> workers_;
     std::map<Key, Pending> pending_;
-    // Per sprite: whether an opaque and whether a transparent texture was made.
-    std::map<std::string, std::pair<bool, bool>> opacity_;
 };
 
 }  // namespace tb

@@ -44,12 +44,12 @@ SvgWorkers::~SvgWorkers() {
     // Jobs never started are dropped; their owners free what they made.
 }
 
-std::shared_ptr<SvgWorkers::Job> SvgWorkers::Start(std::function<SDL_Surface*()> make) {
+std::shared_ptr<SvgWorkers::Job> SvgWorkers::Start(
+    std::function<bool(SDL_Surface*&, bool&)> make) {
     auto job = std::make_shared<Job>();
     job->make = std::move(make);
     if (threads_.empty()) {
-        job->surface = job->make();
-        job->opaque = job->surface && IsOpaque(job->surface);
+        job->made = job->make(job->surface, job->opaque);
         job->started = job->done = true;
         return job;
     }
@@ -76,11 +76,13 @@ void SvgWorkers::Finish(Job& job) {
             queue_.erase(queued);
         }
         lock.unlock();
-        SDL_Surface* surface = job.make();
-        const bool opaque = surface && IsOpaque(surface);
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        const bool made = job.make(surface, opaque);
         lock.lock();
         job.surface = surface;
         job.opaque = opaque;
+        job.made = made;
         job.done = true;
         return;
     }
@@ -98,11 +100,13 @@ void SvgWorkers::Work() {
         queue_.pop_front();
         job->started = true;
         lock.unlock();
-        SDL_Surface* surface = job->make();
-        const bool opaque = surface && IsOpaque(surface);
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        const bool made = job->make(surface, opaque);
         lock.lock();
         job->surface = surface;
         job->opaque = opaque;
+        job->made = made;
         job->done = true;
         finished_.notify_all();
     }

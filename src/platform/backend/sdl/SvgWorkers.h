@@ -20,9 +20,12 @@ namespace tb {
 class SvgWorkers {
   public:
     struct Job {
-        std::function<SDL_Surface*()> make;
+        // Makes the pixels: a surface of its own, or written into a buffer
+        // it was given (then `surface` stays null); false when it cannot.
+        std::function<bool(SDL_Surface*& surface, bool& opaque)> make;
         SDL_Surface* surface = nullptr;
-        bool opaque = false;  // the surface has no transparent pixel
+        bool opaque = false;  // no pixel made is transparent
+        bool made = false;
         bool started = false;
         bool done = false;
     };
@@ -32,7 +35,7 @@ class SvgWorkers {
     SvgWorkers(const SvgWorkers&) = delete;
     SvgWorkers& operator=(const SvgWorkers&) = delete;
 
-    std::shared_ptr<Job> Start(std::function<SDL_Surface*()> make);
+    std::shared_ptr<Job> Start(std::function<bool(SDL_Surface*&, bool&)> make);
     // Whether the job has finished, without waiting.
     bool Done(const Job& job);
     // Waits until the job has finished (running it here if it has not started).
