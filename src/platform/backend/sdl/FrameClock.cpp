@@ -30,7 +30,7 @@ float FrameClock::Next() {
     // A display within a few percent of the target is the target.
     const bool fasterDisplay = target > 0 && displayHz_ > target + target / 20;
     if ((!vsync_ || fasterDisplay || !presented_) && elapsed < paced) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>((paced - elapsed) * 1000));
+        SDL_Delay(static_cast<Uint32>((paced - elapsed) * 1000));
         now = SDL_GetPerformanceCounter();
         elapsed = SecondsSince(lastCounter_, now);
     }

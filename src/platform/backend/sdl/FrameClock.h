@@ -7,8 +7,9 @@ namespace tb {
 // since the last frame, cut at 0.1 s so that a stall is not a jump in game
 // time, and held to the target rate whenever presenting does not already
 // hold it there: no vsync, a display faster than the target (a high-refresh
-// screen is capped at it), or a frame that presented nothing (nothing moved).
-// The wait ends early when an event comes in.
+// screen is capped at it), or a frame that presented nothing (nothing moved):
+// the loop sleeps instead of spinning. (Waiting on SDL's event queue instead
+// would leave its poll marker between events and the next frame's poll.)
 class FrameClock {
   public:
     FrameClock(int fps, bool fixedStep);

@@ -251,13 +251,16 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     // The same pass signs what the frame would draw.
     signature_ = 14695981039346656037ull;
     preparing_ = true;
-    ClipToScreen();
     DrawSprites(graph);
-    DrawUi(order, 0);
+    DrawUi(order, 0, false);
     preparing_ = false;
-    Sign(camera ? camera->background : Color{}, output_.width, output_.height, Scenes::ActiveIndex());
-    if (mayKeep && drawnValid_ && signature_ == drawnSignature_ && !sprites_->Settling()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Sign(camera ? camera->background : Color{}, output_.width, output_.height,
+         Scenes::ActiveIndex());
+    // A frame whose draws are recorded is always drawn.
+    if (mayKeep && !records_ && drawnValid_ && signature_ == drawnSignature_ &&
+        !sprites_->Settling()) {
+        sprites_->CollectPrepared();
         return false;
     }
     drawnSignature_ = signature_;
@@ -280,8 +283,8 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
             ? SDL_FRect{0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)}
             : SDL_FRect{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
                         ToPixels(Camera::kReferenceHeight)};
-    const size_t cover = FindCover(order);
-    if (cover == 0) {
+    const std::optional<size_t> cover = FindCover(order);
+    if (!cover) {
         SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
                                Byte(background.b), 255);
         SDL_RenderFillRectF(renderer_, &filled);
@@ -289,10 +292,10 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     }
     ClipToScreen();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (cover == 0) {
+    if (!cover) {
         DrawSprites(graph);
     }
-    DrawUi(order, cover);
+    DrawUi(order, cover.value_or(0), cover.has_value());
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_->DropComposedNotDrawnLately();
     return true;
@@ -470,7 +473,7 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     }
 }
 
-size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) {
+std::optional<size_t> SdlRenderer::FindCover(const std::vector<Graphic*>& order) {
     for (size_t i = order.size(); i-- > 0;) {
         const auto* image = dynamic_cast<const Image*>(order[i]);
         if (!image || Byte(image->color.a) < 255 || image->fillAmount < 1 ||
@@ -509,10 +512,10 @@ size_t SdlRenderer::FindCover(const std::vector<Graphic*>& order) {
             return i;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from) {
+void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool covered) {
     const SDL_Rect screen{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                           static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
                           static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
@@ -545,7 +548,7 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from) {
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             // The cover's shown part is opaque: copied, not blended (the same
             // pixels, as blending at full alpha copies, at a fraction of the cost).
-            opaqueCover_ = !preparing_ && from > 0 && i == from;
+            opaqueCover_ = !preparing_ && covered && i == from;
             if (bars_ && !clip && IsBackdrop(*image)) {
                 Covering covering(*this);
                 DrawImage(*image);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -88,12 +89,13 @@ class SdlRenderer {
     void DrawSprites(SceneGraph& graph);
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
     void DrawBurst(const ParticleBurst& burst, const Camera& camera);
-    // Draws the UI graphics of `order` from index `from` on.
-    void DrawUi(const std::vector<Graphic*>& order, size_t from);
+    // Draws the UI graphics of `order` from index `from` on; `covered`:
+    // that first one is the frame's cover.
+    void DrawUi(const std::vector<Graphic*>& order, size_t from, bool covered);
     // The index of the topmost graphic that hides the whole output (an
-    // opaque curtain or fill over the window), or 0 when none does: what
-    // lies under it is not drawn.
-    size_t FindCover(const std::vector<Graphic*>& order);
+    // opaque curtain or fill over the window), if any: what lies under it
+    // is not drawn.
+    std::optional<size_t> FindCover(const std::vector<Graphic*>& order);
     // Whether the image fills the bars too (the rule above).
     bool IsBackdrop(const Image& image) const;
     void DrawImage(const Image& image);

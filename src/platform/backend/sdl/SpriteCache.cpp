@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/sdl/ContentFile.h"
@@ -143,26 +143,23 @@ SDL_Surface* BandedSurface(const std::string& svg, SpriteCache::Part part, int w
 // `pitch` apart) band by band, so that no whole surface exists beside it:
 // the same pixels as the bands the main thread uploads one by one. False
 // when a band cannot be made.
-bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int height,
-               void* pixels, int pitch, Uint32 format, bool& opaque) {
+bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int height, void* pixels,
+               int pitch, Uint32 format, bool& opaque) {
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
     opaque = true;
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
-        const SpriteCache::Part band = bandRows >= height
-                                           ? part
-                                           : SpriteCache::Part{part.x,
-                                                               part.y + part.height * top / height,
-                                                               part.width,
-                                                               part.height * rows / height};
+        const SpriteCache::Part band =
+            bandRows >= height ? part
+                               : SpriteCache::Part{part.x, part.y + part.height * top / height,
+                                                   part.width, part.height * rows / height};
         const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
         SDL_Surface* surface = cropped ? LoadSvg(*cropped, width, rows) : nullptr;
-        const bool fits = surface && surface->w == width && surface->h == rows &&
-                          !SDL_MUSTLOCK(surface) &&
-                          SDL_ConvertPixels(width, rows, surface->format->format, surface->pixels,
-                                            surface->pitch, format,
-                                            static_cast<Uint8*>(pixels) + top * pitch, pitch) == 0;
+        const bool fits =
+            surface && surface->w == width && surface->h == rows && !SDL_MUSTLOCK(surface) &&
+            SDL_ConvertPixels(width, rows, surface->format->format, surface->pixels, surface->pitch,
+                              format, static_cast<Uint8*>(pixels) + top * pitch, pitch) == 0;
         opaque = opaque && fits && SvgWorkers::IsOpaque(surface);
         if (surface) {
             SDL_FreeSurface(surface);
@@ -229,8 +226,13 @@ void SpriteCache::BeginFrame() {
     ++frame_;
     settling_ = false;
     if (scaledRuns_.size() > 256) {
-        std::erase_if(scaledRuns_, [this](const auto& run) { return run.second.lastFrame + 1 < frame_; });
+        std::erase_if(scaledRuns_,
+                      [this](const auto& run) { return run.second.lastFrame + 1 < frame_; });
     }
+    CollectPrepared();
+}
+
+void SpriteCache::CollectPrepared() {
     for (auto pending = pending_.begin(); pending != pending_.end();) {
         const auto next = std::next(pending);
         if (workers_->Done(*pending->second.job)) {
@@ -246,12 +248,17 @@ SpriteCache::Key SpriteCache::WholeKey(const std::string& sprite, int width, int
 
 SpriteCache::Key SpriteCache::PartKeyOf(const std::string& sprite, Part part, int width,
                                         int height) const {
-    return Key{sprite,          width,           height, PartKey(part.x), PartKey(part.y),
-               PartKey(part.width), PartKey(part.height)};
+    return Key{sprite,
+               width,
+               height,
+               PartKey(part.x),
+               PartKey(part.y),
+               PartKey(part.width),
+               PartKey(part.height)};
 }
 
-void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part,
-                        int width, int height) {
+void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
+                        int height) {
     // A big one is rasterised in bands straight into its texture's pixels
     // (the rasteriser's own format), so its pixels exist once.
     if (part || TextureBytes(width, height) > kBandBytes) {
@@ -261,11 +268,11 @@ void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Pa
         int pitch = 0;
         if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
             const Part area = part.value_or(Part{});
-            auto job = workers_->Start([svg, area, width, height, pixels, pitch](
-                                           SDL_Surface*&, bool& opaque) {
-                return BandsInto(svg, area, width, height, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
-                                 opaque);
-            });
+            auto job = workers_->Start(
+                [svg, area, width, height, pixels, pitch](SDL_Surface*&, bool& opaque) {
+                    return BandsInto(svg, area, width, height, pixels, pitch,
+                                     SDL_PIXELFORMAT_RGBA32, opaque);
+                });
             pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}, texture};
             return;
         }
@@ -416,9 +423,9 @@ float SpriteCache::OpaqueTopShare(const std::string& sprite) {
         }
         // A row short of the first that shows through, for the rounding of a
         // probe this coarse.
-        share = rows >= surface->h ? 1.0f
-                                   : static_cast<float>(std::max(0, rows - 1)) /
-                                         static_cast<float>(surface->h);
+        share = rows >= surface->h
+                    ? 1.0f
+                    : static_cast<float>(std::max(0, rows - 1)) / static_cast<float>(surface->h);
         SDL_FreeSurface(surface);
     }
     opaqueTops_[sprite] = share;

@@ -60,6 +60,9 @@ class SpriteCache {
     // or the one before are never dropped for the budget. Sprites prepared
     // on the workers (Prepare) that are ready by now are kept from here on.
     void BeginFrame();
+    // Keeps the prepared sprites that are ready by now (BeginFrame does too),
+    // for a frame that draws nothing.
+    void CollectPrepared();
     // Call after BeginFrame in the first frame of a new scene: the textures
     // drawn neither in the last frame nor in this one are dropped before any
     // new one is made, however much of the budget is left, so that the last

@@ -44,8 +44,7 @@ SvgWorkers::~SvgWorkers() {
     // Jobs never started are dropped; their owners free what they made.
 }
 
-std::shared_ptr<SvgWorkers::Job> SvgWorkers::Start(
-    std::function<bool(SDL_Surface*&, bool&)> make) {
+std::shared_ptr<SvgWorkers::Job> SvgWorkers::Start(std::function<bool(SDL_Surface*&, bool&)> make) {
     auto job = std::make_shared<Job>();
     job->make = std::move(make);
     if (threads_.empty()) {
