@@ -17,6 +17,8 @@
 #include "PerfCommands.h"
 #include "PopupCommands.h"
 #include "PowerupCommands.h"
+#include "ProblemReportWriter.h"
+#include "ReplayCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "ServiceCommands.h"
@@ -91,7 +93,8 @@ int RunApp(int argc, const char* const* argv) {
 
     // The services that outlive the engine, then the engine with its device's own.
     AppServices services;
-    InstallSettings(services, options.dataDir.empty() ? DefaultDataFolder() : options.dataDir);
+    const std::string dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    InstallSettings(services, dataFolder);
     if (clockStart) {
         InstallFixedClock(services, *clockStart);
     }
@@ -105,6 +108,21 @@ int RunApp(int argc, const char* const* argv) {
         InstallDeviceServices(deviceServices, engine.Device());
         RegisterScenes();
         ApplyBoardOptions(options);
+        std::string contentOptions;
+        if (!options.levelsDir.empty()) {
+            contentOptions += " --levels-dir " + options.levelsDir;
+        }
+        if (!options.gameConfig.empty()) {
+            contentOptions += " --game-config " + options.gameConfig;
+        }
+        ProblemReportWriter reports(
+            dataFolder,
+            [&out, scripted](const std::string& path) {
+                if (scripted) {
+                    out.Write({{"report", path}});
+                }
+            },
+            contentOptions.empty() ? contentOptions : contentOptions.substr(1));
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
             AddBoardCommands(driver);
@@ -116,6 +134,7 @@ int RunApp(int argc, const char* const* argv) {
             AddServiceCommands(driver);
             AddMenuCommands(driver);
             AddPerfCommands(driver);
+            AddReplayCommands(driver, reports);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

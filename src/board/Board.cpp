@@ -2,10 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "board/LevelCreationSystem.h"
 #include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
-#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardEvents.h"
@@ -182,10 +180,6 @@ void Board::ResetForLevel() {
     }
     shuffling = false;
     ++shuffleGeneration;
-    // The new board is the player's.
-    if (input) {
-        input->UnlockInput();
-    }
 }
 
 bool Board::HasPendingBooster() const {
@@ -229,14 +223,6 @@ void Board::Clear() {
 void Board::ForgetSceneObjects() {
     pools = nullptr;
     particles = nullptr;
-}
-
-Board* BoardInPlay() {
-    if (!Engine::Exists()) {
-        return nullptr;
-    }
-    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb

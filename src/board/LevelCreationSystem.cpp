@@ -5,17 +5,19 @@
 #include "board/ILevelInPlay.h"
 #include "board/ObjectPool.h"
 #include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardRequests.h"
-#include "model/FileUtils.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tb {
@@ -64,13 +66,14 @@ void LevelCreationSystem::OnUpdate(ecs::SystemContext& context) {
     if (!number) {
         return;
     }
-    std::optional<tb::LevelData> loaded = FileUtils::LoadLevel(*number);
-    if (!loaded) {
-        Log::Error(fmt::format("Level {} cannot be built: no valid record is stored as \"{}\"",
-                               *number, FileUtils::LevelResourcePath(*number)));
+    // The record was read once, by the level in play; the board builds from it.
+    const ILevelInPlay* level = board.LevelInPlay();
+    const tb::LevelData* record = level ? level->PlayedLevel() : nullptr;
+    if (!record || record->Number != *number) {
+        Log::Error(fmt::format("Level {} cannot be built: it is not the level in play", *number));
         return;
     }
-    CreateLevel(*loaded);
+    CreateLevel(*record);
 }
 
 void LevelCreationSystem::OnGameRestarted() {
@@ -117,6 +120,10 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     }
     ReleaseHoles();
     board.ResetForLevel();
+    // The new board is the player's.
+    if (PlayerInputSystem* input = board.Input()) {
+        input->UnlockInput();
+    }
     levelData = level;
     ecs::World& world = ecs::World::App();
     board.Width = level.Width;
@@ -253,11 +260,20 @@ void LevelCreationSystem::ZoomMainCamera() {
     }
     // A one-column board has no width between outer centres; keep one cell visible.
     const float visibleWidth = totalWidth > 0.0f ? totalWidth : board.SpriteWidth;
-    // The camera draws into the game's portrait area, which a window of
-    // another shape (a desktop's landscape window) shows letterboxed; its
-    // proportions, not the window's, decide how much of the board fits.
-    mainCamera->orthographicSize =
-        zoom * visibleWidth * (Camera::kReferenceHeight / Camera::kReferenceWidth) * 0.5f;
+    // The zoom is the share of the design width (1080) the outer centres
+    // span; on a screen of another shape the board keeps that size in
+    // reference pixels, and the game screen then fits it between its widgets
+    // (BoardFraming.h), smaller where it must be.
+    board.DesignPixelsPerUnit = ScreenShape::kDesignWidth / (zoom * visibleWidth);
+    mainCamera->orthographicSize = ScreenInsets::UsableHeight() / (2 * board.DesignPixelsPerUnit);
+}
+
+Board* BoardInPlay() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb

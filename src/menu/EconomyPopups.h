@@ -78,6 +78,8 @@ class SettingsPopup : public Popup {
     void OnMusicSliderValueChanged();
     // Asks for confirmation, then resets.
     void OnResetProgressButtonPressed();
+    // "Report a problem": the replay file of the last level, and where it went.
+    void OnReportButtonPressed();
     void ResetProgress();
 };
 

@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
 #include "menu/EconomyPopups.h"
 #include "menu/MapTrail.h"
 #include "menu/MenuParts.h"
@@ -15,10 +13,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Easing.h"
 #include "platform/ui/Image.h"
@@ -28,8 +24,9 @@
 #include "platform/ui/TextInput.h"
 #include "play/GameScene.h"
 #include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
+#include "progress/LivesSystem.h"
 #include "progress/PlayerProgress.h"
-#include "progress/ProgressKeys.h"
 #include "services/AdManager.h"
 #include "services/GlobalVariables.h"
 #include "shell/AnimatedButton.h"
@@ -239,7 +236,6 @@ void LevelScreen::Awake() {
 void LevelScreen::Start() {
     BaseScreen::Start();
     SoundPlayer::Initialize();
-    MarkComingFromMap();
     if (!scrollRect) {
         return;
     }
@@ -340,18 +336,33 @@ void LevelScreen::ScrollToLevel(int level) {
     }
     auto* viewport = scrollRect->gameObject().GetComponent<RectTransform>();
     const float viewHeight = viewport ? viewport->ScreenRect().height : 1920;
-    const float y = MapTrail::LevelPosition(level).y;
+    FitContentToWidth();
+    const float scale = scrollView->transform().localScale.y;
+    const float y = MapTrail::LevelPosition(level).y * scale;
     // The content hangs from the viewport's top: 0 shows the map's top, the
     // most negative value its bottom.
-    const float lowest = std::min(0.0f, viewHeight - MapTrail::kHeight);
+    const float lowest = std::min(0.0f, viewHeight - MapTrail::kHeight * scale);
     scrollView->anchoredPosition.y = std::clamp(viewHeight / 2 - y, lowest, 0.0f);
     scrollRect->StopMovement();
+}
+
+void LevelScreen::FitContentToWidth() {
+    auto* viewport = scrollRect->gameObject().GetComponent<RectTransform>();
+    const float width = viewport ? viewport->ScreenRect().width : MapTrail::kTileWidth;
+    // The scenery is drawn for a phone's width; a wider screen (a tablet)
+    // shows it larger, so that it still reaches both sides.
+    const float scale = std::max(1.0f, width / MapTrail::kTileWidth);
+    Vec3& now = scrollView->transform().localScale;
+    if (now.x != scale || now.y != scale) {
+        now = {scale, scale, 1};
+    }
 }
 
 void LevelScreen::LayOut() {
     if (!scrollRect || !scrollView) {
         return;
     }
+    FitContentToWidth();
     auto* viewport = scrollRect->gameObject().GetComponent<RectTransform>();
     const Rect view = viewport ? viewport->ScreenRect() : Rect{0, 0, 1080, 1920};
     const Rect area = scrollView->ScreenRect();
@@ -466,7 +477,7 @@ void LevelScreen::RefreshMap() {
 }
 
 void LevelScreen::OnLevelButton(int level) {
-    if (Prefs::GetInt(std::string(ProgressKeys::Lives), 0) <= 0) {
+    if (LivesSystem::Shared().Lives(CurrentGameConfiguration()) <= 0) {
         OpenPopup<BuyLivesPopup>(BuyLivesPopup::kPath);
         return;
     }
@@ -490,8 +501,8 @@ void LevelScreen::OnUnlockBtn() {
         Log::Info(fmt::format("Unlock: \"{}\" is not a level number", text));
         return;
     }
-    Prefs::SetInt(std::string(ProgressKeys::LastSelectedLevel), value);
-    Prefs::SetInt(std::string(ProgressKeys::NextLevel), value);
+    PlayerProgress::SetLastSelectedLevel(value);
+    PlayerProgress::SetNextLevel(value);
     RefreshMap();
 }
 

@@ -20,7 +20,7 @@
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
 #include "play/InGameControls.h"
-#include "play/PowerupSelection.h"
+#include "play/StartLevel.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
@@ -72,6 +72,7 @@ const GameConfiguration& CurrentGameConfiguration() {
 }
 
 void BuildGameScene() {
+    NotifyLevelStart();
     AddBoardSystems(Engine::Instance().Systems());
     PieceTemplates::Register();
 
@@ -153,12 +154,13 @@ void BuildGameScene() {
     Resources::Instantiate(kTopBarTemplate, &topObject.transform());
 
     GameScreen& screen = screenObject.AddComponent<GameScreen>();
-    screen.GameConfig = CurrentGameConfiguration();
     screen.Canvas = &canvas;
     screen.widgets = widgets ? widgets->GetComponent<GameWidgetsLayout>() : nullptr;
     screen.topCanvas = &topObject;
     screen.freeLivesChecker = &lives;
-    BuildPowerupOverlay(screen);
+    // The level the road into it asked for (level 1 when none was).
+    screen.Open(TakeLevelRequest(), CurrentGameConfiguration());
+    screen.Overlay().Build();
     screenObject.AddComponent<InGameControls>().screen = &screen;
 }
 

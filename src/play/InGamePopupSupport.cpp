@@ -40,7 +40,7 @@ void UnlockBoardInputWhenSettled() {
         return;
     }
     // An armed powerup holds the chain input until it has acted.
-    if (GameScreen::Instance && GameScreen::Instance->IsPowerupArmed()) {
+    if (const LevelSession* session = SessionInScene(); session && session->IsPowerupArmed()) {
         return;
     }
     if (const auto* creation = BoardSystem<LevelCreationSystem>()) {
@@ -74,7 +74,8 @@ void RegisterInGamePopupClasses() {
                        {"OnRestartButtonPressed", &PausePopup::OnRestartButtonPressed},
                        {"OnQuitButtonPressed", &PausePopup::OnQuitButtonPressed},
                        {"OnMusicButtonPressed", &PausePopup::OnMusicButtonPressed},
-                       {"OnSoundButtonPressed", &PausePopup::OnSoundButtonPressed}});
+                       {"OnSoundButtonPressed", &PausePopup::OnSoundButtonPressed},
+                       {"OnReportButtonPressed", &PausePopup::OnReportButtonPressed}});
     PopupTemplates::RegisterPopupClass<BuyPowerupsPopup>(
         "BuyPowerupsPopup", {{"OnBuyButtonPressed", &BuyPowerupsPopup::OnBuyButtonPressed}});
     PopupTemplates::RegisterPopupClass<AutoUnlockPowerupsPopup>("AutoUnlockPowerupsPopup");

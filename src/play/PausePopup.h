@@ -2,6 +2,7 @@
 
 #include "platform/routines/Routine.h"
 #include "shell/Popup.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb {
 
@@ -27,7 +28,8 @@ class PausePopup : public Popup {
     static constexpr const char* kQuitQuestion =
         "Do you really want to quit the game? (You will lose a life)";
     static constexpr const char* kConfirmationPopup = "Popups/ConfirmationPopup";
-    static constexpr float kQuitTransitionDuration = 3.0f;
+    // Quitting leaves through the same scene change as every other.
+    static constexpr float kQuitTransitionDuration = ScreenTransition::kSceneChangeDuration;
 
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;
@@ -44,6 +46,8 @@ class PausePopup : public Popup {
     void OnQuitButtonPressed();
     void OnMusicButtonPressed();
     void OnSoundButtonPressed();
+    // "Report a problem": the replay file of this level, and where it went.
+    void OnReportButtonPressed();
 
     // The game's back step after the quit's interstitial: starts DelayAdOpen once.
     void StartDelayAdOpen();

@@ -25,6 +25,7 @@
 #include "platform/ui/UiInput.h"
 #include "play/GameScene.h"
 #include "play/GameScreen.h"
+#include "play/GameWidgetsLayout.h"
 #include "play/LevelGoalsPopup.h"
 #include "play/PausePopup.h"
 #include "play/PowerupPopups.h"
@@ -36,6 +37,7 @@
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/PopupTemplates.h"
+#include "shell/ScreenTransition.h"
 #include "shell/SpriteSwapper.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
@@ -79,7 +81,6 @@ class InGameTest : public ::testing::Test {
     }
     void TearDown() override {
         FileUtils::SetLevelsDirectory("");
-        AppLifecycle::SetInBackground(false);
         PopUpAndScreenTransition::Reset();
     }
 
@@ -102,7 +103,7 @@ class InGameTest : public ::testing::Test {
         ASSERT_EQ(Popups(), std::vector<std::string>{});
     }
 
-    GameScreen& Screen() { return *GameScreen::Instance; }
+    GameScreen& Screen() { return *GameScreen::InScene(); }
     std::vector<std::string> Popups() {
         std::vector<std::string> names;
         for (const ObjectRef& entry : Screen().CurrentPopups) {
@@ -114,7 +115,7 @@ class InGameTest : public ::testing::Test {
     }
     template <class T>
     T* Top() {
-        return GameScreen::Instance ? dynamic_cast<T*>(Screen().TopPopup()) : nullptr;
+        return GameScreen::InScene() ? dynamic_cast<T*>(Screen().TopPopup()) : nullptr;
     }
     // A player's tap on a part of the top popup, then the button's handler delay.
     void Tap(const std::string& name) {
@@ -140,7 +141,7 @@ class InGameTest : public ::testing::Test {
             .Get<UpdateRemainingMovesUiSystem>()
             ->NumRemainingMoves();
     }
-    int Lives() { return LivesSystem::Shared().Lives(Screen().GameConfig); }
+    int Lives() { return LivesSystem::Shared().Lives(Screen().Session().Configuration()); }
     // Runs frames until the scene with the index is active, at most `seconds`.
     bool WaitForScene(int index, float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -186,7 +187,7 @@ TEST_F(InGameTest, TheGoalsPopupShowsEachGoalKindAndTakesTheColourOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Prefs::HasKey(fmt::format("available_colors_{}", i))) << i;
     }
-    EXPECT_EQ(Screen().Goals().CountedColour(1), ColorTileType::Color2)
+    EXPECT_EQ(Screen().Session().Goals().CountedColour(1), ColorTileType::Color2)
         << "the board counts the colour the popup shows";
 
     headless.Frames(135);  // 2.2 s after it opened
@@ -225,14 +226,14 @@ TEST_F(InGameTest, PauseLocksTheBoardAndContinueUnlocksIt) {
 
 TEST_F(InGameTest, ContinueLeavesTheLockOfAnArmedPowerupAndOfAFall) {
     PlayPastGoals();
-    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher));
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
     headless.Frames(2);
     ASSERT_TRUE(Input().inputLocked);
     Pause();
     Tap("ContinueButton");
     EXPECT_TRUE(Input().inputLocked) << "the crusher still waits for its tap";
 
-    Screen().DisablePowerupOverlay();
+    Screen().Overlay().Disable();
     headless.Frames(30);
     Input().UnlockInput();
     Board().OnFallCycleStarted();  // a fall under way
@@ -244,7 +245,7 @@ TEST_F(InGameTest, ContinueLeavesTheLockOfAnArmedPowerupAndOfAFall) {
 
 TEST_F(InGameTest, ThePauseButtonDoesNothingOnceTheLevelIsDecided) {
     PlayPastGoals();
-    Screen().playerWon = true;
+    Screen().Session().OnPlayerWon();
     Screen().OnSettingsButtonPressed();
     headless.Frames(2);
     EXPECT_EQ(Popups(), std::vector<std::string>{});
@@ -289,7 +290,7 @@ TEST_F(InGameTest, DecliningAQuestionClosesOnlyIt) {
     EXPECT_EQ(Scenes::ActiveIndex(), 3);
 }
 
-TEST_F(InGameTest, QuitCostsOneLifeOnceAndTheMapComesBehindAThreeSecondDrop) {
+TEST_F(InGameTest, QuitCostsOneLifeOnceAndTheMapComesThroughTheStandardSceneChange) {
     PlayPastGoals();
     Pause();
     Tap("QuitButton");
@@ -299,13 +300,17 @@ TEST_F(InGameTest, QuitCostsOneLifeOnceAndTheMapComesBehindAThreeSecondDrop) {
     EXPECT_EQ(question->secondaryText->text,
               "Do you really want to quit the game? (You will lose a life)");
     Tap("AcceptButton");
-    headless.Frames(30);
-    Tap("AcceptButton");  // a second tap, after the button's lock-out
-    EXPECT_EQ(Lives(), 4) << "one life, however often accept is pressed";
+    // Asked again while the scene change starts: no second question, no second life.
+    if (Top<PausePopup>()) {
+        Tap("QuitButton");
+        EXPECT_EQ(Top<ConfirmationPopup>(), nullptr);
+    }
+    EXPECT_EQ(Lives(), 4) << "one life, however often quit is asked for";
     EXPECT_FALSE(AdPackage::GlobalVariables::isBackButtonClicked);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 1);
     EXPECT_EQ(Scenes::ActiveIndex(), 3);
-    EXPECT_TRUE(WaitForScene(2, 1.0f)) << "the panel covers the screen after 0.75 s";
+    EXPECT_TRUE(WaitForScene(2, ScreenTransition::kSceneChangeDuration))
+        << "the panel covers the screen within the standard scene change";
     EXPECT_EQ(LivesSystem::Shared().Lives(CurrentGameConfiguration()), 4);
 }
 
@@ -332,10 +337,10 @@ TEST_F(InGameTest, TheSwitchesFlipTheStoredSettingsAndTheirPictures) {
 
 TEST_F(InGameTest, BuyingWithExactlyThePriceLeavesNoCoinsAndAddsTheUnits) {
     PlayPastGoals();
-    const GameConfiguration& config = Screen().GameConfig;
+    const GameConfiguration& config = Screen().Session().Configuration();
     Prefs::SetInt("num_boosters_1", 0);
     Prefs::SetInt("num_coins", config.BombPowerupPrice);
-    Screen().OnPowerupButtonPressed(PowerupType::Bomb);
+    Screen().Purchases().OnPowerupButtonPressed(PowerupType::Bomb);
     headless.Frames(2);
     auto* offer = Top<BuyPowerupsPopup>();
     ASSERT_NE(offer, nullptr);
@@ -352,7 +357,7 @@ TEST_F(InGameTest, BuyingWithExactlyThePriceLeavesNoCoinsAndAddsTheUnits) {
     EXPECT_EQ(Popups(), std::vector<std::string>{});
     EXPECT_FALSE(Screen().topCanvas->activeSelf());
     EXPECT_FALSE(Input().inputLocked);
-    EXPECT_FALSE(Screen().isPowerSelected) << "buying does not arm the powerup";
+    EXPECT_FALSE(Screen().Overlay().IsArmed()) << "buying does not arm the powerup";
 }
 
 TEST_F(InGameTest, TooFewCoinsSpendNothingAndTheOfferComesBackAfterTheCoinsPopup) {
@@ -362,10 +367,10 @@ TEST_F(InGameTest, TooFewCoinsSpendNothingAndTheOfferComesBackAfterTheCoinsPopup
         ASSERT_TRUE(PopupTemplates::RegisterText(R"({"class": "Popup"})", "Popups/BuyCoinsPopup"));
     }
     PlayPastGoals();
-    const GameConfiguration& config = Screen().GameConfig;
+    const GameConfiguration& config = Screen().Session().Configuration();
     Prefs::SetInt("num_boosters_3", 0);
     Prefs::SetInt("num_coins", config.ColorBombPowerupPrice - 1);
-    Screen().OnPowerupButtonPressed(PowerupType::ColorBomb);
+    Screen().Purchases().OnPowerupButtonPressed(PowerupType::ColorBomb);
     headless.Frames(2);
     Tap("BuyButton");
     EXPECT_EQ(CoinsSystem::Shared().Coins(), config.ColorBombPowerupPrice - 1);
@@ -412,19 +417,24 @@ TEST_F(InGameTest, EveryPictureTheInGamePopupsSwapInIsAShippedSprite) {
 
 // --- Free powerup ----------------------------------------------------------------
 
-TEST_F(InGameTest, APlayerWithNoPowerupIsToldOfTheFreeOneForTwoSeconds) {
+TEST_F(InGameTest, APlayerWithNoPowerupIsToldOfTheFreeOneBesideTheStripWithoutAPopup) {
     for (int i = 0; i < 4; ++i) {
         Prefs::SetInt(fmt::format("num_boosters_{}", i), 0);
     }
     AdPackage::GlobalVariables::SetBoosterTurn(2);
     Play(1);
-    headless.Frames(121);  // the notice opens 2 s after the start
-    auto* notice = Top<AutoUnlockPowerupsPopup>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->powerImg->sprite, "powerup_swap");
+    headless.Frames(61);  // the notice shows 1 s after the start
+    GameWidgetsLayout* widgets = Screen().widgets;
+    ASSERT_NE(widgets, nullptr);
+    EXPECT_TRUE(widgets->PowerupNoticeShown());
+    auto* picture = FindDescendant(widgets->gameObject(), "PowerupNoticeImage");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent<Image>()->sprite, "powerup_swap");
     EXPECT_EQ(Prefs::GetInt("num_boosters_2", -1), 1);
-    headless.Frames(122);
-    EXPECT_EQ(Popups(), std::vector<std::string>{});
+    headless.Frames(30);
+    EXPECT_EQ(Popups(), std::vector<std::string>{}) << "no popup holds the board meanwhile";
+    headless.Frames(150);
+    EXPECT_FALSE(widgets->PowerupNoticeShown()) << "gone after a few seconds";
 }
 
 // --- The Back key ------------------------------------------------------------------
@@ -457,7 +467,9 @@ TEST_F(InGameTest, BackClosesOffersAndNoticesButLeavesTheEndOfLevelToItsButtons)
         {"the goals popup",
          [](GameScreen& s) { s.OpenPopup<Popup>("Popups/LevelGoalsPopup"); },
          {}},
-        {"an offer", [](GameScreen& s) { s.OnPowerupButtonPressed(PowerupType::Bomb); }, {}},
+        {"an offer",
+         [](GameScreen& s) { s.Purchases().OnPowerupButtonPressed(PowerupType::Bomb); },
+         {}},
         {"an alert", [](GameScreen& s) { s.OpenPopup<Popup>("Popups/AlertPopup"); }, {}},
         {"the win popup",
          [](GameScreen& s) { s.OpenPopup<Popup>("Popups/WinPopup"); },
@@ -500,7 +512,7 @@ TEST_F(InGameTest, ALevelButtonGoesInBehindTheDropAndASecondPressIsRefused) {
     EXPECT_EQ(Scenes::ActiveIndex(), 0);
     ASSERT_TRUE(WaitForScene(3, 0.5f)) << "the panel covers the screen at 0.25 s";
     headless.Frames(2);
-    EXPECT_EQ(Screen().ShownLevelNumber(), 2);
+    EXPECT_EQ(Screen().Session().ShownLevelNumber(), 2);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 1) << "the panel rises over it";
     headless.Frames(80);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
@@ -540,7 +552,7 @@ TEST_F(InGameTest, LeavingDuringTheGoalsPopupPausesOnceItHasClosed) {
 
 TEST_F(InGameTest, GoingToTheBackgroundAfterTheLevelEndedOpensNoPause) {
     PlayPastGoals();
-    Screen().playerWon = true;
+    Screen().Session().OnPlayerWon();
     AppLifecycle::SetInBackground(true);
     headless.Frames(2);
     EXPECT_EQ(Popups(), std::vector<std::string>{});

@@ -1,5 +1,7 @@
 #include "platform/engine/AppLifecycle.h"
 
+#include "platform/input/InputRecording.h"
+
 namespace tb {
 namespace {
 
@@ -15,6 +17,10 @@ bool AppLifecycle::InBackground() {
 }
 
 void AppLifecycle::SetInBackground(bool value) {
+    if (value != inBackground()) {
+        InputRecording::RecordKey(value ? RecordedInput::Kind::Background
+                                        : RecordedInput::Kind::Foreground);
+    }
     inBackground() = value;
 }
 

@@ -1,11 +1,15 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/AppLifecycle.h"
+
 #include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 
 #include <chrono>
 
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
 #include "platform/time/GameTime.h"
@@ -25,9 +29,12 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     GameTime::Reset();
     Pointer::Reset();
     Keys::Reset();
+    InputRecording::Reset();
     Scenes::Reset();
     UiInput::Reset();
     ScreenInsets::Reset();
+    AppLifecycle::SetInBackground(false);
+    ScreenShape::FitWindow(backend_->Screen().width, backend_->Screen().height);
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     // Deactivating or destroying an object stops what it owns.
@@ -77,9 +84,12 @@ void Engine::RunFrame() {
     Keys::BeginFrame();
 
     const Clock::time_point waitBegun = Clock::now();
-    const float delta = backend_->FrameDelta();
+    // A replayed frame stands for the seconds it did when it was recorded.
+    const float seconds = nextFrameSeconds_ ? *nextFrameSeconds_ : backend_->FrameDelta();
     const Clock::time_point waited = Clock::now();
-    GameTime::Advance(delta);
+    nextFrameSeconds_.reset();
+    InputRecording::RecordFrame(seconds);
+    GameTime::Advance(seconds);
     scheduler_.BeginFrame(GameTime::time(), GameTime::frameCount());
 
     Scenes::ProcessPendingLoad();

@@ -1,5 +1,7 @@
 #include "platform/input/Pointer.h"
 
+#include "platform/input/InputRecording.h"
+
 namespace tb {
 namespace {
 
@@ -30,6 +32,11 @@ Vec2 Pointer::Position() {
 }
 
 void Pointer::Queue(PointerEvent event) {
+    InputRecording::RecordPointer(event.kind == PointerEvent::Kind::Down ? RecordedInput::Kind::Down
+                                  : event.kind == PointerEvent::Kind::Up
+                                      ? RecordedInput::Kind::Up
+                                      : RecordedInput::Kind::Move,
+                                  event.position);
     state().queued.push_back(event);
 }
 

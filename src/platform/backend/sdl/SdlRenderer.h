@@ -73,6 +73,10 @@ class SdlRenderer {
 
     // Output pixels to reference pixels.
     Vec2 ToReference(float x, float y) const;
+    // Reference pixels to output pixels.
+    Vec2 FromReference(Vec2 reference) const {
+        return {reference.x * scale_ + offsetX_, reference.y * scale_ + offsetY_};
+    }
     ScreenSize Output() const;
     SpriteCache& Sprites() { return *sprites_; }
     // While set, every fill and copy of the frames rendered is appended there.
@@ -108,6 +112,9 @@ class SdlRenderer {
     void Use(const Mapping& mapping);
     // Clips what follows to the screen (the output less its bars).
     void ClipToScreen();
+    // Draws an image keeping its sprite's aspect, covering its rectangle
+    // (Image::cover); false when its sprite has no size.
+    bool DrawCovering(const Image& image, const SDL_FRect& target);
     // Draws a 9-slice image; false when its sprite has no size to slice.
     bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
