@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 #include <fmt/format.h>
 
-#include "platform/audio/WavLength.h"
+#include "platform/audio/ClipLength.h"
 #include "platform/backend/sdl/ContentFile.h"
 #include "platform/log/Log.h"
 
