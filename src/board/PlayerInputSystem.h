@@ -42,7 +42,6 @@ class PlayerInputSystem : public ecs::System {
     void UnlockInput() { inputLocked = false; }
     // Resolves or drops the chain held now.
     void OnMouseUp();
-    void _OnMouseUp() { OnMouseUp(); }
     void DestroySelectionLine();
 
     bool IsBoosterExploding() const { return isBoosterExploding; }
@@ -50,7 +49,6 @@ class PlayerInputSystem : public ecs::System {
     bool IsBoosterChainResolving() const { return isBoosterChainResolving; }
     void SetBoosterChainResolving(bool resolving) { isBoosterChainResolving = resolving; }
 
-    MoveDirection LastMoveDirection() const { return lastMoveDirection; }
     size_t LineSegmentCount() const { return lineSegments.size(); }
     bool IsDragging() const { return isDraggingInput; }
 

@@ -341,7 +341,7 @@ void LevelEndFlow::OpenLosePopup() {
 Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
-        input->_OnMouseUp();
+        input->OnMouseUp();
     }
     flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
                                       [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });

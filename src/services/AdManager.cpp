@@ -201,14 +201,14 @@ void AdManager::RequestAds() {
     InterstitialAdsLoadAd();
     RewardedAdsLoadAd();
     Invoke("DestroyLoader", 5.0f, [this] { DestroyLoader(); });
-    Invoke("AppopneDelay", 2.5f, [this] { AppopneDelay(); });
+    Invoke("AppOpenDelay", 2.5f, [this] { AppOpenDelay(); });
 }
 
 void AdManager::DestroyLoader() {
     DestroyLoadingOverlays();
 }
 
-void AdManager::AppopneDelay() {
+void AdManager::AppOpenDelay() {
     AppOpenShowAd();
 }
 

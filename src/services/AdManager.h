@@ -92,14 +92,11 @@ class AdManager : public Behaviour {
     void RewardedAdsShowAd();
     void OnInterstitialClose();
     void SetDelay();
-    void AppopneDelay();
+    void AppOpenDelay();
     void DestroyLoader();
 
     // What is held (tests, the dump).
-    bool HasAppOpenAd() const { return _appOpenAd != nullptr; }
-    bool HasInterstitialAd() const { return _interstitialAd != nullptr; }
     bool HasRewardedAd() const { return _rewardedAd != nullptr; }
-    bool HasBannerView() const { return _bannerView != nullptr; }
 
     // Hooks (see the contract above). Each replaces the previous one.
     static void SetBackStepHandler(int sceneIndex, std::function<void()> handler);
