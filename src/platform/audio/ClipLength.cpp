@@ -97,10 +97,14 @@ std::optional<float> ClipLength(const std::string& name) {
         }
         return std::nullopt;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    // Read through the content interface (a phone's package, an archive).
+    std::string why;
+    const std::optional<std::string> bytes = Files::ReadText(path, &why, kMaxClipBytes);
+    SDL_RWops* file =
+        bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
     if (!file) {
-        Log::Warning(
-            fmt::format("Sound \"{}\" cannot be opened at {}: {}", name, path, SDL_GetError()));
+        Log::Warning(fmt::format("Sound \"{}\" cannot be read at {}: {}", name, path,
+                                 bytes ? SDL_GetError() : why.c_str()));
         return std::nullopt;
     }
     return path.ends_with(".ogg") ? OggLength(name, file) : WavLength(name, file);
