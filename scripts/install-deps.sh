@@ -22,7 +22,8 @@ packages=(
   python3 openssl
   # window tests without a display
   xvfb xauth
-  # the real-window end-to-end test (scripts/e2e.sh): X input and screenshots
+  # the real-window end-to-end test (scripts/e2e.sh) and the tests that play the
+  # game in a window: X input and screenshots
   xdotool imagemagick
   # the sounds' encoder (Ogg Vorbis), run when the content's sounds are made
   vorbis-tools

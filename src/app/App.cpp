@@ -97,7 +97,7 @@ int RunApp(int argc, const char* const* argv) {
     if (clockStart) {
         InstallFixedClock(services, *clockStart);
     }
-    InstallBuildSettings(services, options.configUrl, options.appVersion);
+    InstallBuildSettings(services, options.configUrl, options.appVersion, options.developer);
     InstallSceneChanger(services);
     int exitCode = 0;
     {
