@@ -53,9 +53,10 @@ class PlayerInputSystem : public ecs::System {
     bool IsDragging() const { return isDraggingInput; }
 
   private:
-    Tile* HitTest() const;
-    void OnMouseDown();
-    void OnMouseDrag();
+    // The tile under a screen position (reference pixels).
+    Tile* HitTest(Vec2 screenPosition) const;
+    void OnMouseDown(Vec2 screenPosition);
+    void OnMouseDrag(Vec2 screenPosition);
     void CreateLineSegment(Vec3 start, Vec3 end);
     // The chain's tiles and line lived in a scene that is gone.
     void ForgetSceneObjects();

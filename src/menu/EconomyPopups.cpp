@@ -6,6 +6,7 @@
 
 #include "menu/LevelScreen.h"
 #include "menu/MenuParts.h"
+#include "model/NumberFormat.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleBurst.h"
@@ -49,7 +50,7 @@ void BuyLivesPopup::Start() {
         DisableRefillButton();
     }
     if (refillCostText) {
-        refillCostText->text = fmt::format("{}", gameConfig.LivesRefillCost);
+        refillCostText->text = FormatThousands(gameConfig.LivesRefillCost);
     }
     if (Text* lives = PartNamed<Text>(gameObject(), "LivesCount")) {
         lives->text = fmt::format("{}", LivesSystem::Shared().Lives(gameConfig));

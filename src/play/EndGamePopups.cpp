@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "model/NumberFormat.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -57,7 +58,7 @@ void EndGamePopup::Awake() {
 }
 
 void EndGamePopup::SetScore(int score) {
-    SetText(scoreText, fmt::format("{}", score));
+    SetText(scoreText, FormatThousands(score));
 }
 
 void EndGamePopup::SetGoalResults(const std::vector<GoalResult>& goals) {
@@ -170,7 +171,7 @@ void OutOfMovesPopup::ShowOffer(bool timeLevel, int amount, int price) {
     SetText(questionText, timeLevel ? fmt::format("Add {} seconds to continue?", amount)
                                     : fmt::format("Add {} moves to continue?", amount));
     SetText(numMovesText, fmt::format("+ {}", amount));
-    SetText(priceMovesText, fmt::format("{}", price));
+    SetText(priceMovesText, FormatThousands(price));
     if (priceMovesText) {
         SetText(priceBorderMovesText, priceMovesText->text);
     }

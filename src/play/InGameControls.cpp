@@ -10,6 +10,7 @@
 #include "play/LevelGoalsPopup.h"
 #include "play/PausePopup.h"
 #include "play/PowerupPopups.h"
+#include "play/PowerupSelection.h"
 #include "services/AdManager.h"
 #include "shell/BackSteps.h"
 #include "shell/MessagePopups.h"
@@ -67,6 +68,10 @@ void InGameControls::OnBackKey() {
     if (screen->BaseScreen::OpenPopupCount() == 0) {
         if (!screen->Session().LevelData()) {
             screen->LeaveForTheMap();  // nothing to play here: back to the map, for free
+            return;
+        }
+        // Back first puts an armed powerup away (its unit back), as a second press does.
+        if (DisarmPowerup(&screen->Overlay())) {
             return;
         }
         if (LevelInPlay()) {

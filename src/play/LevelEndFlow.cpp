@@ -1,10 +1,13 @@
 #include "play/LevelEndFlow.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "board/BoosterResolutionSystem.h"
+#include "board/EndGameAward.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TileUtils.h"
@@ -12,6 +15,7 @@
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
 #include "model/GameplayConstants.h"
+#include "model/LevelStars.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
@@ -48,12 +52,6 @@ WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {
     return WaitUntil([until, skip] { return *skip || GameTime::time() >= until; });
 }
 
-// The stars a score earns on the level: 0 to 3, by its three thresholds.
-int StarsFor(int score, const LevelData& level) {
-    return PlayerProgress::StarsForScore(score, level.Star1Score, level.Star2Score,
-                                         level.Star3Score);
-}
-
 }  // namespace
 
 LevelSession& LevelEndFlow::Session() {
@@ -81,31 +79,10 @@ Routine LevelEndFlow::OpenEndGameAwardPopupAsync(LevelEndFlow* flow) {
 
 bool LevelEndFlow::AwardOneBooster() {
     auto* creation = BoardSystem<LevelCreationSystem>();
-    if (!creation) {
+    if (!creation ||
+        !EndGameAward::PlaceOneBooster(creation->GetBoard(), ecs::World::App(), Random::Shared())) {
         return false;
     }
-    Board& board = creation->GetBoard();
-    ecs::World& world = ecs::World::App();
-    // Only plain colour tiles take an award booster. Drawing among them (not
-    // among every cell until one fits) keeps a board with fewer such tiles
-    // than moves left from searching without end.
-    std::vector<std::size_t> eligible;
-    for (std::size_t i = 0; i < board.TileEntities.size() && i < board.TileGos.size(); ++i) {
-        const ecs::Entity entity = board.TileEntities[i];
-        if (!entity.IsNull() && world.IsAlive(entity) && board.TileGos[i] &&
-            world.Has<TileData>(entity) && !world.Has<BoosterData>(entity)) {
-            eligible.push_back(i);
-        }
-    }
-    if (eligible.empty()) {
-        return false;
-    }
-    const std::size_t cell = eligible[static_cast<std::size_t>(
-        Random::Shared().Range(0, static_cast<int>(eligible.size())))];
-    // DiagonalLeft, DiagonalRight, Cross or Star; never a plain line.
-    const auto type = static_cast<BoosterType>(Random::Shared().Range(2, 6));
-    TileUtils::AddBoosterToTile(board.TileGos[cell], type, world);
-    world.Create(MatchHappenedEvent{});
     SoundPlayer::PlaySoundFx("AwardBoosterPop");
     return true;
 }
@@ -114,6 +91,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
     flow->isPlacingAward = true;
     co_await WaitOrSkip(kAwardStartDelay, &flow->skipAwardWaits);
     int left = flow->Session().RemainingMoves();
+    const float step = EndGameAward::PlacingStep(left);
     while (left > 0) {
         if (!flow->AwardOneBooster()) {
             Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
@@ -123,9 +101,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
         // The moves counter takes each award in a frame of its own.
         co_await NextFrame();
         if (!flow->skipAwardWaits) {
-            co_await WaitOrSkip(
-                GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime(),
-                &flow->skipAwardWaits);
+            co_await WaitOrSkip(step - GameTime::deltaTime(), &flow->skipAwardWaits);
         }
     }
     flow->isPlacingAward = false;
@@ -138,17 +114,10 @@ void LevelEndFlow::AdvanceEndGameSequence() {
     }
     LevelSession& session = Session();
     if (auto* creation = BoardSystem<LevelCreationSystem>();
-        creation && session.IsPlayingEndGameSequence() && BoardSystem<BoosterResolutionSystem>()) {
-        ecs::World& world = ecs::World::App();
-        for (const ecs::Entity entity : creation->GetBoard().TileEntities) {
-            if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity)) {
-                if (!world.Has<PendingBoosterData>(entity)) {
-                    world.Add<PendingBoosterData>(entity);
-                }
-                world.Create(ResolveBoostersData{});
-                return;
-            }
-        }
+        creation && session.IsPlayingEndGameSequence() &&
+        EndGameAward::SetOffNextBooster(creation->GetBoard(), ecs::World::App(),
+                                        BoardSystem<BoosterResolutionSystem>() != nullptr)) {
+        return;
     }
     session.SetPlayingEndGameSequence(false);
     screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
@@ -173,7 +142,7 @@ Routine LevelEndFlow::OpenWinPopupAsync(LevelEndFlow* flow) {
     if (const LevelData* level = flow->Session().PlayedLevel()) {
         const int score = flow->Session().State().Score;
         PlayerProgress::RaiseLevelRecord(flow->Session().ShownLevelNumber(), score,
-                                         StarsFor(score, *level));
+                                         StarsForScore(*level, score));
     }
     flow->screen.OpenPopup<WinPopup>("Popups/WinPopup",
                                      [flow](WinPopup& popup) { flow->OnWinPopupOpened(popup); });
@@ -184,7 +153,7 @@ void LevelEndFlow::OnWinPopupOpened(WinPopup& popup) {
     const LevelSession& session = Session();
     const LevelData& level = *session.PlayedLevel();
     // The popup shows the win; it was recorded when it was decided.
-    if (const int stars = StarsFor(session.State().Score, level); stars < 3) {
+    if (const int stars = StarsForScore(level, session.State().Score); stars < 3) {
         popup.SetStars(stars);
     }
     FillEndGamePopup(popup);
@@ -300,6 +269,15 @@ void LevelEndFlow::LoseDecision(LosePopup& popup, int decision) {
 // --- Loss ----------------------------------------------------------------
 
 void LevelEndFlow::OnLevelLost() {
+    if (Session().IsBoardStuck()) {
+        // No move or second can help a board without a chain: no offer to
+        // buy them, the level ends lost at once.
+        Log::Info("The board has no possible chain; the level ends without an offer");
+        Session().TakeLife();
+        OpenLosePopup();
+        AdRequests::ShowInterstitial();
+        return;
+    }
     screen.StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
@@ -336,6 +314,9 @@ void LevelEndFlow::OpenLosePopup() {
 }
 
 Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
+    // Over nothing else: a level lost at its start (a board no shuffle can
+    // solve) waits for its goals popup, whose closing would take the top entry.
+    co_await WaitUntil([flow] { return flow->screen.BaseScreen::OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->OnMouseUp();

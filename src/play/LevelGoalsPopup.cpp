@@ -68,6 +68,36 @@ void LevelGoalsPopup::SetGoals(const tb::LevelData& levelData) {
         }
         AddItem(GoalSprite(goal, colour), goal.Amount);
     }
+    if (Text* line = PartNamed<Text>(gameObject(), "GoalsText")) {
+        line->text = GoalsLine(levelData.Goals);
+    }
+}
+
+std::string LevelGoalsPopup::GoalsLine(const std::vector<LevelGoalData>& goals) {
+    if (goals.size() != 1) {
+        return goals.empty() ? "" : "Reach every goal to win!";
+    }
+    const LevelGoalData& goal = goals.front();
+    switch (goal.Type) {
+        case GoalType::CollectTiles:
+        case GoalType::CollectRandomTiles:
+            return "Collect the fruit to win!";
+        case GoalType::CollectSlots:
+            return goal.SlotType == SlotType::Jelly ? "Clear all the jelly!" : "Break all the ice!";
+        case GoalType::CollectBlockers:
+            switch (goal.BlockerType) {
+                case BlockerType::Stone:
+                    return "Clear the stones!";
+                case BlockerType::Wood:
+                    return "Break the crates!";
+                case BlockerType::Grass:
+                    return "Clear the grass!";
+            }
+            break;
+        case GoalType::CollectCollectibles:
+            return "Bring the treats down!";
+    }
+    return "Reach the goal to win!";
 }
 
 void LevelGoalsPopup::AddItem(const std::string& sprite, int amount) {

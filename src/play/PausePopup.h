@@ -17,13 +17,13 @@ class SpriteSwapper;
 // life. Restart starts the level over at once and closes both popups; quit
 // asks the ad manager for an interstitial and, once that attempt is over, the
 // game's back step runs DelayAdOpen: a life is taken and the level map comes
-// behind a 3-second drop transition. Accepting quit a second time does
+// through the standard scene change. Accepting quit a second time does
 // nothing, so a double tap never costs two lives.
 class PausePopup : public Popup {
   public:
-    static constexpr const char* kRestartTitle = "Restart game";
+    static constexpr const char* kRestartTitle = "Restart level";
     static constexpr const char* kRestartQuestion =
-        "Do you really want to restart the game? (You will lose a life)";
+        "Do you really want to restart the level? (You will lose a life)";
     static constexpr const char* kQuitTitle = "Quit game";
     static constexpr const char* kQuitQuestion =
         "Do you really want to quit the game? (You will lose a life)";

@@ -139,6 +139,8 @@ class AdManager : public Behaviour {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int sceneListener_ = 0;
     bool duplicate_ = false;
+    // The app lifecycle's listener: a return to the foreground runs OnApplicationPause.
+    int lifecycleListener_ = 0;
     bool firstAppOpenShowDone_ = false;
 };
 

@@ -155,6 +155,24 @@ TTF_Font* FontCache::Font(int pixelSize, int outline) {
     return font_;
 }
 
+namespace {
+
+// A wrapped text of three words or more with its last two words joined by a
+// no-break space, so that no line holds a lone last word.
+std::string KeepLastWordsTogether(const std::string& text) {
+    const size_t last = text.find_last_of(' ');
+    if (last == std::string::npos || last == 0 || last + 1 == text.size()) {
+        return text;
+    }
+    const size_t before = text.find_last_not_of(' ', last - 1);
+    if (before == std::string::npos || text.find_last_of(' ', before) == std::string::npos) {
+        return text;  // two words: nothing to keep apart from
+    }
+    return text.substr(0, last) + "\u00a0" + text.substr(last + 1);
+}
+
+}  // namespace
+
 FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrapWidth, int outline,
                                 int align) {
     if (text.empty() || pixelSize <= 0) {
@@ -176,9 +194,10 @@ FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrap
     const MeasureText measure = [font](std::string_view piece) { return PieceWidth(font, piece); };
     SDL_Surface* surface = nullptr;
     if (wrapWidth > 0) {
+        const std::string kept = KeepLastWordsTogether(text);
         const auto maxLines = static_cast<std::size_t>(
             std::max(1, kMaxLabelHeight / std::max(1, TTF_FontLineSkip(font))));
-        surface = RenderLines(font, text, WrapTextLines(text, wrapWidth, measure, maxLines), align);
+        surface = RenderLines(font, kept, WrapTextLines(kept, wrapWidth, measure, maxLines), align);
     } else {
         const std::size_t fits = measure(text) <= kMaxLabelWidth
                                      ? text.size()
