@@ -130,7 +130,7 @@ void MainMenuScript::OnPlayClick() {
 void MainMenuScript::OnRateClick() {
     GlobalVariables::SetRateLocationCounter(1);
     if (AdPackage::GameController* controller = AdPackage::GameController::Instance) {
-        controller->RequestInAppReview();
+        controller->RequestInAppReviewNow();
     }
 }
 
@@ -146,6 +146,7 @@ void MainMenuScript::OnBackClick() {
 
 void MainMenuScript::OnPolicyClick() {
     Links::OpenURL(GlobalVariables::policyURL());
+    ShowToast(kPolicyToast);
 }
 
 void MainMenuScript::OnMusicButtonPressed() {

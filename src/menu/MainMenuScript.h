@@ -23,6 +23,8 @@ class MainMenuScript : public BaseScreen {
     static constexpr const char* kTemplate = "Screens/MainMenu";
     static constexpr float kAppOpenFallbackDelay = 1.0f;
     static constexpr const char* kShareToast = "Copied to clipboard";
+    // The policy opens outside the game; the toast says where it went.
+    static constexpr const char* kPolicyToast = "Privacy policy opened in your browser";
 
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;

@@ -44,6 +44,8 @@ class Backend {
     // The device's audio output, for the app to install; none when headless
     // or when no device opened. It lives as long as the backend.
     virtual Audio* AudioDevice() { return nullptr; }
+    // Sprites rasterised since the device opened (none without drawing).
+    virtual long long Rasterisations() const { return 0; }
 };
 
 }  // namespace tb

@@ -41,6 +41,7 @@ class SdlBackend : public Backend {
     bool IsHeadless() const override { return false; }
     ScreenSize Screen() const override { return size_; }
     Audio* AudioDevice() override;
+    long long Rasterisations() const override;
 
     // The window, or null offscreen.
     SDL_Window* Window() const { return window_; }
