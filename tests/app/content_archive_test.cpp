@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,8 +65,7 @@ class ArchiveSource : public ContentSource {
         }
     }
 
-    std::optional<std::string> Read(const std::string& relative,
-                                    std::uint64_t maxBytes) override {
+    std::optional<std::string> Read(const std::string& relative, std::uint64_t maxBytes) override {
         auto found = entries_.find(relative);
         if (found == entries_.end() || found->second.second > maxBytes) {
             return std::nullopt;
@@ -167,7 +166,8 @@ TEST(ContentArchiveTest, GameStartsToABoardFromContentServedOnlyFromAnArchive) {
     EXPECT_GT((*dump)["board"]["cells"].size(), 0u);
     EXPECT_TRUE(fs::exists(work.Path() / "board.png"));
     // Each kind of content came out of the archive.
-    for (const std::string folder : {"config/", "levels/", "ui/", "sprites/", "fonts/", "sounds/"}) {
+    for (const std::string folder :
+         {"config/", "levels/", "ui/", "sprites/", "fonts/", "sounds/"}) {
         bool any = false;
         for (const std::string& path : source.read) {
             any = any || path.starts_with(folder);

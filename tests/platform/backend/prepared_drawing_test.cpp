@@ -53,8 +53,8 @@ std::vector<Uint32> PixelsOf(SDL_Renderer* renderer, SDL_Surface* target,
     SDL_RenderFlush(renderer);
     std::vector<Uint32> pixels;
     for (int y = 0; y < texture.height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) +
-                                                          y * target->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(target->pixels) + y * target->pitch);
         pixels.insert(pixels.end(), row, row + texture.width);
     }
     return pixels;
@@ -78,7 +78,8 @@ class PreparedDrawingTest : public ::testing::Test {
 // sprite (one surface) and big ones (bands straight into the texture),
 // whole and in part, pixel for pixel, and each counted once.
 TEST_F(PreparedDrawingTest, APreparedSpriteHasThePixelsOfOneRasterisedInTheFrame) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1000, 1400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 1000, 1400, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
     struct Case {
@@ -107,9 +108,9 @@ TEST_F(PreparedDrawingTest, APreparedSpriteHasThePixelsOfOneRasterisedInTheFrame
             prepared.Prepare("stripes", c.width, c.height);
         }
         prepared.BeginFrame();
-        const SpriteCache::Texture made =
-            c.part ? prepared.GetPart("stripes", part, c.width, c.height)
-                   : prepared.Get("stripes", c.width, c.height);
+        const SpriteCache::Texture made = c.part
+                                              ? prepared.GetPart("stripes", part, c.width, c.height)
+                                              : prepared.Get("stripes", c.width, c.height);
         ASSERT_TRUE(made);
         EXPECT_EQ(made.width, expected.width);
         EXPECT_EQ(made.height, expected.height);
@@ -158,7 +159,10 @@ TEST_F(IdleDrawingTest, AFrameThatWouldShowTheSamePictureIsNotDrawn) {
         std::function<void()> make;
     };
     const Change changes[] = {
-        {"the sprite moves", [&] { tile.transform().SetPosition({1, 0, 0}); }},
+        {"the sprite moves",
+         [&] {
+             tile.transform().SetPosition({1, 0, 0});
+         }},
         {"its colour changes", [&] { tile.GetComponent<SpriteRenderer>()->color.a = 0.5f; }},
         {"it turns", [&] { tile.transform().localRotation = 10; }},
         {"the output is uncovered", [&] { device->View().Invalidate(); }},
