@@ -198,9 +198,12 @@ std::string ProblemReportWriter::Text(bool withRunningFrame) const {
             "# The level ran longer than the recording holds: its start is lost, and this\n"
             "# replay does not reach the same end.\n";
     }
-    text += "# Replay it headless into an empty data folder:\n";
-    text += fmt::format("#   tumbleberry --headless --script THIS_FILE --data-dir EMPTY_FOLDER{}\n",
-                        contentOptions_.empty() ? "" : " " + contentOptions_);
+    // The layout, and so where each press lands, follows the screen's shape.
+    const ScreenSize screen = Engine::Exists() ? Engine::Instance().Screen() : ScreenSize{};
+    text += "# Replay it headless, at the same screen size, into an empty data folder:\n";
+    text += fmt::format(
+        "#   tumbleberry --headless --size {}x{} --script THIS_FILE --data-dir EMPTY_FOLDER{}\n",
+        screen.width, screen.height, contentOptions_.empty() ? "" : " " + contentOptions_);
     text += fmt::format("clock set {}\n", start.clock);
     text += "# The settings the level read, as they were when it started.\n";
     for (const std::string& key : start.keysRead) {

@@ -27,9 +27,10 @@ class Graphic;
 
 // Draws the scene through an SDL renderer: the camera's background, the
 // world's sprites and particle bursts by sorting order, then the UI canvases.
-// Everything is laid out at 1080 x 1920 and scaled to the output with the
-// aspect kept; a window of another shape (a tablet, a tall phone) has bars
-// beside or above and below that screen. The bars show the scene's backdrop,
+// Everything is laid out in the screen of ScreenShape.h (the window's own
+// shape from 21:9 phones to 3:4 tablets) and scaled to the output with the
+// aspect kept; a window beyond that range (a desktop's landscape window) has
+// bars beside or above and below that screen. The bars show the scene's backdrop,
 // not black: the camera's background colour fills the whole window, and the
 // backdrops are drawn "covering", scaled about the window's centre until the
 // 1080 x 1920 screen covers the whole window. Backdrops are the world sprites
