@@ -5,6 +5,7 @@
 // so the events of a whole click arrive in one frame, as in a slow frame.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +48,19 @@ class RealWindowPlayTest : public ::testing::Test {
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
         }
+        // An X server of its own: xdotool moves the server's one pointer, which
+        // would reach the other window tests CTest runs beside this one.
+        std::string xvfb = Output("command -v Xvfb");
+        xvfb = xvfb.substr(0, xvfb.find('\n'));
+        if (xvfb.empty()) {
+            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+        }
+        previousDisplay_ = display;
+        server_ = std::make_unique<test::ChildProcess>(std::vector<std::string>{
+            xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        std::string number;
+        ASSERT_TRUE(server_->ReadLine(number, 20000)) << "Xvfb did not say its display";
+        setenv("DISPLAY", (":" + number.substr(0, number.find_first_of("\r\n"))).c_str(), 1);
         if (const char* driver = std::getenv("SDL_VIDEODRIVER")) {
             previousDriver_ = driver;
         }
@@ -55,6 +69,12 @@ class RealWindowPlayTest : public ::testing::Test {
 
     void TearDown() override {
         Finish();
+        if (server_) {
+            server_->Kill(SIGTERM);
+            server_->Wait();
+            server_.reset();
+            setenv("DISPLAY", previousDisplay_.c_str(), 1);
+        }
         if (previousDriver_) {
             setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
         } else {
@@ -137,6 +157,8 @@ class RealWindowPlayTest : public ::testing::Test {
     std::unique_ptr<test::ChildProcess> game_;
     std::vector<json> lines_;
     std::optional<std::string> previousDriver_;
+    std::unique_ptr<test::ChildProcess> server_;
+    std::string previousDisplay_;
     std::string window_;
     int steps_ = 0;
 };
