@@ -4,9 +4,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Backend.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
+#include "progress/TipsSettings.h"
 #include "services/AdManager.h"
 #include "services/BuildSettings.h"
 #include "services/GlobalVariables.h"
@@ -59,6 +61,13 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
         Audio::Use(audio);
         services.Installed("audio", [] { Audio::Use(nullptr); });
     }
+    // Vibration follows the player's switch; a device without it vibrates nothing.
+    Haptics::SetEnabled(TipsSettings::VibrationEnabled());
+    Haptics::Use(device.HapticDevice());
+    services.Installed("haptics", [] {
+        Haptics::Use(nullptr);
+        Haptics::SetEnabled(true);
+    });
 }
 
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,

@@ -19,8 +19,10 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/IdleHint.h"
 #include "play/InGameControls.h"
 #include "play/PowerupSelection.h"
+#include "play/Tutorials.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
@@ -160,6 +162,11 @@ void BuildGameScene() {
     screen.freeLivesChecker = &lives;
     BuildPowerupOverlay(screen);
     screenObject.AddComponent<InGameControls>().screen = &screen;
+
+    // First-time tutorials and the idle hint watch the level from beside the screen.
+    GameObject& help = GameObject::Create("PlayerHelp");
+    help.AddComponent<Tutorials>();
+    help.AddComponent<IdleHint>();
 }
 
 }  // namespace tb

@@ -32,6 +32,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
@@ -345,6 +346,7 @@ void GameScreen::OnPlayerWon() {
         return;
     }
     playerWon = true;
+    Haptics::Vibrate("win", kWinHapticMs);
     Log::Info(fmt::format("Level {} won with a score of {}", ShownLevelNumber(), gameState.Score));
     const WinUnlock unlock = PlayerProgress::RecordWin(levelData->Number);
     if (unlock.EditedNumber > 0) {

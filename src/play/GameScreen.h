@@ -58,6 +58,8 @@ class GameScreen : public BaseScreen,
     static constexpr float kShuffleBannerTime = 1.6f;
     // A time level always continues with this many seconds.
     static constexpr float kContinueSeconds = 30.0f;
+    // The vibration of a won level.
+    static constexpr int kWinHapticMs = 80;
 
     GameConfiguration GameConfig;
     // The last tile of the latest chain: where booster creation puts a new booster.
@@ -93,7 +95,14 @@ class GameScreen : public BaseScreen,
     bool IsPlayingEndGameSequence() const override { return isPlayingEndGameSequence; }
     void SetPlayingEndGameSequence(bool playing) { isPlayingEndGameSequence = playing; }
     // Popups open on this screen; the board ignores the pointer while any is.
-    int OpenPopupCount() const override { return BaseScreen::OpenPopupCount() + heldPopups; }
+    int OpenPopupCount() const override {
+        return BaseScreen::OpenPopupCount() + heldPopups + (tutorialHoldsBoard ? 1 : 0);
+    }
+    // Popups of this screen's own stack only (the tutorial card waits for them).
+    int StackPopupCount() const { return BaseScreen::OpenPopupCount(); }
+    // A tutorial card holds the board like a popup (while it animates in, or
+    // until a card that takes the tap is skipped).
+    bool tutorialHoldsBoard = false;
     // Popups held over the board by something other than this screen's stack
     // (board tests stand in for popups with it).
     void SetOpenPopupCount(int count) { heldPopups = count; }
