@@ -63,11 +63,10 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
     }
     // Vibration follows the player's switch; a device without it vibrates nothing.
     Haptics::SetEnabled(TipsSettings::VibrationEnabled());
-    Haptics::Use(device.HapticDevice());
-    services.Installed("haptics", [] {
-        Haptics::Use(nullptr);
-        Haptics::SetEnabled(true);
-    });
+    if (Haptics* haptics = device.HapticDevice()) {
+        Haptics::Use(haptics);
+        services.Installed("haptics", [] { Haptics::Use(nullptr); });
+    }
 }
 
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,

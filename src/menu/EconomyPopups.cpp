@@ -1,5 +1,9 @@
 #include "menu/EconomyPopups.h"
 
+#include "platform/haptics/Haptics.h"
+#include "platform/strings/Strings.h"
+#include "progress/TipsSettings.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -196,6 +200,41 @@ void SettingsPopup::Start() {
     if (musicSlider) {
         musicSlider->SetValueWithoutNotify(static_cast<float>(Prefs::GetInt("music_enabled", 1)));
     }
+    ShowSwitches();
+}
+
+void SettingsPopup::ShowSwitches() {
+    if (auto* hints = PartNamed<Image>(gameObject(), "HintsSwitch")) {
+        hints->sprite = TipsSettings::HintsEnabled() ? "switch_on" : "switch_off";
+    }
+    if (auto* vibration = PartNamed<Image>(gameObject(), "VibrationSwitch")) {
+        vibration->sprite = TipsSettings::VibrationEnabled() ? "switch_on" : "switch_off";
+    }
+}
+
+void SettingsPopup::OnHintsSwitchPressed() {
+    TipsSettings::SetHintsEnabled(!TipsSettings::HintsEnabled());
+    ShowSwitches();
+}
+
+void SettingsPopup::OnVibrationSwitchPressed() {
+    const bool on = !TipsSettings::VibrationEnabled();
+    TipsSettings::SetVibrationEnabled(on);
+    Haptics::SetEnabled(on);
+    ShowSwitches();
+    if (on) {
+        Haptics::Vibrate("tick", 15);  // the player feels what they turned on
+    }
+}
+
+void SettingsPopup::OnTipsAgainButtonPressed() {
+    TipsSettings::ResetSeenTutorials();
+    Log::Info("Tutorials will show again");
+    if (GameObject* button = FindDescendant(gameObject(), "TipsAgainButton")) {
+        if (auto* label = PartNamed<Text>(*button, "Label")) {
+            label->text = Strings::Get("settings.tips_again_done");
+        }
+    }
 }
 
 void SettingsPopup::OnSoundSliderValueChanged() {
@@ -269,7 +308,10 @@ void RegisterEconomyPopupClasses() {
                           {"OnCloseButtonPressed", &BuyCoinsPopup::OnCloseButtonPressed}});
     PopupTemplates::RegisterPopupClass<SettingsPopup>(
         "SettingsPopup",
-        {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed}});
+        {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed},
+         {"OnHintsSwitchPressed", &SettingsPopup::OnHintsSwitchPressed},
+         {"OnVibrationSwitchPressed", &SettingsPopup::OnVibrationSwitchPressed},
+         {"OnTipsAgainButtonPressed", &SettingsPopup::OnTipsAgainButtonPressed}});
 }
 
 }  // namespace tb

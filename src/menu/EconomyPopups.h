@@ -78,6 +78,12 @@ class SettingsPopup : public Popup {
     void OnMusicSliderValueChanged();
     // Asks for confirmation, then resets.
     void OnResetProgressButtonPressed();
+    // The help switches: hints after idle, vibration; each shows its state.
+    void OnHintsSwitchPressed();
+    void OnVibrationSwitchPressed();
+    // Every tutorial shows again on its level.
+    void OnTipsAgainButtonPressed();
+    void ShowSwitches();
     void ResetProgress();
 };
 

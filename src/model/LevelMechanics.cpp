@@ -9,24 +9,25 @@ namespace tb {
 
 namespace {
 
-constexpr std::array kAll = {Mechanic::Chain, Mechanic::Booster, Mechanic::Holes,  Mechanic::Ice,
-                             Mechanic::Jelly, Mechanic::Stone,   Mechanic::Wood,   Mechanic::Grass,
-                             Mechanic::Cake,  Mechanic::Cupcake, Mechanic::Donut,  Mechanic::Timed,
-                             Mechanic::Crusher, Mechanic::Bomb,  Mechanic::Swap,   Mechanic::ColorBomb};
+constexpr std::array kAll = {
+    Mechanic::Chain,   Mechanic::Booster, Mechanic::Holes, Mechanic::Ice,
+    Mechanic::Jelly,   Mechanic::Stone,   Mechanic::Wood,  Mechanic::Grass,
+    Mechanic::Cake,    Mechanic::Cupcake, Mechanic::Donut, Mechanic::Timed,
+    Mechanic::Crusher, Mechanic::Bomb,    Mechanic::Swap,  Mechanic::ColorBomb};
 
 struct Named {
     Mechanic mechanic;
     std::string_view id;
 };
 constexpr std::array kIds = {
-    Named{Mechanic::Chain, "chain"},       Named{Mechanic::Booster, "booster"},
-    Named{Mechanic::Stone, "stone"},       Named{Mechanic::Wood, "wood"},
-    Named{Mechanic::Grass, "grass"},       Named{Mechanic::Ice, "ice"},
-    Named{Mechanic::Jelly, "jelly"},       Named{Mechanic::Cake, "cake"},
-    Named{Mechanic::Cupcake, "cupcake"},   Named{Mechanic::Donut, "donut"},
-    Named{Mechanic::Holes, "holes"},       Named{Mechanic::Timed, "timed"},
-    Named{Mechanic::Crusher, "crusher"},   Named{Mechanic::Bomb, "bomb"},
-    Named{Mechanic::Swap, "swap"},         Named{Mechanic::ColorBomb, "colorbomb"}};
+    Named{Mechanic::Chain, "chain"},     Named{Mechanic::Booster, "booster"},
+    Named{Mechanic::Stone, "stone"},     Named{Mechanic::Wood, "wood"},
+    Named{Mechanic::Grass, "grass"},     Named{Mechanic::Ice, "ice"},
+    Named{Mechanic::Jelly, "jelly"},     Named{Mechanic::Cake, "cake"},
+    Named{Mechanic::Cupcake, "cupcake"}, Named{Mechanic::Donut, "donut"},
+    Named{Mechanic::Holes, "holes"},     Named{Mechanic::Timed, "timed"},
+    Named{Mechanic::Crusher, "crusher"}, Named{Mechanic::Bomb, "bomb"},
+    Named{Mechanic::Swap, "swap"},       Named{Mechanic::ColorBomb, "colorbomb"}};
 
 bool IsFixedColour(const LevelTileData& tile) {
     return tile.TileType == TileType::Color;
@@ -74,8 +75,9 @@ std::vector<RecordCell> LongestFixedRun(const LevelData& level) {
             best = std::move(group);
         }
     }
-    std::sort(best.begin(), best.end(),
-              [](RecordCell a, RecordCell b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    std::sort(best.begin(), best.end(), [](RecordCell a, RecordCell b) {
+        return std::tie(a.second, a.first) < std::tie(b.second, b.first);
+    });
     return best;
 }
 
@@ -166,8 +168,7 @@ std::optional<Mechanic> PowerupMechanic(PowerupType type) {
     return std::nullopt;
 }
 
-std::vector<RecordCell> CellsOf(const LevelData& level, Mechanic mechanic,
-                                int boosterChainLength) {
+std::vector<RecordCell> CellsOf(const LevelData& level, Mechanic mechanic, int boosterChainLength) {
     if (mechanic == Mechanic::Booster) {
         std::vector<RecordCell> run = LongestFixedRun(level);
         if (static_cast<int>(run.size()) < std::max(1, boosterChainLength)) {

@@ -51,8 +51,7 @@ using RecordCell = std::pair<int, int>;
 // chain laid out to be drawn). Powerups are not board mechanics.
 std::vector<Mechanic> BoardMechanicsOf(const LevelData& level, int boosterChainLength);
 // The cells of the record that show the mechanic (empty when none does).
-std::vector<RecordCell> CellsOf(const LevelData& level, Mechanic mechanic,
-                                int boosterChainLength);
+std::vector<RecordCell> CellsOf(const LevelData& level, Mechanic mechanic, int boosterChainLength);
 
 // Which board mechanics a level is the first to hold. Records are read
 // through `load` (nothing for a number with no record); what each holds is

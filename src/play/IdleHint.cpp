@@ -101,7 +101,7 @@ bool IdleHint::MayHint(const GameScreen& screen) const {
     return board && screen.LevelData() && IsBoardAtRest(*board) && screen.OpenPopupCount() == 0 &&
            !cardUp && !screen.isPowerSelected && !screen.playerWon && !screen.playerLost &&
            !screen.IsPlayingEndGameSequence() && !screen.isOutOfTime &&
-           TipsSettings::HintsEnabled();
+           TipsSettings::HintsEnabled() && Tutorials::HelpOnInThisRun();
 }
 
 void IdleHint::Update() {
@@ -127,8 +127,10 @@ void IdleHint::Start(GameScreen& screen) {
         return;
     }
     const LevelGoals& goals = screen.Goals();
-    const std::vector<int> chain = board->SuggestedChain(
-        [board, &goals](const std::vector<int>& cells) { return AdvancesGoal(*board, goals, cells); });
+    const std::vector<int> chain =
+        board->SuggestedChain([board, &goals](const std::vector<int>& cells) {
+            return AdvancesGoal(*board, goals, cells);
+        });
     if (chain.empty()) {
         idle = 0;  // nothing to show; look again after the next idle spell
         return;

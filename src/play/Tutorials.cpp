@@ -3,14 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "board/Board.h"
 #include "board/PlayerInputSystem.h"
 #include "model/FileUtils.h"
 #include "platform/core/GameObject.h"
-#include "platform/log/Log.h"
 #include "platform/input/Pointer.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/strings/Strings.h"
 #include "platform/time/GameTime.h"
@@ -125,6 +126,11 @@ TutorialContent ContentOf(Mechanic mechanic) {
     return {fmt::format("tutorial.{}.title", id), fmt::format("tutorial.{}.text", id), picture};
 }
 
+bool Tutorials::HelpOnInThisRun() {
+    const char* value = std::getenv("TUMBLEBERRY_FIRST_TIME_HELP");
+    return !(value && std::string_view(value) == "off");
+}
+
 void Tutorials::Awake() {
     Instance = this;
     Build();
@@ -148,7 +154,7 @@ void Tutorials::Build() {
     blocker = &UiChild("TutorialBlocker", root, RectTransform::Stretch());
     Image& dim = blocker->AddComponent<Image>("overlay_dim");
     dim.color.a = 0.35f;
-    blocker->AddComponent<Button>().onClick.AddListener([this] { Skip(); });
+    blocker->AddComponent<Button>().onClick.AddListener([this] { OnTapped(); });
 
     highlights = &UiChild("TutorialHighlights", root, RectTransform::Stretch());
 
@@ -159,10 +165,10 @@ void Tutorials::Build() {
     card = &UiChild("TutorialCard", root, RectTransform({0, 0}, kCardSize, {}, {0.5f, 0}));
     Image& panel = card->AddComponent<Image>("panel");
     panel.sliceBorder = 56;
-    card->AddComponent<Button>().onClick.AddListener([this] { Skip(); });
+    card->AddComponent<Button>().onClick.AddListener([this] { OnTapped(); });
 
-    GameObject& pictureObject = UiChild("TutorialPicture", *card,
-                                        RectTransform({0, 0.5f}, {210, 210}, {150, -10}));
+    GameObject& pictureObject =
+        UiChild("TutorialPicture", *card, RectTransform({0, 0.5f}, {210, 210}, {150, -10}));
     picture = &pictureObject.AddComponent<Image>("tile_color1");
     picture->raycastTarget = false;
 
@@ -178,8 +184,8 @@ void Tutorials::Build() {
     text->alignment = Text::Align::Left;
     text->verticalAlignment = Text::VerticalAlign::Top;
 
-    GameObject& skipObject = UiChild("TutorialSkipText", *card,
-                                     RectTransform({1, 1}, {520, 50}, {-40, -28}, {1, 1}));
+    GameObject& skipObject =
+        UiChild("TutorialSkipText", *card, RectTransform({1, 1}, {520, 50}, {-40, -28}, {1, 1}));
     skipText = &skipObject.AddComponent<Text>("", 34, Color{0.49f, 0.33f, 0.67f, 1});
     skipText->alignment = Text::Align::Right;
 
@@ -229,7 +235,7 @@ bool Tutorials::BoardAtRest(const GameScreen& screen) const {
 
 void Tutorials::Update() {
     GameScreen* screen = GameScreen::Instance;
-    if (!screen || !screen->LevelData()) {
+    if (!screen || !screen->LevelData() || !HelpOnInThisRun()) {
         return;
     }
     if (!planned) {
@@ -257,9 +263,11 @@ void Tutorials::Update() {
             visible = true;
             Place(*current);
         }
-        const bool animating = GameTime::time() - shownAt < kAnimateInSeconds;
-        screen->tutorialHoldsBoard = animating || takesTap;
-        if (!takesTap && !animating) {
+        // A card that takes the tap holds the board until skipped: the press
+        // that skips it is the card's. Level 1's card leaves the board to the
+        // player, whose first chain ends it.
+        screen->tutorialHoldsBoard = takesTap;
+        if (!takesTap) {
             const Board* board = BoardInPlay();
             const PlayerInputSystem* input = board ? board->Input() : nullptr;
             // The chain it asks for, or a tap anywhere, ends it.
@@ -301,8 +309,8 @@ void Tutorials::Show(Card next, GameScreen& screen) {
     canvas->SetActive(true);
     visible = true;
     Place(*current);
-    screen.tutorialHoldsBoard = true;
-    // The card grows in; the board is held until it has.
+    screen.tutorialHoldsBoard = takesTap;
+    // The card grows in.
     card->transform().localScale = {0.6f, 0.6f, 1};
     Tweens::Scale(card->transform(), 1.0f, kAnimateInSeconds).SetEase(Ease::OutBack);
 }
@@ -314,8 +322,7 @@ void Tutorials::Place(const Card& shown) {
     Camera* camera = Camera::Main();
     GameObject* widgetsRoot = screen && screen->widgets ? &screen->widgets->gameObject() : nullptr;
     const Rect topBar = widgetsRoot ? RectOf(FindDescendant(*widgetsRoot, "TopBar")) : Rect{};
-    const Rect strip =
-        widgetsRoot ? RectOf(FindDescendant(*widgetsRoot, "CrusherButton")) : Rect{};
+    const Rect strip = widgetsRoot ? RectOf(FindDescendant(*widgetsRoot, "CrusherButton")) : Rect{};
     const float top = topBar.height > 0 ? topBar.y + topBar.height : area.y + area.height * 0.2f;
     const float bottom = strip.height > 0 ? strip.y : area.y + area.height * 0.85f;
 
@@ -336,7 +343,8 @@ void Tutorials::Place(const Card& shown) {
     } else if (board && camera && board->HasBoard()) {
         for (const auto& [column, row] : shown.cells) {
             if (board->Contains(column, row)) {
-                const Vec3 world = board->TilePositions[static_cast<size_t>(board->IndexOf(column, row))];
+                const Vec3 world =
+                    board->TilePositions[static_cast<size_t>(board->IndexOf(column, row))];
                 marks.push_back(camera->WorldToScreen(world));
             }
         }
@@ -347,8 +355,9 @@ void Tutorials::Place(const Card& shown) {
     }
     handPath.clear();
     for (const Vec2 mark : marks) {
-        GameObject& ring = UiChild("TutorialHighlight", *highlights,
-                                   RectTransform({0, 0}, markSize, {mark.x - area.x, mark.y - area.y}));
+        GameObject& ring =
+            UiChild("TutorialHighlight", *highlights,
+                    RectTransform({0, 0}, markSize, {mark.x - area.x, mark.y - area.y}));
         ring.AddComponent<Image>("tutorial_ring").raycastTarget = false;
         handPath.emplace_back(mark.x - area.x, mark.y - area.y);
     }
@@ -396,6 +405,13 @@ void Tutorials::AnimateHand(int step) {
                       }
                   })
         .OnComplete([this] { AnimateHand(0); });
+}
+
+void Tutorials::OnTapped() {
+    // A tap while the card still grows in is not yet an answer to it.
+    if (current && GameTime::time() - shownAt >= kAnimateInSeconds) {
+        Skip();
+    }
 }
 
 void Tutorials::Skip() {

@@ -35,16 +35,23 @@ TutorialContent ContentOf(Mechanic mechanic);
 // taught at a time); the card only points at the button and spends nothing.
 //
 // A card is marked seen (TipsSettings) as it shows, so a replay or a later
-// level never shows it again. A tap anywhere skips it; the board is held
-// while a card animates in, and while a card that takes the tap is up. The
+// level never shows it again. A tap anywhere skips it: a card about a new
+// piece holds the board from the moment it grows in, so the press that skips
+// it is the card's and never starts a chain; level 1's card holds nothing,
+// as the player answers it on the board. The
 // card keeps clear of the goals and moves at the top and of the powerup
 // strip; the cells it is about glow on the board.
 class Tutorials : public Behaviour {
   public:
     static Tutorials* Instance;
 
-    // How long a card grows in; the board is held meanwhile.
+    // How long a card grows in.
     static constexpr float kAnimateInSeconds = 0.3f;
+
+    // False when the environment says TUMBLEBERRY_FIRST_TIME_HELP=off: no
+    // tutorial and no idle hint in this run (the test suite sets it, so
+    // that tests of other things play as they did before the help existed).
+    static bool HelpOnInThisRun();
 
     void Awake() override;
     void Update() override;
@@ -68,6 +75,7 @@ class Tutorials : public Behaviour {
     };
 
     void Build();
+    void OnTapped();
     void PlanLevel(GameScreen& screen);
     void Show(Card card, GameScreen& screen);
     void Place(const Card& card);

@@ -34,7 +34,8 @@ struct UiTemplateProblems {
 //   "scale"     a number or [x, y]
 //   "image"     {"sprite", "color": "#rrggbb[aa]", "border" (9-slice corner),
 //               "fill" (0..1), "fillMethod": "horizontal"|"vertical", "raycast"}
-//   "text"      {"text", "size", "color", "align": "left"|"center"|"right",
+//   "text"      {"text" or "key" (a key of the strings table), "size", "color", "align":
+//   "left"|"center"|"right",
 //               "valign": "top"|"middle"|"bottom", "wrap",
 //               "outline": {"width", "color"}, "raycast"}
 //   "button"    {"onClick": action or [actions], "interactable"}
