@@ -10,6 +10,7 @@
 #include "board/PlayerInputSystem.h"
 #include "model/FileUtils.h"
 #include "platform/core/GameObject.h"
+#include "platform/files/Files.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -49,7 +50,7 @@ MechanicIntroductions& Introductions(int boosterChainLength) {
     auto it = byFolder.find(key);
     if (it == byFolder.end()) {
         auto load = [](int number) -> std::optional<LevelData> {
-            if (!FileUtils::FileExists(FileUtils::LevelFilePath(number))) {
+            if (!Files::Exists(FileUtils::LevelFilePath(number))) {
                 return std::nullopt;  // a gap in the authored levels holds nothing
             }
             return FileUtils::LoadLevel(number);
