@@ -39,7 +39,7 @@ bool OpenGameScene(Engine& engine) {
     engine.RunFrames(2);
     StartLevel(kFullBoardLevel);
     engine.RunFrames(180);
-    return Scenes::ActiveIndex() == 3 && GameScreen::Instance;
+    return Scenes::ActiveIndex() == 3 && GameScreen::InScene();
 }
 
 void BM_OpenAndClosePopup(benchmark::State& state) {
@@ -49,7 +49,7 @@ void BM_OpenAndClosePopup(benchmark::State& state) {
         state.SkipWithError("the game scene did not open");
         return;
     }
-    GameScreen& screen = *GameScreen::Instance;
+    GameScreen& screen = *GameScreen::InScene();
     // The level goals notice and the free powerup's notice come and go first.
     engine.RunFrames(300);
     while (screen.OpenPopupCount() > 0) {
@@ -90,7 +90,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
         state.SkipWithError("the game scene did not open");
         return;
     }
-    GameScreen& screen = *GameScreen::Instance;
+    GameScreen& screen = *GameScreen::InScene();
     engine.RunFrames(300);
     while (screen.OpenPopupCount() > 0) {
         screen.CloseCurrentPopup();

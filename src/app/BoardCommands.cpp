@@ -8,7 +8,6 @@
 #include "AppOptions.h"
 #include "ScriptDriver.h"
 #include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PieceBehaviours.h"
@@ -36,7 +35,7 @@ namespace tb {
 namespace {
 
 bool InGameScene() {
-    return Scenes::ActiveIndex() == SceneIndex::Game && GameScreen::Instance != nullptr;
+    return Scenes::ActiveIndex() == SceneIndex::Game && SessionInScene() != nullptr;
 }
 
 Vec2 CellOnScreen(const std::string& command, int column, int row) {
@@ -126,20 +125,20 @@ nlohmann::ordered_json DumpGame() {
     if (!InGameScene()) {
         return nullptr;
     }
-    const GameScreen& screen = *GameScreen::Instance;
+    const LevelSession& session = *SessionInScene();
     nlohmann::ordered_json game;
-    game["level"] = screen.ShownLevelNumber();
-    game["levelText"] = fmt::format("LEVEL {}", screen.ShownLevelNumber());
-    game["limitType"] = screen.LevelData() ? ToInt(screen.LevelData()->limitType) : 0;
+    game["level"] = session.ShownLevelNumber();
+    game["levelText"] = fmt::format("LEVEL {}", session.ShownLevelNumber());
+    game["limitType"] = session.LevelData() ? ToInt(session.LevelData()->limitType) : 0;
     const auto* moves = Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>();
     const auto* countdown = Engine::Instance().Systems().Get<LevelCountdownSystem>();
-    const bool timed = screen.LevelData() && screen.LevelData()->limitType == LimitType::Time;
+    const bool timed = session.LevelData() && session.LevelData()->limitType == LimitType::Time;
     game["movesLeft"] = moves && !timed ? moves->NumRemainingMoves() : 0;
     game["timeLeft"] = countdown && timed ? countdown->TimeLeft() : 0.0f;
-    game["score"] = screen.State().Score;
+    game["score"] = session.State().Score;
     nlohmann::ordered_json goals = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < screen.Goals().Count(); ++i) {
-        const LevelGoal& goal = screen.Goals().Goal(i);
+    for (size_t i = 0; i < session.Goals().Count(); ++i) {
+        const LevelGoal& goal = session.Goals().Goal(i);
         goals.push_back({{"type", ToInt(goal.Type())},
                          {"remaining", goal.Amount()},
                          {"completed", goal.IsCompleted()}});
@@ -154,11 +153,11 @@ nlohmann::ordered_json DumpGame() {
     game["colorOrder"] = std::move(order);
     const PlayerInputSystem* input = Engine::Instance().Systems().Get<PlayerInputSystem>();
     game["inputLocked"] = input ? input->inputLocked : false;
-    game["won"] = screen.playerWon;
-    game["lost"] = screen.playerLost;
-    game["endGameSequence"] = screen.IsPlayingEndGameSequence();
-    game["outOfTime"] = screen.isOutOfTime;
-    game["powerupSelected"] = screen.isPowerSelected;
+    game["won"] = session.Won();
+    game["lost"] = session.Lost();
+    game["endGameSequence"] = session.IsPlayingEndGameSequence();
+    game["outOfTime"] = session.IsOutOfTime();
+    game["powerupSelected"] = session.IsPowerupArmed();
     return game;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
+#include "progress/ProgressKeys.h"
 
 namespace tb {
 
@@ -42,12 +43,13 @@ void AddPowerupCommands(ScriptDriver& driver) {
             throw CommandError(fmt::format(
                 "arm-powerup: unknown powerup \"{}\" (Crusher, Bomb, Swap or ColorBomb)", name));
         }
-        if (!GameScreen::Instance) {
+        GameScreen* screen = GameScreen::InScene();
+        if (!screen) {
             throw CommandError("arm-powerup: there is no game screen");
         }
-        if (!ArmPowerup(*type)) {
+        if (!ArmPowerup(*type, &screen->Overlay())) {
             throw CommandError(fmt::format("arm-powerup: no {} in store ({} is 0)", name,
-                                           PowerupCharges::Key(*type)));
+                                           ProgressKeys::PowerupUnits(*type)));
         }
         driver.RunFrames(1);
     });
@@ -57,7 +59,7 @@ void AddPowerupCommands(ScriptDriver& driver) {
         const int kind = args.Int("booster kind (0 to 5)");
         args.End();
         tb::Board* board = BoardInPlay();
-        if (!GameScreen::Instance || !board || !board->HasBoard()) {
+        if (!GameScreen::InScene() || !board || !board->HasBoard()) {
             throw CommandError("add-booster: there is no board");
         }
         if (!board->Contains(column, row)) {

@@ -8,7 +8,6 @@
 #include "board/BoosterResolutionSystem.h"
 #include "board/CheckWinConditionSystem.h"
 #include "board/FillEmptySlotsSystem.h"
-#include "board/GameProgressionSystem.h"
 #include "board/GoalTrackingSystems.h"
 #include "board/GravitySystem.h"
 #include "board/LevelCountdownSystem.h"
@@ -24,21 +23,38 @@ namespace {
 
 using ecs::SystemGroup;
 
+using LevelHook = void (*)(ecs::System& system);
+
 struct BoardSystemEntry {
     std::string_view Name;
     SystemGroup Group;
     bool RunsWithLevel;  // switched on while a level is open, off otherwise
     void (*Add)(ecs::SystemRunner& systems, SystemGroup group, Board& board);
+    // What a level start, and a restart of the attempt (before and after the
+    // board is rebuilt), does to the system; null where it does nothing.
+    LevelHook OnLevelStart = nullptr;
+    LevelHook OnAttemptReset = nullptr;
+    LevelHook OnBoardRebuilt = nullptr;
 };
+
+template <class T>
+void InitializeSystem(ecs::System& system) {
+    static_cast<T&>(system).Initialize();
+}
+
+template <class T>
+void ResetSystem(ecs::System& system) {
+    static_cast<T&>(system).Reset();
+}
+
+template <class T>
+void RestartSystem(ecs::System& system) {
+    static_cast<T&>(system).OnGameRestarted();
+}
 
 template <class T>
 void AddOnBoard(ecs::SystemRunner& systems, SystemGroup group, Board& board) {
     systems.Add(group, std::make_unique<T>(board));
-}
-
-template <class T>
-void AddAlone(ecs::SystemRunner& systems, SystemGroup group, Board&) {
-    systems.Add(group, std::make_unique<T>());
 }
 
 // The win check reads the moves counter; the slot tracker and the countdown
@@ -64,16 +80,19 @@ void AddCountdown(ecs::SystemRunner& systems, SystemGroup group, Board& board) {
 // LevelCreationSystem is added by hand, first: it owns the board the others
 // are handed.
 constexpr std::array kBoardSystems = {
-    BoardSystemEntry{"LevelCreationSystem", SystemGroup::Simulation, true, nullptr},
+    BoardSystemEntry{"LevelCreationSystem", SystemGroup::Simulation, true, nullptr,
+                     InitializeSystem<LevelCreationSystem>, nullptr,
+                     RestartSystem<LevelCreationSystem>},
     BoardSystemEntry{"GravitySystem", SystemGroup::Simulation, true, AddOnBoard<GravitySystem>},
     BoardSystemEntry{"FillEmptySlotsSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<FillEmptySlotsSystem>},
+                     AddOnBoard<FillEmptySlotsSystem>, InitializeSystem<FillEmptySlotsSystem>},
     // Long chains leave boosters (after the refill, which may carry the
     // request), and boosters explode one at a time.
     BoardSystemEntry{"BoosterCreationSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<BoosterCreationSystem>},
+                     AddOnBoard<BoosterCreationSystem>, InitializeSystem<BoosterCreationSystem>},
     BoardSystemEntry{"BoosterResolutionSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<BoosterResolutionSystem>},
+                     AddOnBoard<BoosterResolutionSystem>, InitializeSystem<BoosterResolutionSystem>,
+                     ResetSystem<BoosterResolutionSystem>},
     // Then count the move, decide the settled board, count goals and score:
     // the move is taken before the check, the goals after it.
     BoardSystemEntry{"UpdateRemainingMovesUiSystem", SystemGroup::Simulation, true,
@@ -82,7 +101,8 @@ constexpr std::array kBoardSystems = {
     BoardSystemEntry{"CollectTilesGoalTrackingSystem", SystemGroup::Simulation, true,
                      AddOnBoard<CollectTilesGoalTrackingSystem>},
     BoardSystemEntry{"UpdateScoreSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<UpdateScoreSystem>},
+                     AddOnBoard<UpdateScoreSystem>, InitializeSystem<UpdateScoreSystem>, nullptr,
+                     RestartSystem<UpdateScoreSystem>},
     BoardSystemEntry{"CollectSlotsGoalTrackingSystem", SystemGroup::Simulation, true,
                      AddSlotsGoalTracking},
     BoardSystemEntry{"CollectBlockersGoalTrackingSystem", SystemGroup::Simulation, true,
@@ -92,17 +112,24 @@ constexpr std::array kBoardSystems = {
     BoardSystemEntry{"LevelCountdownSystem", SystemGroup::Simulation, true, AddCountdown},
     // The powerups, each waiting for the tap that sets it off.
     BoardSystemEntry{"CrusherPowerupResolutionSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<CrusherPowerupResolutionSystem>},
+                     AddOnBoard<CrusherPowerupResolutionSystem>,
+                     InitializeSystem<CrusherPowerupResolutionSystem>,
+                     ResetSystem<CrusherPowerupResolutionSystem>},
     BoardSystemEntry{"BombPowerupResolutionSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<BombPowerupResolutionSystem>},
+                     AddOnBoard<BombPowerupResolutionSystem>,
+                     InitializeSystem<BombPowerupResolutionSystem>,
+                     ResetSystem<BombPowerupResolutionSystem>},
     BoardSystemEntry{"SwapPowerupResolutionSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<SwapPowerupResolutionSystem>},
+                     AddOnBoard<SwapPowerupResolutionSystem>,
+                     InitializeSystem<SwapPowerupResolutionSystem>,
+                     ResetSystem<SwapPowerupResolutionSystem>},
     BoardSystemEntry{"ColorBombPowerupResolutionSystem", SystemGroup::Simulation, true,
-                     AddOnBoard<ColorBombPowerupResolutionSystem>},
-    BoardSystemEntry{"GameProgressionSystem", SystemGroup::Simulation, false,
-                     AddAlone<GameProgressionSystem>},
+                     AddOnBoard<ColorBombPowerupResolutionSystem>,
+                     InitializeSystem<ColorBombPowerupResolutionSystem>,
+                     ResetSystem<ColorBombPowerupResolutionSystem>},
     BoardSystemEntry{"PlayerInputSystem", SystemGroup::Presentation, true,
-                     AddOnBoard<PlayerInputSystem>},
+                     AddOnBoard<PlayerInputSystem>, InitializeSystem<PlayerInputSystem>,
+                     InitializeSystem<PlayerInputSystem>},
     BoardSystemEntry{"AnimateGravitySystem", SystemGroup::Presentation, true,
                      AddOnBoard<AnimateGravitySystem>},
 };
@@ -132,6 +159,32 @@ void SetLevelSystemsEnabled(ecs::SystemRunner& systems, bool enabled) {
             system->Enabled = enabled;
         }
     }
+}
+
+namespace {
+
+void RunLevelHooks(ecs::SystemRunner& systems, LevelHook BoardSystemEntry::*hook) {
+    for (const BoardSystemEntry& entry : kBoardSystems) {
+        if (entry.*hook) {
+            if (ecs::System* system = systems.Find(entry.Name)) {
+                (entry.*hook)(*system);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void StartLevelSystems(ecs::SystemRunner& systems) {
+    RunLevelHooks(systems, &BoardSystemEntry::OnLevelStart);
+}
+
+void ResetLevelSystems(ecs::SystemRunner& systems) {
+    RunLevelHooks(systems, &BoardSystemEntry::OnAttemptReset);
+}
+
+void RebuildLevelBoard(ecs::SystemRunner& systems) {
+    RunLevelHooks(systems, &BoardSystemEntry::OnBoardRebuilt);
 }
 
 std::vector<std::string_view> BoardSystemNames() {

@@ -9,7 +9,6 @@
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardRequests.h"
-#include "model/FileUtils.h"
 #include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -64,13 +63,14 @@ void LevelCreationSystem::OnUpdate(ecs::SystemContext& context) {
     if (!number) {
         return;
     }
-    std::optional<tb::LevelData> loaded = FileUtils::LoadLevel(*number);
-    if (!loaded) {
-        Log::Error(fmt::format("Level {} cannot be built: no valid record is stored as \"{}\"",
-                               *number, FileUtils::LevelResourcePath(*number)));
+    // The record was read once, by the level in play; the board builds from it.
+    const ILevelInPlay* level = board.LevelInPlay();
+    const tb::LevelData* record = level ? level->PlayedLevel() : nullptr;
+    if (!record || record->Number != *number) {
+        Log::Error(fmt::format("Level {} cannot be built: it is not the level in play", *number));
         return;
     }
-    CreateLevel(*loaded);
+    CreateLevel(*record);
 }
 
 void LevelCreationSystem::OnGameRestarted() {

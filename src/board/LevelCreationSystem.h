@@ -14,9 +14,9 @@ class Camera;
 class GameObject;
 class TilePools;
 
-// Builds the board of a level from its record when a CreateLevelEvent
-// arrives, and owns the Board (the per-cell arrays in CellIndex order) that
-// the other board systems change in place.
+// Builds the board of the level in play from its record (read once, by the
+// level in play) when a CreateLevelEvent arrives, and owns the Board (the per-cell arrays in
+// CellIndex order) that the other board systems change in place.
 class LevelCreationSystem : public ecs::System, public IRestartable {
   public:
     static constexpr float HorizontalSpacing = 0.0f;
@@ -33,8 +33,6 @@ class LevelCreationSystem : public ecs::System, public IRestartable {
     // Rebuilds the current level's board from fresh pool copies.
     void OnGameRestarted() override;
 
-    float GetSpriteHeight() const { return board.SpriteHeight; }
-    float GetSpriteWidth() const { return board.SpriteWidth; }
     Board& GetBoard() { return board; }
     const Board& GetBoard() const { return board; }
     bool HasBoard() const { return board.HasBoard(); }

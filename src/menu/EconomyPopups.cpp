@@ -12,7 +12,6 @@
 #include "menu/MenuParts.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,8 +19,9 @@
 #include "platform/ui/Text.h"
 #include "play/GameScene.h"
 #include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
+#include "progress/LivesSystem.h"
 #include "progress/PlayerProgress.h"
-#include "progress/ProgressKeys.h"
 #include "services/AdManager.h"
 #include "services/AppAdData.h"
 #include "shell/AnimatedButton.h"
@@ -29,6 +29,7 @@
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundSettings.h"
 
 namespace tb {
 
@@ -47,7 +48,7 @@ void BuyLivesPopup::Awake() {
 
 void BuyLivesPopup::Start() {
     Popup::Start();
-    if (Prefs::GetInt(std::string(ProgressKeys::Lives), 0) >= gameConfig.MaxLives) {
+    if (LivesSystem::Shared().Lives(gameConfig) >= gameConfig.MaxLives) {
         DisableRefillButton();
     }
     if (refillCostText) {
@@ -71,7 +72,7 @@ void BuyLivesPopup::OnRefillButtonPressed() {
     if (IsClosing()) {
         return;
     }
-    if (Prefs::GetInt(std::string(ProgressKeys::Coins), 0) < gameConfig.LivesRefillCost) {
+    if (CoinsSystem::Shared().Coins() < gameConfig.LivesRefillCost) {
         BaseScreen* screen = ParentScreen;
         if (!screen) {
             return;
@@ -195,10 +196,10 @@ void SettingsPopup::Awake() {
 void SettingsPopup::Start() {
     Popup::Start();
     if (soundSlider) {
-        soundSlider->SetValueWithoutNotify(static_cast<float>(Prefs::GetInt("sound_enabled", 1)));
+        soundSlider->SetValueWithoutNotify(SoundSettings::SoundOn() ? 1.0f : 0.0f);
     }
     if (musicSlider) {
-        musicSlider->SetValueWithoutNotify(static_cast<float>(Prefs::GetInt("music_enabled", 1)));
+        musicSlider->SetValueWithoutNotify(SoundSettings::MusicOn() ? 1.0f : 0.0f);
     }
     ShowSwitches();
 }
@@ -243,7 +244,6 @@ void SettingsPopup::OnSoundSliderValueChanged() {
     }
     currentSound = static_cast<int32_t>(std::lround(soundSlider->value()));
     SoundPlayer::SetSoundEnabled(currentSound == 1);
-    Prefs::SetInt("sound_enabled", currentSound);
 }
 
 void SettingsPopup::OnMusicSliderValueChanged() {
@@ -252,7 +252,6 @@ void SettingsPopup::OnMusicSliderValueChanged() {
     }
     currentMusic = static_cast<int32_t>(std::lround(musicSlider->value()));
     SoundPlayer::SetMusicEnabled(currentMusic == 1);
-    Prefs::SetInt("music_enabled", currentMusic);
 }
 
 void SettingsPopup::OnResetProgressButtonPressed() {

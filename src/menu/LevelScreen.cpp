@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
 #include "menu/EconomyPopups.h"
 #include "menu/MapTrail.h"
 #include "menu/MenuParts.h"
@@ -15,10 +13,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Easing.h"
 #include "platform/ui/Image.h"
@@ -28,8 +24,9 @@
 #include "platform/ui/TextInput.h"
 #include "play/GameScene.h"
 #include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
+#include "progress/LivesSystem.h"
 #include "progress/PlayerProgress.h"
-#include "progress/ProgressKeys.h"
 #include "services/AdManager.h"
 #include "services/GlobalVariables.h"
 #include "shell/AnimatedButton.h"
@@ -239,7 +236,6 @@ void LevelScreen::Awake() {
 void LevelScreen::Start() {
     BaseScreen::Start();
     SoundPlayer::Initialize();
-    MarkComingFromMap();
     if (!scrollRect) {
         return;
     }
@@ -466,7 +462,7 @@ void LevelScreen::RefreshMap() {
 }
 
 void LevelScreen::OnLevelButton(int level) {
-    if (Prefs::GetInt(std::string(ProgressKeys::Lives), 0) <= 0) {
+    if (LivesSystem::Shared().Lives(CurrentGameConfiguration()) <= 0) {
         OpenPopup<BuyLivesPopup>(BuyLivesPopup::kPath);
         return;
     }
@@ -490,8 +486,8 @@ void LevelScreen::OnUnlockBtn() {
         Log::Info(fmt::format("Unlock: \"{}\" is not a level number", text));
         return;
     }
-    Prefs::SetInt(std::string(ProgressKeys::LastSelectedLevel), value);
-    Prefs::SetInt(std::string(ProgressKeys::NextLevel), value);
+    PlayerProgress::SetLastSelectedLevel(value);
+    PlayerProgress::SetNextLevel(value);
     RefreshMap();
 }
 

@@ -5,11 +5,11 @@
 #include "menu/EconomyPopups.h"
 #include "menu/MenuParts.h"
 #include "platform/core/SceneGraph.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameScene.h"
-#include "progress/ProgressKeys.h"
+#include "progress/CoinsSystem.h"
+#include "progress/LivesSystem.h"
 #include "shell/BaseScreen.h"
 
 namespace tb {
@@ -91,7 +91,7 @@ void BuyLivesWidget::OnLivesCountdownFinished(int32_t lives) {
 }
 
 void BuyLivesWidget::OnBuyButtonPressed() {
-    if (Prefs::GetInt(std::string(ProgressKeys::Lives), 0) >= gameConfig.MaxLives) {
+    if (LivesSystem::Shared().Lives(gameConfig) >= gameConfig.MaxLives) {
         return;
     }
     BaseScreen* screen = SceneScreen();

@@ -10,7 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/links/Links.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/share/Share.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Canvas.h"
@@ -26,6 +25,7 @@
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/SoundSwitches.h"
 #include "shell/SpriteSwapper.h"
+#include "sound/SoundSettings.h"
 #include "sound/SoundSystem.h"
 
 namespace tb {
@@ -69,15 +69,14 @@ void MainMenuScript::Awake() {
 
 void MainMenuScript::Start() {
     BaseScreen::Start();
-    // The looks follow the stored switches (an absent key reads as off here;
-    // the sound system stores both as on before the menu reads them).
+    // The looks follow the stored switches.
     if (musicButton) {
         musicButton->Awake();
-        musicButton->SetEnabled(Prefs::GetInt("music_enabled", 0) != 0);
+        musicButton->SetEnabled(SoundSettings::MusicOn());
     }
     if (soundButton) {
         soundButton->Awake();
-        soundButton->SetEnabled(Prefs::GetInt("sound_enabled", 0) != 0);
+        soundButton->SetEnabled(SoundSettings::SoundOn());
     }
     AdManager* ads = AdManager::Instance;
     if (ads) {

@@ -2,15 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/StartLevel.h"
 #include "progress/PlayerProgress.h"
 #include "shell/BaseScreen.h"
 #include "shell/ScreenTransition.h"
@@ -54,16 +52,8 @@ GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::stri
     return root;
 }
 
-void MarkComingFromMap() {
-    AddBoardSystems(Engine::Instance().Systems());
-    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
-        progression->IsPlayerComingFromLevelScreen = true;
-    }
-}
-
 void GoIntoLevel(int level) {
-    PlayerProgress::SetLastSelectedLevel(level);
-    MarkComingFromMap();
+    RequestLevel({level, LevelEntry::LevelMap, std::nullopt});
     ScreenTransition::ChangeSceneTo(SceneIndex::Game);
 }
 

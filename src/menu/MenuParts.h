@@ -18,13 +18,9 @@ std::string FormatThousands(long long value);
 GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::string& rootName,
                                 int sortingOrder = 0);
 
-// Tells the game scene that the player comes from the map, so that it plays
-// the chosen level (the board systems are registered first, so the mark has
-// somewhere to go).
-void MarkComingFromMap();
-// What a playable level button does: stores the level as the one chosen,
-// marks the player as coming from the map and changes to the game scene
-// behind the curtain (at once when no scene changer is installed).
+// What a playable level button does: asks the game scene for the level
+// (the road into a level stores it as the one chosen) and changes to the
+// game scene behind the curtain (at once when no scene changer is installed).
 void GoIntoLevel(int level);
 
 // Whether a popup of the class is open (and not closing) on the screen.

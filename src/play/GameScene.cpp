@@ -21,7 +21,7 @@
 #include "play/GameWidgetsLayout.h"
 #include "play/IdleHint.h"
 #include "play/InGameControls.h"
-#include "play/PowerupSelection.h"
+#include "play/StartLevel.h"
 #include "play/Tutorials.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
@@ -155,12 +155,13 @@ void BuildGameScene() {
     Resources::Instantiate(kTopBarTemplate, &topObject.transform());
 
     GameScreen& screen = screenObject.AddComponent<GameScreen>();
-    screen.GameConfig = CurrentGameConfiguration();
     screen.Canvas = &canvas;
     screen.widgets = widgets ? widgets->GetComponent<GameWidgetsLayout>() : nullptr;
     screen.topCanvas = &topObject;
     screen.freeLivesChecker = &lives;
-    BuildPowerupOverlay(screen);
+    // The level the road into it asked for (level 1 when none was).
+    screen.Open(TakeLevelRequest(), CurrentGameConfiguration());
+    screen.Overlay().Build();
     screenObject.AddComponent<InGameControls>().screen = &screen;
 
     // First-time tutorials and the idle hint watch the level from beside the screen.

@@ -13,6 +13,7 @@
 #include "platform/tweens/Tween.h"
 #include "play/BoardRest.h"
 #include "play/GameScreen.h"
+#include "play/LevelSession.h"
 #include "play/Tutorials.h"
 #include "progress/TipsSettings.h"
 
@@ -95,17 +96,17 @@ void IdleHint::OnDestroy() {
     }
 }
 
-bool IdleHint::MayHint(const GameScreen& screen) const {
+bool IdleHint::MayHint(const LevelSession& session) const {
     const Board* board = BoardInPlay();
     const bool cardUp = Tutorials::Instance && Tutorials::Instance->Current();
-    return board && screen.LevelData() && IsBoardAtRest(*board) && screen.OpenPopupCount() == 0 &&
-           !cardUp && !screen.isPowerSelected && !screen.playerWon && !screen.playerLost &&
-           !screen.IsPlayingEndGameSequence() && !screen.isOutOfTime &&
+    return board && session.LevelData() && IsBoardAtRest(*board) && session.OpenPopupCount() == 0 &&
+           !cardUp && !session.IsPowerupArmed() && !session.Won() && !session.Lost() &&
+           !session.IsPlayingEndGameSequence() && !session.IsOutOfTime() &&
            TipsSettings::HintsEnabled() && Tutorials::HelpOnInThisRun();
 }
 
 void IdleHint::Update() {
-    GameScreen* screen = GameScreen::Instance;
+    LevelSession* screen = SessionInScene();
     const bool touched = Pointer::WentDown() || Pointer::Held() || Pointer::WentUp();
     if (!screen || touched || !MayHint(*screen)) {
         idle = 0;
@@ -116,12 +117,12 @@ void IdleHint::Update() {
         return;
     }
     idle += GameTime::deltaTime();
-    if (idle >= screen->GameConfig.HintIdleSeconds) {
+    if (idle >= screen->Configuration().HintIdleSeconds) {
         Start(*screen);
     }
 }
 
-void IdleHint::Start(GameScreen& screen) {
+void IdleHint::Start(LevelSession& screen) {
     const Board* board = BoardInPlay();
     if (!board) {
         return;

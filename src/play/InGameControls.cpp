@@ -45,8 +45,9 @@ void InGameControls::Update() {
 }
 
 bool InGameControls::LevelInPlay() const {
-    return screen && screen->LevelData() && !screen->playerWon && !screen->playerLost &&
-           !screen->IsPlayingEndGameSequence() && !PopUpAndScreenTransition::isSceneChanging &&
+    return screen && screen->Session().LevelData() && !screen->Session().Won() &&
+           !screen->Session().Lost() && !screen->Session().IsPlayingEndGameSequence() &&
+           !PopUpAndScreenTransition::isSceneChanging &&
            PopUpAndScreenTransition::RunningTransitions() == 0;
 }
 
@@ -96,8 +97,8 @@ void InGameControls::GameBackStep() {
     }
     // Asked for without the pause popup (a screen's back button): the same
     // step, a life and the level map.
-    if (GameScreen::Instance) {
-        GameScreen::Instance->PenalizePlayer();
+    if (LevelSession* session = SessionInScene()) {
+        session->TakeLife();
     }
     PopUpAndScreenTransition::ChangeScene(Scenes::ActiveIndex() - 1,
                                           PausePopup::kQuitTransitionDuration);

@@ -40,7 +40,7 @@ void UnlockBoardInputWhenSettled() {
         return;
     }
     // An armed powerup holds the chain input until it has acted.
-    if (GameScreen::Instance && GameScreen::Instance->IsPowerupArmed()) {
+    if (const LevelSession* session = SessionInScene(); session && session->IsPowerupArmed()) {
         return;
     }
     if (const auto* creation = BoardSystem<LevelCreationSystem>()) {

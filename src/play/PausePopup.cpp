@@ -5,7 +5,6 @@
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/ObjectRef.h"
 #include "play/GameScreen.h"
 #include "play/InGamePopupSupport.h"
@@ -16,12 +15,10 @@
 #include "shell/SoundManager.h"
 #include "shell/SpriteSwapper.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundSettings.h"
 
 namespace tb {
 namespace {
-
-constexpr const char* kMusicKey = "music_enabled";
-constexpr const char* kSoundKey = "sound_enabled";
 
 // The on/off picture of a switch: its "Icon" child, else the button itself.
 SpriteSwapper* AddSwitchLook(GameObject& root, const char* button, const char* on,
@@ -32,11 +29,6 @@ SpriteSwapper* AddSwitchLook(GameObject& root, const char* button, const char* o
     }
     GameObject* icon = FindDescendant(*object, "Icon");
     return &(icon ? *icon : *object).AddComponent<SpriteSwapper>(on, off);
-}
-
-// Absent or 0 reads as off here; any other stored value as on.
-bool StoredOn(const char* key) {
-    return Prefs::GetInt(key, 0) != 0;
 }
 
 }  // namespace
@@ -55,10 +47,10 @@ void PausePopup::Start() {
         inputSystem->LockInput();
     }
     if (musicButton) {
-        musicButton->SetEnabled(StoredOn(kMusicKey));
+        musicButton->SetEnabled(SoundSettings::MusicOn());
     }
     if (soundButton) {
-        soundButton->SetEnabled(StoredOn(kSoundKey));
+        soundButton->SetEnabled(SoundSettings::SoundOn());
     }
     if (askQuitOnOpen) {
         OnQuitButtonPressed();
@@ -102,7 +94,7 @@ void PausePopup::AcceptRestart(Popup& confirmation) {
     confirmation.Close();
     Close();
     if (GameScreen* game = AsGameScreen(ParentScreen)) {
-        game->PenalizePlayer();
+        game->Session().TakeLife();
         game->RestartGame();
     }
     if (inputSystem) {
@@ -146,15 +138,14 @@ void PausePopup::StartDelayAdOpen() {
 Routine PausePopup::DelayAdOpen(PausePopup* popup) {
     co_await NextFrame();
     if (GameScreen* game = AsGameScreen(popup->ParentScreen)) {
-        game->PenalizePlayer();
+        game->Session().TakeLife();
     }
     PopUpAndScreenTransition::ChangeScene(Scenes::ActiveIndex() - 1, kQuitTransitionDuration);
 }
 
 void PausePopup::OnMusicButtonPressed() {
-    const bool wasOn = StoredOn(kMusicKey);
+    const bool wasOn = SoundSettings::MusicOn();
     SoundPlayer::SetMusicEnabled(!wasOn);
-    Prefs::SetInt(kMusicKey, wasOn ? 0 : 1);
     if (SoundManager::Instance) {
         if (wasOn) {
             SoundManager::Instance->StopMusic();
@@ -168,9 +159,8 @@ void PausePopup::OnMusicButtonPressed() {
 }
 
 void PausePopup::OnSoundButtonPressed() {
-    const bool wasOn = StoredOn(kSoundKey);
+    const bool wasOn = SoundSettings::SoundOn();
     SoundPlayer::SetSoundEnabled(!wasOn);
-    Prefs::SetInt(kSoundKey, wasOn ? 0 : 1);
     if (soundButton) {
         soundButton->SetEnabled(!wasOn);
     }

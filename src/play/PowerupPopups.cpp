@@ -86,13 +86,13 @@ void BuyPowerupsPopup::Awake() {
     powerupPriceText = PartNamed<Text>(gameObject(), "PowerupPriceText");
     OnOpen.AddListener([this] {
         if (GameScreen* game = AsGameScreen(ParentScreen)) {
-            game->OpenTopCanvas();
+            game->Purchases().OpenTopCanvas();
             LockBoardInput();
         }
     });
     OnClose.AddListener([this] {
         if (GameScreen* game = AsGameScreen(ParentScreen)) {
-            game->CloseTopCanvas();
+            game->Purchases().CloseTopCanvas();
             UnlockBoardInputWhenSettled();
         }
     });
@@ -127,7 +127,7 @@ int BuyPowerupsPopup::GetPowerupCost(PowerupType type) const {
 void BuyPowerupsPopup::Initialize(PowerupType type) {
     powerupType = type;
     if (GameScreen* game = AsGameScreen(ParentScreen)) {
-        gameConfig = game->GameConfig;
+        gameConfig = game->Session().Configuration();
     }
     if (!IsValidEnum(type)) {
         return;
@@ -160,7 +160,7 @@ void BuyPowerupsPopup::OnBuyButtonPressed() {
                 // The screen is gone when the scene closed under the coins
                 // popup. The offer opens once the coins popup has left the
                 // stack, which happens right after this event.
-                if (GameScreen::Instance == game) {
+                if (GameScreen::InScene() == game) {
                     game->Invoke("OfferPowerupAgain", 0, [game, type] { OfferAgain(*game, type); });
                 }
             });
@@ -170,7 +170,7 @@ void BuyPowerupsPopup::OnBuyButtonPressed() {
     coins.SpendCoins(price);
     SoundPlayer::PlaySoundFx(kBuySound);
     PlayerProgress::AddPowerupUnits(type, GetPowerupAmount(type));
-    game->RefreshPowerupCounts();
+    game->Purchases().RefreshPowerupCounts();
 }
 
 // --- Free powerup --------------------------------------------------------------

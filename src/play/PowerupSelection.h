@@ -1,33 +1,18 @@
 #pragma once
 
-#include <string>
-
 #include "model/Enums.h"
 
 namespace tb {
 
-class GameScreen;
-
-// The stored units of each powerup the player owns ("num_boosters_{type}",
-// default 0), read and written at once.
-class PowerupCharges {
-  public:
-    static std::string Key(PowerupType type);
-    static int Get(PowerupType type);
-    static void Set(PowerupType type, int amount);
-};
+class PowerupOverlay;
 
 // Arming a powerup, as its button does: with a unit in store, spends it,
 // raises the powerup's arming event (its board system then waits for the
-// tap), and shows the powerup overlay with the powerup's hint. Returns false,
+// tap), and shows the powerup overlay (when given) with the powerup's hint. Returns false,
 // and changes nothing, when no unit is owned (the button then offers to buy).
-bool ArmPowerup(PowerupType type);
+bool ArmPowerup(PowerupType type, PowerupOverlay* overlay);
 
 // The hint shown while a powerup is armed.
 const char* PowerupHint(PowerupType type);
-
-// Builds the game screen's powerup overlay: a canvas that dims the board,
-// with the hint text, hidden until a powerup is armed.
-void BuildPowerupOverlay(GameScreen& screen);
 
 }  // namespace tb

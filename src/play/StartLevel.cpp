@@ -1,14 +1,14 @@
 #include "play/StartLevel.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
-#include "model/GameplayConstants.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/Prefs.h"
+#include "progress/PlayerProgress.h"
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/ScreenTransition.h"
 
@@ -16,18 +16,33 @@ namespace tb {
 
 namespace {
 
-void PrepareLevel(int number) {
-    AddBoardSystems(Engine::Instance().Systems());
-    Prefs::SetInt(GameplayConstants::LastSelectedLevelPrefKey, number);
-    if (auto* progression = Engine::Instance().Systems().Get<GameProgressionSystem>()) {
-        progression->IsPlayerComingFromLevelScreen = true;
-    }
+std::optional<LevelRequest>& PendingRequest() {
+    static std::optional<LevelRequest> request;
+    return request;
 }
 
 }  // namespace
 
+void RequestLevel(LevelRequest request) {
+    if (Engine::Exists()) {
+        AddBoardSystems(Engine::Instance().Systems());
+    }
+    PlayerProgress::SetLastSelectedLevel(request.Number);
+    PendingRequest() = std::move(request);
+}
+
+LevelRequest TakeLevelRequest() {
+    LevelRequest request = PendingRequest().value_or(LevelRequest{});
+    PendingRequest().reset();
+    return request;
+}
+
+void ForgetLevelRequest() {
+    PendingRequest().reset();
+}
+
 void StartLevel(int number) {
-    PrepareLevel(number);
+    RequestLevel({number, LevelEntry::LevelMap, std::nullopt});
     Scenes::Load(SceneIndex::Game);
 }
 
@@ -35,7 +50,7 @@ bool StartLevelThroughTransition(int number) {
     if (PopUpAndScreenTransition::isSceneChanging) {
         return false;
     }
-    PrepareLevel(number);
+    RequestLevel({number, LevelEntry::LevelMap, std::nullopt});
     return PopUpAndScreenTransition::ChangeScene(std::string(kSceneNames[SceneIndex::Game]),
                                                  ScreenTransition::kSceneChangeDuration) != nullptr;
 }

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "play/LevelRequest.h"
+
 namespace tb {
 
-// What a level button does, the one road into a level for the level map and
-// the script driver: store the level under `last_selected_level`, mark the
-// player as coming from the level map, load the game scene (its board
-// systems registered first, so the mark has somewhere to go).
+// The road into a level. Every way into the game scene goes through
+// RequestLevel: it stores the chosen level as `last_selected_level` (the one
+// place that writes it), makes sure the board systems exist, and keeps the
+// request for the game scene's next load, which takes it (TakeLevelRequest).
+
+// Hands the request to the next load of the game scene.
+void RequestLevel(LevelRequest request);
+// The request the game scene's load plays; a load with none asked for plays
+// level 1 as it is (LevelEntry::Direct). Taking it clears it.
+LevelRequest TakeLevelRequest();
+// Forgets a request no load has taken (tests, between runs).
+void ForgetLevelRequest();
+
+// What a level button does, for the level map and the script driver: the
+// request from the level map, then the game scene's load at once.
 void StartLevel(int number);
 
 // The same behind the drop transition, as the level map's buttons go into a

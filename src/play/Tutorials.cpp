@@ -25,6 +25,7 @@
 #include "play/BoardRest.h"
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/LevelSession.h"
 #include "progress/PlayerProgress.h"
 #include "progress/TipsSettings.h"
 #include "shell/PopupTemplates.h"
@@ -138,8 +139,8 @@ void Tutorials::Awake() {
 }
 
 void Tutorials::OnDestroy() {
-    if (GameScreen::Instance) {
-        GameScreen::Instance->tutorialHoldsBoard = false;
+    if (LevelSession* session = SessionInScene()) {
+        session->SetTutorialHoldsBoard(false);
     }
     if (Instance == this) {
         Instance = nullptr;
@@ -193,10 +194,10 @@ void Tutorials::Build() {
     root.SetActive(false);
 }
 
-void Tutorials::PlanLevel(GameScreen& screen) {
+void Tutorials::PlanLevel(LevelSession& session) {
     planned = true;
-    const LevelData& level = *screen.LevelData();
-    const int boosterLength = screen.GameConfig.NumTilesNeededForRegularBooster;
+    const LevelData& level = *session.LevelData();
+    const int boosterLength = session.Configuration().NumTilesNeededForRegularBooster;
     std::vector<Mechanic> unseen;
     for (const Mechanic mechanic : AllMechanics()) {
         if (!TipsSettings::IsTutorialSeen(MechanicId(mechanic))) {
@@ -229,33 +230,34 @@ void Tutorials::PlanLevel(GameScreen& screen) {
     }
 }
 
-bool Tutorials::BoardAtRest(const GameScreen& screen) const {
+bool Tutorials::BoardAtRest(const LevelSession& session) const {
     const Board* board = BoardInPlay();
-    return board && IsBoardAtRest(*board) && !screen.isPowerSelected;
+    return board && IsBoardAtRest(*board) && !session.IsPowerupArmed();
 }
 
 void Tutorials::Update() {
-    GameScreen* screen = GameScreen::Instance;
-    if (!screen || !screen->LevelData() || !HelpOnInThisRun()) {
+    GameScreen* screen = GameScreen::InScene();
+    LevelSession* session = SessionInScene();
+    if (!screen || !session || !session->LevelData() || !HelpOnInThisRun()) {
         return;
     }
     if (!planned) {
-        PlanLevel(*screen);
+        PlanLevel(*session);
     }
-    if (screen->playerWon || screen->playerLost || screen->IsPlayingEndGameSequence()) {
+    if (session->Won() || session->Lost() || session->IsPlayingEndGameSequence()) {
         queue.clear();
         if (current) {
             Skip();
         }
         return;
     }
-    if (screen->StackPopupCount() > 0) {
+    if (screen->OpenPopupCount() > 0) {
         // A popup or notice came over the card: it waits below, out of sight.
         if (visible) {
             canvas->SetActive(false);
             visible = false;
         }
-        screen->tutorialHoldsBoard = false;
+        session->SetTutorialHoldsBoard(false);
         return;
     }
     if (current) {
@@ -267,7 +269,7 @@ void Tutorials::Update() {
         // A card that takes the tap holds the board until skipped: the press
         // that skips it is the card's. Level 1's card leaves the board to the
         // player, whose first chain ends it.
-        screen->tutorialHoldsBoard = takesTap;
+        session->SetTutorialHoldsBoard(takesTap);
         if (!takesTap) {
             const Board* board = BoardInPlay();
             const PlayerInputSystem* input = board ? board->Input() : nullptr;
@@ -278,14 +280,14 @@ void Tutorials::Update() {
         }
         return;
     }
-    if (!queue.empty() && BoardAtRest(*screen)) {
+    if (!queue.empty() && BoardAtRest(*session)) {
         Card next = std::move(queue.front());
         queue.erase(queue.begin());
-        Show(std::move(next), *screen);
+        Show(std::move(next), *session);
     }
 }
 
-void Tutorials::Show(Card next, GameScreen& screen) {
+void Tutorials::Show(Card next, LevelSession& session) {
     const TutorialContent content = ContentOf(next.mechanic);
     TipsSettings::MarkTutorialSeen(MechanicId(next.mechanic));
     Log::Info(fmt::format("Tutorial \"{}\" shows", MechanicId(next.mechanic)));
@@ -310,14 +312,14 @@ void Tutorials::Show(Card next, GameScreen& screen) {
     canvas->SetActive(true);
     visible = true;
     Place(*current);
-    screen.tutorialHoldsBoard = takesTap;
+    session.SetTutorialHoldsBoard(takesTap);
     // The card grows in.
     card->transform().localScale = {0.6f, 0.6f, 1};
     Tweens::Scale(card->transform(), 1.0f, kAnimateInSeconds).SetEase(Ease::OutBack);
 }
 
 void Tutorials::Place(const Card& shown) {
-    GameScreen* screen = GameScreen::Instance;
+    GameScreen* screen = GameScreen::InScene();
     const Rect area = RectOf(canvas);
     const Board* board = BoardInPlay();
     Camera* camera = Camera::Main();
@@ -429,8 +431,8 @@ void Tutorials::Hide() {
     card->transform().localScale = {1, 1, 1};
     canvas->SetActive(false);
     visible = false;
-    if (GameScreen::Instance) {
-        GameScreen::Instance->tutorialHoldsBoard = false;
+    if (LevelSession* session = SessionInScene()) {
+        session->SetTutorialHoldsBoard(false);
     }
 }
 

@@ -12,6 +12,7 @@ namespace tb {
 
 class GameObject;
 class GameScreen;
+class LevelSession;
 class Image;
 class Text;
 
@@ -76,11 +77,11 @@ class Tutorials : public Behaviour {
 
     void Build();
     void OnTapped();
-    void PlanLevel(GameScreen& screen);
-    void Show(Card card, GameScreen& screen);
+    void PlanLevel(LevelSession& session);
+    void Show(Card card, LevelSession& session);
     void Place(const Card& card);
     void Hide();
-    bool BoardAtRest(const GameScreen& screen) const;
+    bool BoardAtRest(const LevelSession& session) const;
     void AnimateHand(int step);
 
     GameObject* canvas = nullptr;

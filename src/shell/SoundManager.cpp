@@ -1,7 +1,7 @@
 #include "shell/SoundManager.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/prefs/Prefs.h"
+#include "sound/SoundSettings.h"
 
 namespace tb {
 
@@ -35,8 +35,8 @@ void SoundManager::Start() {
     if (Instance != this) {
         return;
     }
-    IsSoundOn = Prefs::GetString("Sound", "true") == "true";
-    IsMusicOn = Prefs::GetInt("music_enabled", 1) == 1;
+    IsSoundOn = SoundSettings::SoundOn();
+    IsMusicOn = SoundSettings::MusicOn();
     if (IsMusicOn) {
         audioForMusic->Play();
     } else {
@@ -51,7 +51,7 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::PlayOn(AudioSource* source, const std::optional<AudioClip>& clip) {
-    if (!source || Prefs::GetInt("sound_enabled") != 1) {
+    if (!source || !SoundSettings::SoundOn()) {
         return;
     }
     source->clip = clip;
@@ -99,27 +99,6 @@ void SoundManager::StopMusic() {
 
 void SoundManager::OnButtonClickSound() {
     PlayButtonSound(buttonClick);
-}
-void SoundManager::OnClickPlayResultShowSound() {
-    PlaySound(resultPanel);
-}
-void SoundManager::OnClickbuilderSound1ShowSound() {
-    PlaySound(builderSound1);
-}
-void SoundManager::OnClickbuilderSound2ShowSound() {
-    PlaySound(builderSound2);
-}
-void SoundManager::OnClickmanSoundShowSound() {
-    PlaySound(manSound);
-}
-void SoundManager::OnClickhammerSoundShowSound() {
-    PlaySound(hammerSound);
-}
-void SoundManager::OnClickspeedUpSoundShowSound() {
-    PlaySound(speedUpSound);
-}
-void SoundManager::OnClickunlockLevelSoundShowSound() {
-    PlaySound(unlockLevelSound);
 }
 
 }  // namespace tb

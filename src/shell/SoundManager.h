@@ -52,13 +52,6 @@ class SoundManager : public Behaviour {
     void StopMusic();
 
     void OnButtonClickSound();
-    void OnClickPlayResultShowSound();
-    void OnClickbuilderSound1ShowSound();
-    void OnClickbuilderSound2ShowSound();
-    void OnClickmanSoundShowSound();
-    void OnClickhammerSoundShowSound();
-    void OnClickspeedUpSoundShowSound();
-    void OnClickunlockLevelSoundShowSound();
 
   private:
     void PlayOn(AudioSource* source, const std::optional<AudioClip>& clip);

@@ -1,15 +1,14 @@
 #include "shell/SoundSwitches.h"
 
-#include "platform/prefs/Prefs.h"
 #include "shell/SoundManager.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundSettings.h"
 
 namespace tb {
 
 bool SoundSwitches::ToggleMusic() {
-    const bool wasOn = Prefs::GetInt("music_enabled", 1) == 1;
+    const bool wasOn = SoundSettings::MusicOn();
     SoundPlayer::SetMusicEnabled(!wasOn);
-    Prefs::SetInt("music_enabled", wasOn ? 0 : 1);
     if (SoundManager::Instance) {
         if (wasOn) {
             SoundManager::Instance->StopMusic();
@@ -21,9 +20,8 @@ bool SoundSwitches::ToggleMusic() {
 }
 
 bool SoundSwitches::ToggleSound() {
-    const bool wasOn = Prefs::GetInt("sound_enabled", 1) == 1;
+    const bool wasOn = SoundSettings::SoundOn();
     SoundPlayer::SetSoundEnabled(!wasOn);
-    Prefs::SetInt("sound_enabled", wasOn ? 0 : 1);
     return !wasOn;
 }
 

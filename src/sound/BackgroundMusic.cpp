@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
-#include "platform/prefs/Prefs.h"
+#include "sound/SoundSettings.h"
 
 namespace tb {
 
@@ -19,7 +19,7 @@ void BackgroundMusic::Awake() {
     if (!gameObject().transform().parent()) {
         gameObject().SetPersistent(true);
     }
-    if (Prefs::HasKey("music_enabled") && Prefs::GetInt("music_enabled") == 0) {
+    if (!SoundSettings::MusicOn()) {
         audioSource->SetMute(true);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneGraph.h"
-#include "platform/prefs/Prefs.h"
 #include "sound/BackgroundMusic.h"
+#include "sound/SoundSettings.h"
 #include "sound/SoundSystem.h"
 
 namespace tb {
@@ -30,7 +30,7 @@ void SoundPlayer::SetSoundEnabled(bool enabled) {
     if (soundSystem) {
         soundSystem->SetSoundEnabled(enabled);
     } else {
-        Prefs::SetInt("sound_enabled", enabled ? 1 : 0);
+        SoundSettings::StoreSoundOn(enabled);
     }
 }
 
@@ -49,7 +49,7 @@ void SoundPlayer::Forget(SoundSystem* system) {
 }
 
 void SoundPlayer::StoreMusicEnabled(bool enabled) {
-    Prefs::SetInt("music_enabled", enabled ? 1 : 0);
+    SoundSettings::StoreMusicOn(enabled);
     if (auto* music = SceneGraph::Current().FindObjectOfType<BackgroundMusic>()) {
         music->audioSource->SetMute(!enabled);
     }

@@ -4,20 +4,15 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/SoundFx.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundSettings.h"
 
 namespace tb {
 
 void SoundSystem::Awake() {
-    if (!Prefs::HasKey("sound_enabled")) {
-        Prefs::SetInt("sound_enabled", 1);
-    }
-    if (!Prefs::HasKey("music_enabled")) {
-        Prefs::SetInt("music_enabled", 1);
-    }
+    SoundSettings::StoreDefaults();
     for (const SoundCollection& collection : Collections) {
         for (const AudioClip& clip : collection.Sounds) {
             if (!nameToSound.emplace(clip.name, clip).second) {
@@ -46,7 +41,7 @@ void SoundSystem::PlaySoundFx(const std::string& name) {
 }
 
 void SoundSystem::PlaySoundFx(const std::optional<AudioClip>& clip) {
-    if (Prefs::GetInt("sound_enabled") != 1 || !clip) {
+    if (!SoundSettings::SoundOn() || !clip) {
         return;
     }
     TakeVoice().Play(*clip);
@@ -62,7 +57,7 @@ void SoundSystem::StopSoundFx(const std::string& name) {
 }
 
 void SoundSystem::SetSoundEnabled(bool enabled) {
-    Prefs::SetInt("sound_enabled", enabled ? 1 : 0);
+    SoundSettings::StoreSoundOn(enabled);
 }
 
 void SoundSystem::SetMusicEnabled(bool enabled) {

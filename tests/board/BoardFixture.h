@@ -70,10 +70,14 @@ class BoardFixture : public ::testing::Test {
     // Closes the popups the level start opened (its goals, the notice of a
     // free powerup), so that a test can play on at once.
     void CloseStartPopups() {
-        while (GameScreen::Instance && GameScreen::Instance->TopPopup()) {
-            GameScreen::Instance->CloseCurrentPopup();
+        while (GameScreen::InScene() && GameScreen::InScene()->TopPopup()) {
+            GameScreen::InScene()->CloseCurrentPopup();
         }
     }
+
+    // The game screen and the level session of the scene (a level is open).
+    static GameScreen& Screen() { return *GameScreen::InScene(); }
+    static LevelSession& Session() { return Screen().Session(); }
 
     LevelCreationSystem& Creation() {
         return *Engine::Instance().Systems().Get<LevelCreationSystem>();

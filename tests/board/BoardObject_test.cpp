@@ -5,7 +5,6 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/BoardSystems.h"
-#include "board/GameProgressionSystem.h"
 #include "play/GameScreen.h"
 
 namespace tb::test {
@@ -47,8 +46,7 @@ TEST(BoardSystemsTest, RunInTheOrderTheBoardRulesNeed) {
                                                  "CrusherPowerupResolutionSystem",
                                                  "BombPowerupResolutionSystem",
                                                  "SwapPowerupResolutionSystem",
-                                                 "ColorBombPowerupResolutionSystem",
-                                                 "GameProgressionSystem"};
+                                                 "ColorBombPowerupResolutionSystem"};
     EXPECT_EQ(Names(systems.Systems(ecs::SystemGroup::Simulation)), simulation);
     // Presentation: the player's chain, then the falls it caused.
     const std::vector<std::string> presentation = {"PlayerInputSystem", "AnimateGravitySystem"};
@@ -75,11 +73,10 @@ TEST(BoardSystemsTest, TheLevelSwitchTurnsEveryLevelSystemAndNothingElse) {
             "AnimateGravitySystem"}));
     for (const bool enabled : {true, false, true}) {
         SCOPED_TRACE(enabled ? "on" : "off");
-        enabled ? GameScreen::EnableGameSystems() : GameScreen::DisableGameSystems();
+        SetLevelSystemsEnabled(systems, enabled);
         for (const std::string& name : level) {
             EXPECT_EQ(systems.Find(name)->Enabled, enabled) << name;
         }
-        EXPECT_TRUE(systems.Get<GameProgressionSystem>()->Enabled);
     }
 }
 
@@ -129,7 +126,7 @@ TEST_F(BoardObjectTest, ForgetsItsSceneAndItsCellsWhenTheGameSceneCloses) {
     ASSERT_TRUE(Board().HasBoard());
     ASSERT_NE(Board().Pools(), nullptr);
     EXPECT_EQ(Board().RoutineOwner(), &Board().Pools()->gameObject());
-    EXPECT_EQ(Board().LevelInPlay(), static_cast<ILevelInPlay*>(GameScreen::Instance));
+    EXPECT_EQ(Board().LevelInPlay(), static_cast<ILevelInPlay*>(SessionInScene()));
     Scenes::Register(2, "LevelMap", [] {});
     Scenes::Load(2);
     engine.Frames(2);

@@ -259,7 +259,7 @@ TEST_F(BoosterTest, SettleFollowsTheExplosionAfterItsDelayOrAtOnceDuringTheAward
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayGrid(level++, BaseWith({{2, 2, "C1*0!"}}));
-        GameScreen::Instance->SetPlayingEndGameSequence(c.award);
+        GameScreen::InScene()->Session().SetPlayingEndGameSequence(c.award);
         RequestExplosion();
         engine.Frames(1);
         int frames = 0;
@@ -268,7 +268,7 @@ TEST_F(BoosterTest, SettleFollowsTheExplosionAfterItsDelayOrAtOnceDuringTheAward
             ++frames;
         }
         EXPECT_NEAR(frames, c.frames, 1);
-        GameScreen::Instance->SetPlayingEndGameSequence(false);
+        GameScreen::InScene()->Session().SetPlayingEndGameSequence(false);
         EXPECT_TRUE(Settle());
     }
 }

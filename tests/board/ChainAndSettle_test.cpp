@@ -247,12 +247,12 @@ TEST_F(ChainTest, RestartWhileAChainIsHeldRemovesItsLine) {
     engine.Frames(1);
     ASSERT_EQ(LiveSegments().size(), 1u);
     // The restart comes from a popup, over which the finger lifts unseen.
-    GameScreen::Instance->SetOpenPopupCount(1);
+    GameScreen::InScene()->Session().SetHeldPopupCount(1);
     Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(1, 0)});
     engine.Frames(1);
     ASSERT_EQ(LiveSegments().size(), 1u) << "a chain is held while a popup is open";
-    GameScreen::Instance->RestartGame();
-    GameScreen::Instance->SetOpenPopupCount(0);
+    GameScreen::InScene()->RestartGame();
+    GameScreen::InScene()->Session().SetHeldPopupCount(0);
     engine.Frames(1);
     EXPECT_TRUE(LiveSegments().empty());
     EXPECT_TRUE(Input().selectedTiles.empty());
@@ -348,8 +348,9 @@ TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheCha
         void (*hold)(GameScreen&, bool);
     };
     const Case cases[] = {
-        {"a popup", [](GameScreen& s, bool on) { s.SetOpenPopupCount(on ? 1 : 0); }},
-        {"the end-game sequence", [](GameScreen& s, bool on) { s.SetPlayingEndGameSequence(on); }},
+        {"a popup", [](GameScreen& s, bool on) { s.Session().SetHeldPopupCount(on ? 1 : 0); }},
+        {"the end-game sequence",
+         [](GameScreen& s, bool on) { s.Session().SetPlayingEndGameSequence(on); }},
     };
     int level = 40;
     for (const Case& c : cases) {
@@ -358,7 +359,7 @@ TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheCha
         WriteLevel(level, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
         Play(level);
         ++level;
-        GameScreen& screen = *GameScreen::Instance;
+        GameScreen& screen = *GameScreen::InScene();
         const size_t matches = ecs::World::App().Count<MatchHappenedEvent>();
         // A press while held is not seen.
         c.hold(screen, true);
@@ -454,7 +455,7 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
         Play(level);
         ++level;
         KeepInView("CheckWinConditionSystem");
-        GameScreen::Instance->SetPlayingEndGameSequence(c.endGame);
+        GameScreen::InScene()->Session().SetPlayingEndGameSequence(c.endGame);
         ecs::World& world = ecs::World::App();
         const size_t before = world.Count<GravityFinishedEvent>();
         world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
@@ -462,7 +463,7 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
         EXPECT_EQ(world.Count<GravityFinishedEvent>(), before);
         engine.Frames(2);
         EXPECT_EQ(world.Count<GravityFinishedEvent>(), before + 1);
-        GameScreen::Instance->SetPlayingEndGameSequence(false);
+        GameScreen::InScene()->Session().SetPlayingEndGameSequence(false);
     }
 }
 

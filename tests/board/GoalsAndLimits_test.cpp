@@ -73,11 +73,10 @@ class GoalsAndLimitsTest : public BoardFixture {
         Play(number);
     }
 
-    GameScreen& Screen() { return *GameScreen::Instance; }
     std::vector<int> Remaining() {
         std::vector<int> remaining;
-        for (size_t i = 0; i < Screen().Goals().Count(); ++i) {
-            remaining.push_back(Screen().Goals().Goal(i).Amount());
+        for (size_t i = 0; i < Screen().Session().Goals().Count(); ++i) {
+            remaining.push_back(Screen().Session().Goals().Goal(i).Amount());
         }
         return remaining;
     }
@@ -143,8 +142,8 @@ TEST_F(GoalsAndLimitsTest, EachGoalKindCountsWhatTheBoardDestroys) {
         Open(number++, c.rows, c.goals, LimitType::Move, 20, c.order);
         Move(c.chain);
         EXPECT_EQ(Remaining(), c.remaining);
-        EXPECT_FALSE(Screen().playerWon);
-        EXPECT_FALSE(Screen().playerLost);
+        EXPECT_FALSE(Screen().Session().Won());
+        EXPECT_FALSE(Screen().Session().Lost());
     }
 }
 
@@ -205,17 +204,17 @@ TEST_F(GoalsAndLimitsTest, EveryDestroyedColourTileScoresTheConfiguredPoints) {
         SCOPED_TRACE(c.name);
         Open(number++, c.rows, {Goal(Tiles, 4, 50)});
         Move(c.chain);
-        EXPECT_EQ(Screen().State().Score, c.tiles * perTile);
+        EXPECT_EQ(Screen().Session().State().Score, c.tiles * perTile);
         EXPECT_EQ(Screen().ShownScore(), c.tiles * perTile);
         Move(c.chain.size() == 3 ? std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}
                                  : std::vector<std::pair<int, int>>{{0, 0}});
-        EXPECT_EQ(Screen().State().Score, c.tiles * perTile) << "no match, no points";
+        EXPECT_EQ(Screen().Session().State().Score, c.tiles * perTile) << "no match, no points";
     }
     // A frame with only slot and blocker events leaves the score as it is.
     ecs::World::App().Create(SlotDestroyedEvent{SlotType::Ice});
     ecs::World::App().Create(BlockerDestroyedEvent{BlockerType::Wood});
     engine.Frames(1);
-    EXPECT_EQ(Screen().State().Score, 3 * perTile);
+    EXPECT_EQ(Screen().Session().State().Score, 3 * perTile);
 }
 
 TEST_F(GoalsAndLimitsTest, AMoveIsCountedPerChainNotPerEventNorPerSettle) {
@@ -259,7 +258,8 @@ TEST_F(GoalsAndLimitsTest, ATimedLevelCountsDownFromItsLimitAndChainsSpendNoMove
     EXPECT_EQ(Screen().LimitAmount(), "01:15");
     EXPECT_FALSE(Countdown().IsRunning()) << "armed 2.5 s after the start";
     Move(kMiddleRow);
-    EXPECT_FALSE(Screen().playerLost) << "a move before the countdown starts has all the time";
+    EXPECT_FALSE(Screen().Session().Lost())
+        << "a move before the countdown starts has all the time";
     engine.Frames(120);
     // The free powerup's notice (at 2 s) holds the countdown while it is up.
     CloseStartPopups();
@@ -281,8 +281,10 @@ TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
         void (*hold)(GameScreen&, bool);
     };
     const Case cases[] = {
-        {"a popup is open", [](GameScreen& s, bool on) { s.SetOpenPopupCount(on ? 1 : 0); }},
-        {"a powerup is armed", [](GameScreen& s, bool on) { s.isPowerSelected = on; }},
+        {"a popup is open",
+         [](GameScreen& s, bool on) { s.Session().SetHeldPopupCount(on ? 1 : 0); }},
+        {"a powerup is armed",
+         [](GameScreen& s, bool on) { on ? s.Overlay().Enable() : s.Overlay().HideNow(); }},
         // Coming back finds the level paused; continuing lets the clock run.
         {"the app is in the background",
          [](GameScreen& s, bool on) {
@@ -314,11 +316,11 @@ TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
     engine.Frames(150);  // armed 2.5 s after the start
     CloseStartPopups();  // the free powerup's notice would hold the clock
     engine.Frames(30);   // then half a second
-    EXPECT_FALSE(Screen().playerLost) << "over one second left";
+    EXPECT_FALSE(Screen().Session().Lost()) << "over one second left";
     engine.Frames(90);
-    EXPECT_TRUE(Screen().playerLost);
-    EXPECT_TRUE(Screen().isOutOfTime);
-    EXPECT_FALSE(Screen().playerWon);
+    EXPECT_TRUE(Screen().Session().Lost());
+    EXPECT_TRUE(Screen().Session().IsOutOfTime());
+    EXPECT_FALSE(Screen().Session().Won());
     ecs::World::App().Create(TileDestroyedEvent{ColorTileType::Color1});
     ecs::World::App().Create(SlotDestroyedEvent{SlotType::Ice});
     engine.Frames(1);
@@ -331,12 +333,12 @@ TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
     CloseStartPopups();
     ASSERT_TRUE(Countdown().IsRunning());
     Move(kMiddleRow);
-    ASSERT_TRUE(Screen().playerWon);
+    ASSERT_TRUE(Screen().Session().Won());
     EXPECT_FALSE(Countdown().IsRunning());
     const float left = Countdown().TimeLeft();
     engine.Frames(120);
     EXPECT_EQ(Countdown().TimeLeft(), left);
-    EXPECT_FALSE(Screen().playerLost);
+    EXPECT_FALSE(Screen().Session().Lost());
 }
 
 TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
@@ -360,10 +362,11 @@ TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
         Open(number++, kRowOfThree, c.goals, LimitType::Move, c.moves);
         Chain(kMiddleRow);
         engine.Frames(10);
-        EXPECT_FALSE(Screen().playerWon || Screen().playerLost) << "not before the board settles";
+        EXPECT_FALSE(Screen().Session().Won() || Screen().Session().Lost())
+            << "not before the board settles";
         engine.Frames(50);
-        EXPECT_EQ(Screen().playerWon, c.won);
-        EXPECT_EQ(Screen().playerLost, c.lost);
+        EXPECT_EQ(Screen().Session().Won(), c.won);
+        EXPECT_EQ(Screen().Session().Lost(), c.lost);
     }
 }
 
@@ -372,27 +375,27 @@ TEST_F(GoalsAndLimitsTest, TheLastSlotWinsAtOnceButALossWaitsForTheSettledBoard)
     Open(1, rows, {Goal(Slots, 1, 1)}, LimitType::Move, 5);
     Chain(kMiddleRow);
     engine.Frames(1);
-    EXPECT_TRUE(Screen().playerWon) << "won while the pieces still fall";
+    EXPECT_TRUE(Screen().Session().Won()) << "won while the pieces still fall";
 
     Open(2, rows, {Goal(Slots, 1, 2)}, LimitType::Move, 1);
     Chain(kMiddleRow);
     engine.Frames(1);
     EXPECT_EQ(Remaining(), std::vector<int>{1});
-    EXPECT_FALSE(Screen().playerLost);
+    EXPECT_FALSE(Screen().Session().Lost());
     engine.Frames(60);
-    EXPECT_TRUE(Screen().playerLost);
+    EXPECT_TRUE(Screen().Session().Lost());
 }
 
 TEST_F(GoalsAndLimitsTest, ARestartStartsGoalsScoreAndMovesOver) {
     Open(1, kRowOfThree, {Goal(Tiles, 0, 3), Goal(Tiles, 1, 9)}, LimitType::Move, 5);
     Move(kMiddleRow);
     ASSERT_EQ(Remaining(), (std::vector<int>{0, 9}));
-    ASSERT_GT(Screen().State().Score, 0);
+    ASSERT_GT(Screen().Session().State().Score, 0);
     ASSERT_EQ(Moves().NumRemainingMoves(), 4);
     Screen().RestartGame();
     engine.Frames(3);
     EXPECT_EQ(Remaining(), (std::vector<int>{3, 9}));
-    EXPECT_EQ(Screen().State().Score, 0);
+    EXPECT_EQ(Screen().Session().State().Score, 0);
     EXPECT_EQ(Screen().ShownScore(), 0);
     EXPECT_EQ(Moves().NumRemainingMoves(), 5);
     EXPECT_EQ(Screen().LimitAmount(), "5");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/BoardComponents.h"
+#include "model/LevelJson.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
@@ -11,6 +12,40 @@ namespace tb::test {
 namespace {
 
 using LevelCreationTest = BoardFixture;
+
+// The road into a level hands the game scene a request; the level's session
+// reads the record once and the board is built from that one reading.
+TEST_F(LevelCreationTest, TheRequestGoesToTheSceneAndTheBoardIsBuiltFromTheSessionsOneReading) {
+    WriteLevel(6, {{"C0", "C1", "C2"}, {"C2", "C1", "C0"}});
+    RequestLevel({6, LevelEntry::LevelMap, std::nullopt});
+    EXPECT_EQ(Prefs::GetInt("last_selected_level", 0), 6) << "the chosen level is stored at once";
+    // The file changes after the session has read it: the board keeps to the reading.
+    Scenes::Load(3);
+    engine.Frames(1);
+    ASSERT_NE(SessionInScene(), nullptr);
+    ASSERT_NE(SessionInScene()->PlayedLevel(), nullptr);
+    WriteLevel(6, {{"C1", "C1", "C1"}, {"C1", "C1", "C1"}});
+    engine.Frames(2);
+    CloseStartPopups();
+    EXPECT_EQ(Cells(),
+              (std::vector<std::vector<std::string>>{{"C0", "C1", "C2"}, {"C2", "C1", "C0"}}));
+    EXPECT_EQ(Session().ShownLevelNumber(), 6);
+    EXPECT_EQ(Session().Request().From, LevelEntry::LevelMap);
+    // The request was taken: the next load with none asked plays level 1 as it is.
+    EXPECT_EQ(TakeLevelRequest().From, LevelEntry::Direct);
+}
+
+TEST_F(LevelCreationTest, ARequestThatBringsItsRecordIsPlayedWithoutAFile) {
+    ReadProblems problems;
+    std::optional<LevelData> record =
+        LevelFromJson(LevelRecord(40, {{"C0", "C2"}, {"C1", "C0"}}, {0, 1, 2}), problems);
+    ASSERT_TRUE(record);
+    RequestLevel({40, LevelEntry::LevelMap, std::move(record)});
+    Scenes::Load(3);
+    engine.Frames(3);
+    CloseStartPopups();
+    EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"C0", "C2"}, {"C1", "C0"}}));
+}
 
 TEST_F(LevelCreationTest, BuildsEveryKindOfCellWithItsSlot) {
     WriteLevel(1, {{"C0", "C1/1", "B1", "H/2"},  //

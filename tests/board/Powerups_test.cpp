@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
+#include "progress/PlayerProgress.h"
 
 namespace tb::test {
 namespace {
@@ -15,8 +16,8 @@ class PowerupTest : public BoosterFixture {
   protected:
     // Arms the powerup as its button does, with one unit bought for it.
     void Arm(PowerupType type) {
-        PowerupCharges::Set(type, PowerupCharges::Get(type) + 1);
-        ASSERT_TRUE(ArmPowerup(type));
+        PlayerProgress::AddPowerupUnits(type, 1);
+        ASSERT_TRUE(ArmPowerup(type, &GameScreen::InScene()->Overlay()));
         engine.Frames(1);
     }
     void Down(int column, int row) {
@@ -170,7 +171,7 @@ TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
         ASSERT_EQ(Cells(), grid);
         Arm(c.powerup);
         EXPECT_TRUE(Input().inputLocked);  // chains are blocked while armed
-        EXPECT_TRUE(GameScreen::Instance->isPowerSelected);
+        EXPECT_TRUE(GameScreen::InScene()->Overlay().IsArmed());
         Down(c.tap.first, c.tap.second);
         if (c.result.empty()) {
             EXPECT_EQ(Cells(), grid);
@@ -191,8 +192,8 @@ TEST_F(PowerupTest, EachTapClearsExactlyItsCells) {
         EXPECT_EQ(Count("Booster"), 0);
         // No move is counted, and the overlay has faded with the settle.
         EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 0u);
-        EXPECT_FALSE(GameScreen::Instance->isPowerSelected);
-        EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+        EXPECT_FALSE(GameScreen::InScene()->Overlay().IsArmed());
+        EXPECT_FALSE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
     }
 }
 
@@ -269,12 +270,13 @@ TEST_F(PowerupTest, SwapWaitsForADragOntoAnotherTile) {
 TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
     PlayGrid(1, Rows(kBase));
     ecs::World& world = ecs::World::App();
-    GameScreen& screen = *GameScreen::Instance;
+    GameScreen& screen = *GameScreen::InScene();
     // Nothing owned: nothing armed, nothing spent (the button offers to buy).
-    PowerupCharges::Set(PowerupType::Bomb, 0);
-    EXPECT_FALSE(ArmPowerup(PowerupType::Bomb));
+    PlayerProgress::AddPowerupUnits(PowerupType::Bomb,
+                                    -PlayerProgress::PowerupUnits(PowerupType::Bomb));
+    EXPECT_FALSE(ArmPowerup(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
     EXPECT_EQ(world.Count<ResolveBombPowerupEvent>(), 0u);
-    EXPECT_FALSE(screen.isPowerSelected);
+    EXPECT_FALSE(screen.Overlay().IsArmed());
     EXPECT_EQ(Prefs::GetInt("num_boosters_1", -1), 0);
 
     struct Case {
@@ -289,34 +291,35 @@ TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
                            {PowerupType::ColorBomb, "num_boosters_3", "Select a tile"}}) {
         SCOPED_TRACE(c.key);
         Prefs::SetInt(c.key, 2);
-        EXPECT_TRUE(ArmPowerup(c.type));
+        EXPECT_TRUE(ArmPowerup(c.type, &GameScreen::InScene()->Overlay()));
         EXPECT_EQ(Prefs::GetInt(c.key, -1), 1);
-        EXPECT_TRUE(screen.isPowerSelected);
-        EXPECT_TRUE(screen.powerupCanvas->activeSelf());
-        EXPECT_EQ(screen.powerupText->text, c.hint);
+        EXPECT_TRUE(screen.Overlay().IsArmed());
+        EXPECT_TRUE(screen.Overlay().Canvas()->activeSelf());
+        EXPECT_EQ(screen.Overlay().Hint()->text, c.hint);
         engine.Frames(30);
         EXPECT_TRUE(Armed(c.type));
-        EXPECT_NEAR(screen.powerupImage->GetAlpha(), 220.0f / 255.0f, 1e-3);
-        EXPECT_NEAR(screen.powerupText->GetAlpha(), 1.0f, 1e-3);
+        EXPECT_NEAR(screen.Overlay().Dimming()->GetAlpha(), 220.0f / 255.0f, 1e-3);
+        EXPECT_NEAR(screen.Overlay().Hint()->GetAlpha(), 1.0f, 1e-3);
     }
 }
 
 TEST_F(PowerupTest, ArmingTwiceActsOnceAndTheOverlayLiftsAfter) {
     PlayGrid(1, Rows(kBase));
-    GameScreen& screen = *GameScreen::Instance;
-    PowerupCharges::Set(PowerupType::Crusher, 0);
+    GameScreen& screen = *GameScreen::InScene();
+    PlayerProgress::AddPowerupUnits(PowerupType::Crusher,
+                                    -PlayerProgress::PowerupUnits(PowerupType::Crusher));
     Arm(PowerupType::Crusher);
     Arm(PowerupType::Crusher);  // both units are spent
-    EXPECT_EQ(PowerupCharges::Get(PowerupType::Crusher), 0);
+    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 0);
     Down(2, 2);
     EXPECT_EQ(CountTokens("E"), 1);
     Up(2, 2);
     EXPECT_FALSE(Armed(PowerupType::Crusher));
     // Fading out: still selected (the level timer holds) until it has gone.
-    EXPECT_TRUE(screen.isPowerSelected);
+    EXPECT_TRUE(screen.Overlay().IsArmed());
     engine.Frames(20);
-    EXPECT_FALSE(screen.isPowerSelected);
-    EXPECT_FALSE(screen.powerupCanvas->activeSelf());
+    EXPECT_FALSE(screen.Overlay().IsArmed());
+    EXPECT_FALSE(screen.Overlay().Canvas()->activeSelf());
     // The next tap is a plain press on the board again.
     ASSERT_TRUE(Settle());
     const Grid settled = Cells();
@@ -328,11 +331,11 @@ TEST_F(PowerupTest, ArmingTwiceActsOnceAndTheOverlayLiftsAfter) {
 TEST_F(PowerupTest, RestartDisarmsAndHidesTheOverlay) {
     PlayGrid(1, Rows(kBase));
     Arm(PowerupType::Bomb);
-    GameScreen::Instance->RestartGame();
+    GameScreen::InScene()->RestartGame();
     engine.Frames(2);
     EXPECT_FALSE(Armed(PowerupType::Bomb));
-    EXPECT_FALSE(GameScreen::Instance->isPowerSelected);
-    EXPECT_FALSE(GameScreen::Instance->powerupCanvas->activeSelf());
+    EXPECT_FALSE(GameScreen::InScene()->Overlay().IsArmed());
+    EXPECT_FALSE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
     EXPECT_FALSE(Input().inputLocked);
 }
 

@@ -271,9 +271,10 @@ TEST_F(SettleTest, ABoardBuiltStuckEndsTheLevelAsLost) {
     WriteLevel(86, {{"C0", "C1", "C2", "C3"}});
     Play(86);
     engine.Frames(2);
-    ASSERT_NE(GameScreen::Instance, nullptr);
-    EXPECT_TRUE(GameScreen::Instance->playerLost) << "no move is possible, so the level is lost";
-    EXPECT_FALSE(GameScreen::Instance->playerWon);
+    ASSERT_NE(GameScreen::InScene(), nullptr);
+    EXPECT_TRUE(GameScreen::InScene()->Session().Lost())
+        << "no move is possible, so the level is lost";
+    EXPECT_FALSE(GameScreen::InScene()->Session().Won());
     EXPECT_EQ(ecs::World::App().Count<BoardStuckEvent>(), 0u);
 }
 

@@ -102,7 +102,7 @@ class InGameTest : public ::testing::Test {
         ASSERT_EQ(Popups(), std::vector<std::string>{});
     }
 
-    GameScreen& Screen() { return *GameScreen::Instance; }
+    GameScreen& Screen() { return *GameScreen::InScene(); }
     std::vector<std::string> Popups() {
         std::vector<std::string> names;
         for (const ObjectRef& entry : Screen().CurrentPopups) {
@@ -114,7 +114,7 @@ class InGameTest : public ::testing::Test {
     }
     template <class T>
     T* Top() {
-        return GameScreen::Instance ? dynamic_cast<T*>(Screen().TopPopup()) : nullptr;
+        return GameScreen::InScene() ? dynamic_cast<T*>(Screen().TopPopup()) : nullptr;
     }
     // A player's tap on a part of the top popup, then the button's handler delay.
     void Tap(const std::string& name) {
@@ -140,7 +140,7 @@ class InGameTest : public ::testing::Test {
             .Get<UpdateRemainingMovesUiSystem>()
             ->NumRemainingMoves();
     }
-    int Lives() { return LivesSystem::Shared().Lives(Screen().GameConfig); }
+    int Lives() { return LivesSystem::Shared().Lives(Screen().Session().Configuration()); }
     // Runs frames until the scene with the index is active, at most `seconds`.
     bool WaitForScene(int index, float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -186,7 +186,7 @@ TEST_F(InGameTest, TheGoalsPopupShowsEachGoalKindAndTakesTheColourOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Prefs::HasKey(fmt::format("available_colors_{}", i))) << i;
     }
-    EXPECT_EQ(Screen().Goals().CountedColour(1), ColorTileType::Color2)
+    EXPECT_EQ(Screen().Session().Goals().CountedColour(1), ColorTileType::Color2)
         << "the board counts the colour the popup shows";
 
     headless.Frames(135);  // 2.2 s after it opened
@@ -225,14 +225,14 @@ TEST_F(InGameTest, PauseLocksTheBoardAndContinueUnlocksIt) {
 
 TEST_F(InGameTest, ContinueLeavesTheLockOfAnArmedPowerupAndOfAFall) {
     PlayPastGoals();
-    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher));
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
     headless.Frames(2);
     ASSERT_TRUE(Input().inputLocked);
     Pause();
     Tap("ContinueButton");
     EXPECT_TRUE(Input().inputLocked) << "the crusher still waits for its tap";
 
-    Screen().DisablePowerupOverlay();
+    Screen().Overlay().Disable();
     headless.Frames(30);
     Input().UnlockInput();
     Board().OnFallCycleStarted();  // a fall under way
@@ -244,7 +244,7 @@ TEST_F(InGameTest, ContinueLeavesTheLockOfAnArmedPowerupAndOfAFall) {
 
 TEST_F(InGameTest, ThePauseButtonDoesNothingOnceTheLevelIsDecided) {
     PlayPastGoals();
-    Screen().playerWon = true;
+    Screen().Session().OnPlayerWon();
     Screen().OnSettingsButtonPressed();
     headless.Frames(2);
     EXPECT_EQ(Popups(), std::vector<std::string>{});
@@ -332,10 +332,10 @@ TEST_F(InGameTest, TheSwitchesFlipTheStoredSettingsAndTheirPictures) {
 
 TEST_F(InGameTest, BuyingWithExactlyThePriceLeavesNoCoinsAndAddsTheUnits) {
     PlayPastGoals();
-    const GameConfiguration& config = Screen().GameConfig;
+    const GameConfiguration& config = Screen().Session().Configuration();
     Prefs::SetInt("num_boosters_1", 0);
     Prefs::SetInt("num_coins", config.BombPowerupPrice);
-    Screen().OnPowerupButtonPressed(PowerupType::Bomb);
+    Screen().Purchases().OnPowerupButtonPressed(PowerupType::Bomb);
     headless.Frames(2);
     auto* offer = Top<BuyPowerupsPopup>();
     ASSERT_NE(offer, nullptr);
@@ -352,7 +352,7 @@ TEST_F(InGameTest, BuyingWithExactlyThePriceLeavesNoCoinsAndAddsTheUnits) {
     EXPECT_EQ(Popups(), std::vector<std::string>{});
     EXPECT_FALSE(Screen().topCanvas->activeSelf());
     EXPECT_FALSE(Input().inputLocked);
-    EXPECT_FALSE(Screen().isPowerSelected) << "buying does not arm the powerup";
+    EXPECT_FALSE(Screen().Overlay().IsArmed()) << "buying does not arm the powerup";
 }
 
 TEST_F(InGameTest, TooFewCoinsSpendNothingAndTheOfferComesBackAfterTheCoinsPopup) {
@@ -362,10 +362,10 @@ TEST_F(InGameTest, TooFewCoinsSpendNothingAndTheOfferComesBackAfterTheCoinsPopup
         ASSERT_TRUE(PopupTemplates::RegisterText(R"({"class": "Popup"})", "Popups/BuyCoinsPopup"));
     }
     PlayPastGoals();
-    const GameConfiguration& config = Screen().GameConfig;
+    const GameConfiguration& config = Screen().Session().Configuration();
     Prefs::SetInt("num_boosters_3", 0);
     Prefs::SetInt("num_coins", config.ColorBombPowerupPrice - 1);
-    Screen().OnPowerupButtonPressed(PowerupType::ColorBomb);
+    Screen().Purchases().OnPowerupButtonPressed(PowerupType::ColorBomb);
     headless.Frames(2);
     Tap("BuyButton");
     EXPECT_EQ(CoinsSystem::Shared().Coins(), config.ColorBombPowerupPrice - 1);
@@ -457,7 +457,9 @@ TEST_F(InGameTest, BackClosesOffersAndNoticesButLeavesTheEndOfLevelToItsButtons)
         {"the goals popup",
          [](GameScreen& s) { s.OpenPopup<Popup>("Popups/LevelGoalsPopup"); },
          {}},
-        {"an offer", [](GameScreen& s) { s.OnPowerupButtonPressed(PowerupType::Bomb); }, {}},
+        {"an offer",
+         [](GameScreen& s) { s.Purchases().OnPowerupButtonPressed(PowerupType::Bomb); },
+         {}},
         {"an alert", [](GameScreen& s) { s.OpenPopup<Popup>("Popups/AlertPopup"); }, {}},
         {"the win popup",
          [](GameScreen& s) { s.OpenPopup<Popup>("Popups/WinPopup"); },
@@ -500,7 +502,7 @@ TEST_F(InGameTest, ALevelButtonGoesInBehindTheDropAndASecondPressIsRefused) {
     EXPECT_EQ(Scenes::ActiveIndex(), 0);
     ASSERT_TRUE(WaitForScene(3, 0.5f)) << "the panel covers the screen at 0.25 s";
     headless.Frames(2);
-    EXPECT_EQ(Screen().ShownLevelNumber(), 2);
+    EXPECT_EQ(Screen().Session().ShownLevelNumber(), 2);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 1) << "the panel rises over it";
     headless.Frames(80);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
@@ -540,7 +542,7 @@ TEST_F(InGameTest, LeavingDuringTheGoalsPopupPausesOnceItHasClosed) {
 
 TEST_F(InGameTest, GoingToTheBackgroundAfterTheLevelEndedOpensNoPause) {
     PlayPastGoals();
-    Screen().playerWon = true;
+    Screen().Session().OnPlayerWon();
     AppLifecycle::SetInBackground(true);
     headless.Frames(2);
     EXPECT_EQ(Popups(), std::vector<std::string>{});

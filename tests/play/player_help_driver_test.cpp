@@ -23,8 +23,8 @@ class PlayerHelpDriverTest : public ::testing::Test {
     test::RunResult Run(const std::string& script, const std::string& language = "C",
                         const test::TempDir* folder = nullptr) {
         return test::RunWithInput(
-            {"/usr/bin/env", "TUMBLEBERRY_FIRST_TIME_HELP=on", "LANG=" + language, "LC_ALL=",
-             "LC_MESSAGES=", "LANGUAGE=", TB_EXECUTABLE, "--headless", "--script", "-",
+            {"/usr/bin/env", "TUMBLEBERRY_FIRST_TIME_HELP=on", "LANG=" + language,
+             "LC_ALL=", "LC_MESSAGES=", "LANGUAGE=", TB_EXECUTABLE, "--headless", "--script", "-",
              "--data-dir", (folder ? *folder : data).Path().string(), "--seed", "5"},
             // One crusher held, so no free powerup (and its notice) is handed out.
             "set-pref num_boosters_0 int 1\nset-pref num_lives int 5\n" + script);
@@ -46,8 +46,8 @@ class PlayerHelpDriverTest : public ::testing::Test {
     static std::string ChainOver(const json& cells) {
         std::string command = "chain";
         for (const json& cell : cells) {
-            command += " " + std::to_string(cell[0].get<int>()) + " " +
-                       std::to_string(cell[1].get<int>());
+            command +=
+                " " + std::to_string(cell[0].get<int>()) + " " + std::to_string(cell[1].get<int>());
         }
         return command + "\n";
     }
@@ -78,20 +78,20 @@ TEST_F(PlayerHelpDriverTest, LevelOneTracesAChainOfThreeThatTheFirstChainEnds) {
     // The board stays playable under the card; drawing the traced chain ends
     // it. A second fresh save with the same seed deals the same board.
     test::TempDir fresh;
-    auto played = Run("start-level 1\nwait 3\n" + ChainOver(card["cells"]) + "wait 1\ndump\n",
-                      "C", &fresh);
+    auto played =
+        Run("start-level 1\nwait 3\n" + ChainOver(card["cells"]) + "wait 1\ndump\n", "C", &fresh);
     ASSERT_EQ(played.exitCode, 0) << played.lines.back();
     EXPECT_TRUE(Dumps(played).at(0)["tutorial"].is_null());
     EXPECT_LT(Dumps(played).at(0)["game"]["movesLeft"], 15);
 }
 
 TEST_F(PlayerHelpDriverTest, AMechanicsCardShowsOnItsFirstLevelOnlyAndATapSkipsIt) {
-    auto run = Run(
-        "start-level 4\nwait 3\ndump\n"
-        "tap 3 3\nframes 2\ndump\n"  // the card holds the board: the tap only skips it
-        "click TutorialCard\nframes 2\ndump\n"
-        "start-level 4\nwait 3\ndump\n"
-        "start-level 5\nwait 3\ndump\n");
+    auto run =
+        Run("start-level 4\nwait 3\ndump\n"
+            "tap 3 3\nframes 2\ndump\n"  // the card holds the board: the tap only skips it
+            "click TutorialCard\nframes 2\ndump\n"
+            "start-level 4\nwait 3\ndump\n"
+            "start-level 5\nwait 3\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 5u);
@@ -122,11 +122,11 @@ TEST_F(PlayerHelpDriverTest, AMechanicsCardShowsOnItsFirstLevelOnlyAndATapSkipsI
 
 // Not yet passing in the headless driver; see the closing note.
 TEST_F(PlayerHelpDriverTest, DISABLED_ShowTipsAgainBringsTheCardsBack) {
-    auto run = Run(
-        "start-level 4\nwait 3\nclick TutorialCard\nframes 2\n"
-        "scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick TipsAgainButton\nframes 2\n"
-        "prefs\ninspect TipsAgainButton/Label\n"
-        "start-level 4\nwait 3\ndump\n");
+    auto run =
+        Run("start-level 4\nwait 3\nclick TutorialCard\nframes 2\n"
+            "scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick TipsAgainButton\nframes 2\n"
+            "prefs\ninspect TipsAgainButton/Label\n"
+            "start-level 4\nwait 3\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     EXPECT_FALSE(test::OutputValues(run, "prefs").at(0).contains("tutorial_seen_ice"));
     EXPECT_EQ(test::OutputValues(run, "inspect").at(0)["text"], "Tips will show again");
@@ -136,11 +136,11 @@ TEST_F(PlayerHelpDriverTest, DISABLED_ShowTipsAgainBringsTheCardsBack) {
 
 // Not yet passing in the headless driver; see the closing note.
 TEST_F(PlayerHelpDriverTest, DISABLED_AnIdleBoardPulsesAPossibleChainUntilTouched) {
-    auto run = Run(
-        "set-pref tutorial_seen_chain int 1\nstart-level 1\nwait 2.5\n"
-        "wait 5.5\ndump\nwait 1\ndump\n"
-        "pointer down 10 10\nframes 1\ndump\npointer up 10 10\nframes 1\n"
-        "click PauseButton\nwait 8\ndump\n");
+    auto run =
+        Run("set-pref tutorial_seen_chain int 1\nstart-level 1\nwait 2.5\n"
+            "wait 5.5\ndump\nwait 1\ndump\n"
+            "pointer down 10 10\nframes 1\ndump\npointer up 10 10\nframes 1\n"
+            "click PauseButton\nwait 8\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 4u);
@@ -156,17 +156,18 @@ TEST_F(PlayerHelpDriverTest, DISABLED_AnIdleBoardPulsesAPossibleChainUntilTouche
     EXPECT_TRUE(dumps[2]["hint"].is_null()) << "a touch stops it";
     EXPECT_TRUE(dumps[3]["hint"].is_null()) << "none under a popup";
 
-    auto off = Run(
-        "set-pref tutorial_seen_chain int 1\nset-pref hints_enabled int 0\n"
-        "start-level 1\nwait 12\ndump\n");
+    auto off =
+        Run("set-pref tutorial_seen_chain int 1\nset-pref hints_enabled int 0\n"
+            "start-level 1\nwait 12\ndump\n");
     ASSERT_EQ(off.exitCode, 0) << off.lines.back();
     EXPECT_TRUE(Dumps(off).at(0)["hint"].is_null());
 }
 
 // Not yet passing in the headless driver; see the closing note.
 TEST_F(PlayerHelpDriverTest, DISABLED_HintsSwitchIsStoredFromTheSettings) {
-    auto run = Run("scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick HintsSwitch\nframes 2\n"
-                   "inspect HintsSwitch\nprefs\n");
+    auto run =
+        Run("scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick HintsSwitch\nframes 2\n"
+            "inspect HintsSwitch\nprefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     EXPECT_EQ(test::OutputValues(run, "prefs").at(0)["hints_enabled"], 0);
     EXPECT_EQ(test::OutputValues(run, "inspect").at(0)["sprite"], "switch_off");

@@ -73,31 +73,45 @@ TEST_F(MusicTest, SoundSwitchStoresAndTouchesNoSource) {
 
 TEST_F(MusicTest, ANewEffectOnTheSameSourceCutsOffThePreviousOne) {
     OpenMenu();
-    manager->OnClickPlayResultShowSound();
-    manager->OnClickhammerSoundShowSound();
+    manager->PlaySound(manager->resultPanel);
+    manager->PlaySound(manager->hammerSound);
     manager->OnButtonClickSound();
     EXPECT_EQ(audio.Audible("ResultPanel"), 0);
     EXPECT_EQ(audio.Audible("HammerSound"), 1);
     EXPECT_EQ(audio.Audible("ButtonClick"), 1);
 }
 
-TEST_F(MusicTest, ResumeOnlyWhenTheSoundTextSettingIsTrue) {
+// The effects switch is "sound_enabled"; an old save's "Sound" text is read
+// only while that is absent.
+TEST_F(MusicTest, EffectsFollowTheSoundSwitchAndAnOldSavesSoundText) {
     struct Case {
-        const char* stored;
-        bool resumes;
+        const char* name;
+        int stored;  // -1: absent
+        const char* oldText;
+        bool plays;
     };
-    Prefs::SetInt("sound_enabled", 1);
-    for (Case c : {Case{"true", true}, Case{"false", false}, Case{"yes", false}}) {
-        SCOPED_TRACE(c.stored);
-        Prefs::SetString("Sound", c.stored);
+    for (Case c : {Case{"switched on", 1, nullptr, true}, Case{"switched off", 0, nullptr, false},
+                   Case{"the switch wins over an old text", 1, "false", true},
+                   Case{"an old save with sound off", -1, "false", false},
+                   Case{"an old save with sound on", -1, "true", true},
+                   Case{"a fresh install", -1, nullptr, true}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteKey("sound_enabled");
+        Prefs::DeleteKey("Sound");
+        if (c.stored >= 0) {
+            Prefs::SetInt("sound_enabled", c.stored);
+        }
+        if (c.oldText) {
+            Prefs::SetString("Sound", c.oldText);
+        }
         manager = &GameObject::Create("SoundManager").AddComponent<SoundManager>();
         engine.Frames(1);
-        manager->OnClickhammerSoundShowSound();
-        EXPECT_EQ(audio.Audible("HammerSound"), 1);
+        manager->PlaySound(manager->hammerSound);
+        EXPECT_EQ(audio.Audible("HammerSound"), c.plays ? 1 : 0);
         manager->PauseSound(std::nullopt);
         EXPECT_EQ(audio.Audible("HammerSound"), 0);
         manager->ResumeSound();
-        EXPECT_EQ(audio.Audible("HammerSound"), c.resumes ? 1 : 0);
+        EXPECT_EQ(audio.Audible("HammerSound"), c.plays ? 1 : 0);
         manager->StopSound();
         GameObject::Destroy(manager->gameObject());
         engine.Frames(1);

@@ -1,0 +1,362 @@
+#include "play/LevelEndFlow.h"
+
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "board/BoosterResolutionSystem.h"
+#include "board/LevelCreationSystem.h"
+#include "board/PlayerInputSystem.h"
+#include "board/TileUtils.h"
+#include "model/BoardComponents.h"
+#include "model/BoardEvents.h"
+#include "model/BoardRequests.h"
+#include "model/GameplayConstants.h"
+#include "model/SceneIndex.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/ObjectRef.h"
+#include "play/EndGamePopups.h"
+#include "play/GameScreen.h"
+#include "play/LevelPurchases.h"
+#include "play/LevelSession.h"
+#include "play/StartLevel.h"
+#include "progress/PlayerProgress.h"
+#include "services/APIManager.h"
+#include "services/GameController.h"
+#include "shell/AdRequests.h"
+#include "shell/MessagePopups.h"
+#include "shell/PlaySound.h"
+#include "shell/ScreenTransition.h"
+#include "sound/SoundPlayer.h"
+
+namespace tb {
+
+namespace {
+
+template <class T>
+T* BoardSystem() {
+    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
+}
+
+// Waits `seconds` of game time, or less when `skip` turns true.
+WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {
+    const double until = GameTime::time() + seconds;
+    return WaitUntil([until, skip] { return *skip || GameTime::time() >= until; });
+}
+
+// The stars a score earns on the level: 0 to 3, by its three thresholds.
+int StarsFor(int score, const LevelData& level) {
+    if (score >= level.Star3Score) {
+        return 3;
+    }
+    if (score >= level.Star2Score) {
+        return 2;
+    }
+    return score >= level.Star1Score ? 1 : 0;
+}
+
+}  // namespace
+
+LevelSession& LevelEndFlow::Session() {
+    return screen.Session();
+}
+
+// --- Win ---------------------------------------------------------------
+
+void LevelEndFlow::OnLevelWon(bool award) {
+    if (award) {
+        screen.StartRoutine(OpenEndGameAwardPopupAsync(this), "OpenEndGameAwardPopupAsync");
+    } else {
+        screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+    }
+}
+
+Routine LevelEndFlow::OpenEndGameAwardPopupAsync(LevelEndFlow* flow) {
+    co_await Wait(GameplayConstants::EndGameAwardPopupDelay);
+    flow->screen.OpenIfPresent<Popup>("Popups/EndGameAwardPopup");
+    flow->Session().SetPlayingEndGameSequence(true);
+    flow->skipAwardWaits = false;
+    flow->screen.StartRoutine(BeginEndGameAwardSequenceAsync(flow),
+                              "BeginEndGameAwardSequenceAsync");
+}
+
+bool LevelEndFlow::AwardOneBooster() {
+    auto* creation = BoardSystem<LevelCreationSystem>();
+    if (!creation) {
+        return false;
+    }
+    Board& board = creation->GetBoard();
+    ecs::World& world = ecs::World::App();
+    // Only plain colour tiles take an award booster. Drawing among them (not
+    // among every cell until one fits) keeps a board with fewer such tiles
+    // than moves left from searching without end.
+    std::vector<std::size_t> eligible;
+    for (std::size_t i = 0; i < board.TileEntities.size() && i < board.TileGos.size(); ++i) {
+        const ecs::Entity entity = board.TileEntities[i];
+        if (!entity.IsNull() && world.IsAlive(entity) && board.TileGos[i] &&
+            world.Has<TileData>(entity) && !world.Has<BoosterData>(entity)) {
+            eligible.push_back(i);
+        }
+    }
+    if (eligible.empty()) {
+        return false;
+    }
+    const std::size_t cell = eligible[static_cast<std::size_t>(
+        Random::Shared().Range(0, static_cast<int>(eligible.size())))];
+    // DiagonalLeft, DiagonalRight, Cross or Star; never a plain line.
+    const auto type = static_cast<BoosterType>(Random::Shared().Range(2, 6));
+    TileUtils::AddBoosterToTile(board.TileGos[cell], type, world);
+    world.Create(MatchHappenedEvent{});
+    SoundPlayer::PlaySoundFx("AwardBoosterPop");
+    return true;
+}
+
+Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
+    flow->isPlacingAward = true;
+    co_await WaitOrSkip(kAwardStartDelay, &flow->skipAwardWaits);
+    int left = flow->Session().RemainingMoves();
+    while (left > 0) {
+        if (!flow->AwardOneBooster()) {
+            Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
+            break;
+        }
+        --left;
+        // The moves counter takes each award in a frame of its own.
+        co_await NextFrame();
+        if (!flow->skipAwardWaits) {
+            co_await WaitOrSkip(
+                GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime(),
+                &flow->skipAwardWaits);
+        }
+    }
+    flow->isPlacingAward = false;
+    flow->AdvanceEndGameSequence();
+}
+
+void LevelEndFlow::AdvanceEndGameSequence() {
+    if (isPlacingAward) {
+        return;  // the explosions start once every award booster is placed
+    }
+    LevelSession& session = Session();
+    if (auto* creation = BoardSystem<LevelCreationSystem>();
+        creation && session.IsPlayingEndGameSequence() && BoardSystem<BoosterResolutionSystem>()) {
+        ecs::World& world = ecs::World::App();
+        for (const ecs::Entity entity : creation->GetBoard().TileEntities) {
+            if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity)) {
+                if (!world.Has<PendingBoosterData>(entity)) {
+                    world.Add<PendingBoosterData>(entity);
+                }
+                world.Create(ResolveBoostersData{});
+                return;
+            }
+        }
+    }
+    session.SetPlayingEndGameSequence(false);
+    screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+}
+
+void LevelEndFlow::OnPointerDown() {
+    if (Session().IsPlayingEndGameSequence()) {
+        skipAwardWaits = true;
+    }
+    if (auto* win = dynamic_cast<WinPopup*>(screen.TopPopup())) {
+        win->FinishStars();
+    }
+}
+
+Routine LevelEndFlow::OpenWinPopupAsync(LevelEndFlow* flow) {
+    co_await Wait(GameplayConstants::WinPopupDelay);
+    if (flow->Session().IsOutOfTime()) {
+        co_return;
+    }
+    flow->screen.OpenPopup<WinPopup>("Popups/WinPopup",
+                                     [flow](WinPopup& popup) { flow->OnWinPopupOpened(popup); });
+    flow->MoveBottomBarHome();
+}
+
+void LevelEndFlow::OnWinPopupOpened(WinPopup& popup) {
+    const LevelSession& session = Session();
+    const LevelData& level = *session.PlayedLevel();
+    const int score = session.State().Score;
+    const int edited = level.EditedNumber > 0 ? level.EditedNumber : session.ShownLevelNumber();
+    const int recorded = PlayerProgress::RecordedLevelNumber(level.Number, edited);
+    const int stars = StarsFor(score, level);
+    if (stars < 3) {
+        popup.SetStars(stars);
+    }
+    PlayerProgress::RaiseLevelStars(recorded, stars);
+    PlayerProgress::RaiseBestScore(recorded, score);
+    FillEndGamePopup(popup);
+    // Each button goes through the rating prompt's counter first, which
+    // then runs the end action (at once, or when its prompt is dismissed).
+    const ObjectRef popupRef(&popup.gameObject());
+    AdPackage::GameController::SetWinPopUpActions([this, popupRef](int decision) {
+        GameObject* object = popupRef.Get();
+        auto* win = object ? object->GetComponent<WinPopup>() : nullptr;
+        if (win) {
+            WinPopupAction(*win, decision);
+        }
+    });
+    popup.onCloseButton.AddListener([this, &popup] { OnWinPopupButton(popup, 0); });
+    popup.onReplayButton.AddListener([this, &popup] { OnWinPopupButton(popup, 1); });
+    popup.onNextButton.AddListener([this, &popup] { OnWinPopupButton(popup, 2); });
+}
+
+void LevelEndFlow::OnWinPopupButton(WinPopup& popup, int decision) {
+    if (popup.IsClosing()) {
+        return;
+    }
+    if (auto* controller = AdPackage::GameController::Instance) {
+        controller->OpenRateUsPopUp(decision);
+    } else {
+        WinPopupAction(popup, decision);
+    }
+}
+
+void LevelEndFlow::WinPopupAction(WinPopup& popup, int decision) {
+    switch (decision) {
+        case 0:
+            CloseEndGamePopup(popup);
+            break;
+        case 1:
+            ReplayFromEndGamePopup(popup);
+            break;
+        default:
+            NextLevel(popup);
+            break;
+    }
+}
+
+void LevelEndFlow::FillEndGamePopup(EndGamePopup& popup) {
+    const LevelSession& session = Session();
+    popup.SetScore(session.State().Score);
+    std::vector<EndGamePopup::GoalResult> results;
+    const LevelGoals& goals = session.Goals();
+    for (std::size_t i = 0; i < goals.Count(); ++i) {
+        results.push_back({GoalSprite(goals.Goal(i).Data(), goals.CountedColour(i)),
+                           goals.Goal(i).IsCompleted()});
+    }
+    popup.SetGoalResults(results);
+}
+
+// --- End actions ---------------------------------------------------------
+
+void LevelEndFlow::CloseEndGamePopup(EndGamePopup& popup) {
+    if (popup.gameObject().GetComponent<PlaySound>()) {
+        SoundPlayer::StopSoundFx("Rain");
+    }
+    if (auto* transition = popup.gameObject().GetComponent<ScreenTransition>()) {
+        transition->PerformTransition();
+    } else {
+        Scenes::Load(SceneIndex::LevelMap);
+    }
+}
+
+void LevelEndFlow::ReplayFromEndGamePopup(EndGamePopup& popup) {
+    if (!Session().HasLives()) {
+        screen.OpenPopup<Popup>("Popups/BuyLivesPopup");
+        return;
+    }
+    screen.Purchases().CloseTopCanvas();
+    screen.RestartGame();
+    popup.Close();
+}
+
+void LevelEndFlow::NextLevel(EndGamePopup& popup) {
+    if (popup.gameObject().GetComponent<PlaySound>()) {
+        SoundPlayer::StopSoundFx("Rain");
+    }
+    const int level = PlayerProgress::LastSelectedLevel();
+    if (level + 1 <= GameplayConstants::AlertNumberOfLevel) {
+        RequestLevel({level + 1, LevelEntry::NextLevel, std::nullopt});
+        if (auto* transition = popup.gameObject().GetComponent<ScreenTransition>()) {
+            transition->PerformTransitionNext();
+        } else {
+            Scenes::Load(SceneIndex::Game);
+        }
+    } else {
+        screen.OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
+            alert.SetText(GameScreen::kNoSuchLevelText);
+        });
+    }
+}
+
+void LevelEndFlow::LoseDecision(LosePopup& popup, int decision) {
+    Session().ClearOutOfTime();
+    // Without the remote configuration the ads of what follows cannot be
+    // decided: ask for it again.
+    if (auto* api = AdPackage::APIManager::Instance; api && !api->isAdApiDataFetched) {
+        api->FetchConfiguration();
+    }
+    if (decision == 1) {
+        ReplayFromEndGamePopup(popup);
+    } else {
+        CloseEndGamePopup(popup);
+    }
+    AdRequests::ShowInterstitial();
+}
+
+// --- Loss ----------------------------------------------------------------
+
+void LevelEndFlow::OnLevelLost() {
+    screen.StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
+}
+
+Routine LevelEndFlow::OpenOutOfMovesPopupAsync(LevelEndFlow* flow) {
+    co_await Wait(GameplayConstants::OutOfMovesPopupDelay);
+    flow->screen.OpenPopup<OutOfMovesPopup>(
+        "Popups/OutOfMovesPopup",
+        [flow](OutOfMovesPopup& popup) { flow->OnOutOfMovesPopupOpened(popup); });
+    flow->MoveBottomBarHome();
+}
+
+void LevelEndFlow::OnOutOfMovesPopupOpened(OutOfMovesPopup& popup) {
+    screen.Purchases().OpenTopCanvas();
+    const LevelSession::ExtraLimitOffer offer = Session().ExtraLimit();
+    popup.ShowOffer(offer.Time, offer.Amount, offer.Price);
+    popup.onBuyButton.AddListener([this, &popup] { screen.Purchases().BuyMoreMoves(popup); });
+    popup.onQuitButton.AddListener([this, &popup] { GiveUp(popup); });
+}
+
+void LevelEndFlow::GiveUp(OutOfMovesPopup& popup) {
+    if (popup.IsClosing()) {
+        return;
+    }
+    Session().ClearOutOfTime();
+    Session().TakeLife();
+    popup.Close();
+    screen.Purchases().CloseTopCanvas();
+    OpenLosePopup();
+    AdRequests::ShowInterstitial();
+}
+
+void LevelEndFlow::OpenLosePopup() {
+    screen.StartRoutine(OpenLosePopupAsync(this), "OpenLosePopupAsync");
+}
+
+Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
+    co_await Wait(GameplayConstants::LosePopupDelay);
+    if (auto* input = BoardSystem<PlayerInputSystem>()) {
+        input->_OnMouseUp();
+    }
+    flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
+                                      [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
+}
+
+void LevelEndFlow::OnLosePopupOpened(LosePopup& popup) {
+    FillEndGamePopup(popup);
+    popup.onCloseButton.AddListener([this, &popup] { LoseDecision(popup, 0); });
+    popup.onReplayButton.AddListener([this, &popup] { LoseDecision(popup, 1); });
+}
+
+void LevelEndFlow::MoveBottomBarHome() {
+    if (screen.BottomBar) {
+        screen.BottomBar->localPosition = {0, 0, 0};
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,139 @@
+#include "play/LevelPurchases.h"
+
+#include <fmt/format.h>
+
+#include "board/PlayerInputSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/ObjectRef.h"
+#include "platform/ui/Text.h"
+#include "play/EndGamePopups.h"
+#include "play/GameScreen.h"
+#include "play/GameWidgetsLayout.h"
+#include "play/LevelSession.h"
+#include "play/PowerupNotices.h"
+#include "play/PowerupSelection.h"
+#include "progress/CoinsSystem.h"
+#include "progress/PlayerProgress.h"
+#include "services/GlobalVariables.h"
+#include "shell/PopupTemplates.h"
+
+namespace tb {
+
+namespace {
+
+// The free powerup's notice opens this long after the level starts.
+constexpr float kFreePowerupDelay = 2.0f;
+// A time level always continues with this many seconds.
+constexpr float kContinueSeconds = GameScreen::kContinueSeconds;
+
+}  // namespace
+
+LevelPurchases::~LevelPurchases() {
+    StopFollowingCoins();
+}
+
+void LevelPurchases::StopFollowingCoins() {
+    if (coinsSubscription) {
+        CoinsSystem::Shared().Unsubscribe(*coinsSubscription);
+        coinsSubscription.reset();
+    }
+}
+
+void LevelPurchases::FollowCoins() {
+    coinsSubscription =
+        CoinsSystem::Shared().Subscribe([this](int32_t coins) { ShowCoins(coins); });
+}
+
+void LevelPurchases::GiveFreePowerupIfNone() {
+    bool ownsAny = false;
+    for (int i = 0; i < 4; ++i) {
+        ownsAny = ownsAny || PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)) > 0;
+    }
+    if (!ownsAny) {
+        const int turn = AdPackage::GlobalVariables::BoosterTurn();
+        const PowerupType type = static_cast<PowerupType>(((turn % 4) + 4) % 4);
+        PlayerProgress::AddPowerupUnits(type, 1);
+        screen.StartRoutine(DelayAutoUnlockOpen(&screen, type), "DelayAutoUnlockOpen");
+    }
+    RefreshPowerupCounts();
+}
+
+Routine LevelPurchases::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type) {
+    co_await Wait(kFreePowerupDelay);
+    screen->OpenIfPresent<Popup>("Popups/AutoUnlockPowerupsPopup", [type](Popup& popup) {
+        if (auto* notice = dynamic_cast<IFreePowerupNotice*>(&popup)) {
+            notice->ShowFreePowerup(type);
+        }
+    });
+    AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);
+}
+
+void LevelPurchases::BuyMoreMoves(OutOfMovesPopup& popup) {
+    if (popup.IsClosing()) {
+        return;
+    }
+    LevelSession& session = screen.Session();
+    session.ClearOutOfTime();
+    if (!session.BuyExtraLimit()) {
+        OpenCoinsPopup();
+        return;
+    }
+    popup.Close();
+    screen.ContinueGame();
+    session.SetTimeLeft(kContinueSeconds);
+    if (auto* input = Engine::Instance().Systems().Get<PlayerInputSystem>()) {
+        input->OnMouseUp();
+    }
+}
+
+void LevelPurchases::OnPowerupButtonPressed(PowerupType type) {
+    const bool armed = ArmPowerup(type, &screen.Overlay());
+    if (screen.widgets) {
+        screen.widgets->SetPowerupCount(ToInt(type), PlayerProgress::PowerupUnits(type));
+    }
+    if (!armed) {
+        screen.OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
+            if (auto* offer = dynamic_cast<IPowerupOffer*>(&popup)) {
+                offer->OfferPowerup(type);
+            }
+        });
+    }
+}
+
+void LevelPurchases::RefreshPowerupCounts() {
+    if (screen.widgets) {
+        for (int i = 0; i < 4; ++i) {
+            screen.widgets->SetPowerupCount(
+                i, PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)));
+        }
+    }
+}
+
+void LevelPurchases::OpenCoinsPopup() {
+    screen.OpenPopup<Popup>("Popups/BuyCoinsPopup");
+}
+
+void LevelPurchases::OpenTopCanvas() {
+    if (screen.topCanvas) {
+        ShowCoins(CoinsSystem::Shared().Coins());
+        screen.topCanvas->SetActive(true);
+    }
+}
+
+void LevelPurchases::ShowCoins(int coins) {
+    GameObject* top = screen.topCanvas;
+    if (GameObject* label = top ? FindDescendant(*top, "CoinsText") : nullptr) {
+        if (auto* text = label->GetComponent<Text>()) {
+            text->text = fmt::format("{}", coins);
+        }
+    }
+}
+
+void LevelPurchases::CloseTopCanvas() {
+    if (screen.topCanvas) {
+        screen.topCanvas->SetActive(false);
+    }
+}
+
+}  // namespace tb

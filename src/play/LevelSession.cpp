@@ -1,0 +1,277 @@
+#include "play/LevelSession.h"
+
+#include "platform/haptics/Haptics.h"
+
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "board/BoardSystems.h"
+#include "board/BoosterEffects.h"
+#include "board/LevelCountdownSystem.h"
+#include "board/LevelCreationSystem.h"
+#include "board/ParticlePools.h"
+#include "board/TilePools.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
+#include "model/BoardRequests.h"
+#include "model/FileUtils.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneGraph.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "play/LevelEndFlow.h"
+#include "play/PowerupOverlay.h"
+#include "progress/CheckForFreeLives.h"
+#include "progress/CoinsSystem.h"
+#include "progress/LivesSystem.h"
+#include "progress/PlayerProgress.h"
+#include "shell/BaseScreen.h"
+
+namespace tb {
+
+namespace {
+
+template <class T>
+T* BoardSystem() {
+    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
+}
+
+// Where no screen shows the level (some tests).
+class NoWidgets : public ILevelWidgets {
+  public:
+    void UpdateScore(int) override {}
+    void RestartScore() override {}
+    void SetLimit(std::string_view, std::string_view) override {}
+    void UpdateGoal(std::size_t, const LevelGoal&) override {}
+    void OnGoalReached(std::size_t) override {}
+};
+
+}  // namespace
+
+LevelSession::LevelSession(LevelRequest levelRequest, GameConfiguration configuration)
+    : request(std::move(levelRequest)), config(std::move(configuration)) {}
+
+bool LevelSession::Begin() {
+    int played = 1;
+    if (request.From != LevelEntry::Direct) {
+        shownLevelNumber = request.Number;
+        played = PlayerProgress::PlayedLevelFor(shownLevelNumber, Random::Shared());
+    }
+    if (!ReadRecord(played)) {
+        return false;
+    }
+    std::vector<ColorTileType> colourOrder;
+    if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
+        tilePools->Initialize(*record);
+        colourOrder = tilePools->ColorOrder();
+    }
+    goals.Initialize(record->Goals, colourOrder);
+    gameState = {};
+    if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
+        particlePools->Initialize();
+    }
+    ecs::World::App().Create(CreateLevelEvent{record->Number});
+    return true;
+}
+
+bool LevelSession::ReadRecord(int playedNumber) {
+    if (request.Record) {
+        record = std::move(request.Record);
+        request.Record.reset();
+    } else {
+        record = FileUtils::LoadLevel(playedNumber);
+    }
+    if (!record) {
+        Log::Error(fmt::format("Level {} cannot be played: no valid record is stored as \"{}\"",
+                               playedNumber, FileUtils::LevelResourcePath(playedNumber)));
+        return false;
+    }
+    if (record->AvailableColors.empty()) {
+        Log::Error(
+            fmt::format("Level {} cannot be played: it lists no AvailableColors", playedNumber));
+        record.reset();
+        return false;
+    }
+    return true;
+}
+
+bool LevelSession::IsTimeLevel() const {
+    return record && record->limitType == LimitType::Time;
+}
+
+// --- The limit -----------------------------------------------------------------
+
+void LevelSession::InitializeLimit(bool startCountdown) {
+    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    auto* countdown = BoardSystem<LevelCountdownSystem>();
+    if (!record || !moves || !countdown) {
+        return;
+    }
+    moves->Initialize(record->limit, static_cast<float>(record->limit), record->limitType);
+    if (startCountdown) {
+        countdown->DeclareTime(moves->timeValue);
+    } else {
+        // Until it starts the level has all its time left.
+        countdown->Stop();
+        countdown->SetTimeLeft(moves->timeValue);
+    }
+}
+
+void LevelSession::DeclareTime() {
+    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    auto* countdown = BoardSystem<LevelCountdownSystem>();
+    if (moves && countdown && !playerWon) {
+        countdown->DeclareTime(moves->timeValue);
+    }
+}
+
+void LevelSession::SetTimeLeft(float seconds) {
+    if (auto* countdown = BoardSystem<LevelCountdownSystem>()) {
+        countdown->DeclareTime(seconds);
+        if (IsTimeLevel()) {
+            Widgets().SetLimit("Time", UpdateRemainingMovesUiSystem::FormatTime(seconds));
+        }
+    }
+}
+
+int LevelSession::RemainingMoves() const {
+    const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+    return moves ? moves->NumRemainingMoves() : 0;
+}
+
+// --- The economy calls -----------------------------------------------------------
+
+LevelSession::ExtraLimitOffer LevelSession::ExtraLimit() const {
+    const bool time = IsTimeLevel();
+    return {time, time ? config.numExtraTime : config.NumExtraMoves,
+            time ? config.extraTimeCost : config.ExtraMovesCost};
+}
+
+bool LevelSession::BuyExtraLimit() {
+    const int price = ExtraLimit().Price;
+    CoinsSystem& coins = CoinsSystem::Shared();
+    if (coins.Coins() < price) {
+        return false;
+    }
+    coins.SpendCoins(price);
+    return true;
+}
+
+void LevelSession::ContinueWithExtraLimit() {
+    if (auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>(); moves && record) {
+        moves->Initialize(ExtraLimit().Amount, static_cast<float>(record->limit),
+                          record->limitType);
+    }
+    ClearOutcome();
+}
+
+bool LevelSession::HasLives() const {
+    return LivesSystem::Shared().Lives(config) > 0;
+}
+
+void LevelSession::TakeLife() {
+    if (parts.FreeLives) {
+        parts.FreeLives->RemoveLife();
+    } else {
+        LivesSystem::Shared().RemoveLife(config);
+    }
+}
+
+// --- Restart and outcome -----------------------------------------------------------
+
+void LevelSession::ClearOutcome() {
+    playerWon = false;
+    playerLost = false;
+}
+
+void LevelSession::Restart() {
+    ClearOutcome();
+    isOutOfTime = false;
+    isPlayingEndGameSequence = false;
+    // An armed powerup or a booster sequence in flight ends with the attempt,
+    // and the last chain's tile is no booster target on the rebuilt board.
+    if (Engine::Exists()) {
+        ResetLevelSystems(Engine::Instance().Systems());
+    }
+    lastChainTile = nullptr;
+    if (parts.Overlay) {
+        parts.Overlay->HideNow();
+    }
+    if (Engine::Exists()) {
+        RebuildLevelBoard(Engine::Instance().Systems());
+    }
+    // The countdown starts over at once, without the delay of a level start.
+    InitializeLimit(true);
+    goals.OnGameRestarted();
+}
+
+void LevelSession::OnPlayerWon() {
+    if (auto* countdown = BoardSystem<LevelCountdownSystem>()) {
+        countdown->Stop();
+    }
+    if (playerWon || !record) {
+        return;
+    }
+    Haptics::Vibrate("win", kWinHapticMs);
+    playerWon = true;
+    Log::Info(fmt::format("Level {} won with a score of {}", shownLevelNumber, gameState.Score));
+    const WinUnlock unlock = PlayerProgress::RecordWin(record->Number);
+    if (unlock.EditedNumber > 0) {
+        record->EditedNumber = unlock.EditedNumber;
+    }
+    // On a level with the end-game award, the moves left turn into boosters.
+    const bool award =
+        record->EndGameAward && record->limitType == LimitType::Move && RemainingMoves() >= 1;
+    if (parts.EndFlow) {
+        parts.EndFlow->OnLevelWon(award);
+    }
+}
+
+void LevelSession::OnPlayerLost() {
+    if (playerLost) {
+        return;
+    }
+    playerLost = true;
+    Log::Info(fmt::format("Level {} lost with a score of {}", shownLevelNumber, gameState.Score));
+    if (parts.EndFlow) {
+        parts.EndFlow->OnLevelLost();
+    }
+}
+
+void LevelSession::AdvanceEndGameSequence() {
+    if (parts.EndFlow) {
+        parts.EndFlow->AdvanceEndGameSequence();
+    } else {
+        isPlayingEndGameSequence = false;
+    }
+}
+
+// --- What the board reads ------------------------------------------------------------
+
+ILevelWidgets& LevelSession::Widgets() {
+    static NoWidgets none;
+    return parts.Widgets ? *parts.Widgets : none;
+}
+
+int LevelSession::OpenPopupCount() const {
+    return (parts.Popups ? parts.Popups->OpenPopupCount() : 0) + heldPopups +
+           (tutorialHoldsBoard ? 1 : 0);
+}
+
+bool LevelSession::IsPowerupArmed() const {
+    return parts.Overlay && parts.Overlay->IsArmed();
+}
+
+void LevelSession::OnPowerupResolved() {
+    if (parts.Overlay) {
+        parts.Overlay->Disable();
+    }
+}
+
+bool LevelSession::IsBoardStuck() const {
+    const auto* board = BoardSystem<LevelCreationSystem>();
+    return board && board->GetBoard().IsStuck();
+}
+
+}  // namespace tb

@@ -1,0 +1,111 @@
+#include "play/PowerupOverlay.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace tb {
+
+namespace {
+
+// Above the board and the game's own widgets; below popups.
+constexpr int kOverlayOrder = 5;
+
+// Keeps a graphic as opaque as another one, so that the hint's bubble fades
+// in and out with its text.
+class FollowAlpha : public Behaviour {
+  public:
+    Graphic* source = nullptr;
+    Graphic* target = nullptr;
+
+    void Update() override {
+        if (source && target) {
+            target->SetAlpha(source->GetAlpha());
+        }
+    }
+};
+
+}  // namespace
+
+void PowerupOverlay::Build() {
+    GameObject& root = GameObject::Create("PowerupCanvas");
+    root.AddComponent<tb::Canvas>(kOverlayOrder);
+
+    GameObject& dim = GameObject::Create("PowerupImage", &root.transform());
+    dim.AddComponent<RectTransform>(RectTransform::Stretch());
+    Image& dimming = dim.AddComponent<Image>("overlay_dim");
+    dimming.color.a = 0;
+    // The board below must stay reachable: the tap goes to the powerup.
+    dimming.raycastTarget = false;
+
+    GameObject& bubble = GameObject::Create("PowerupHintBubble", &root.transform());
+    bubble.AddComponent<RectTransform>(Vec2{0.5f, 0.16f}, Vec2{720, 170});
+    Image& bubbleImage = bubble.AddComponent<Image>("toast");
+    bubbleImage.color.a = 0;
+    bubbleImage.raycastTarget = false;
+
+    GameObject& hint = GameObject::Create("PowerupText", &root.transform());
+    hint.AddComponent<RectTransform>(Vec2{0.5f, 0.16f}, Vec2{900, 140});
+    Text& hintText = hint.AddComponent<Text>("Select a tile", 78, Color{1, 0.97f, 0.86f, 0});
+    hintText.outline = true;
+    hintText.outlineWidth = 6;
+    hintText.outlineColor = {0.32f, 0.14f, 0.36f, 1};
+
+    auto& follow = bubble.AddComponent<FollowAlpha>();
+    follow.source = &hintText;
+    follow.target = &bubbleImage;
+
+    canvas = &root;
+    image = &dimming;
+    text = &hintText;
+    canvas->SetActive(false);
+}
+
+void PowerupOverlay::Enable() {
+    armed = true;
+    if (!Built()) {
+        return;
+    }
+    canvas->SetActive(true);
+    Tweens::KillOf(image->gameObject());
+    Tweens::KillOf(text->gameObject());
+    Tweens::Fade(*image, 220.0f / 255.0f, 0.4f);
+    Tweens::Fade(*text, 1.0f, 0.4f);
+}
+
+void PowerupOverlay::SetText(const std::string& hint) {
+    if (text) {
+        text->text = hint;
+    }
+}
+
+void PowerupOverlay::Disable() {
+    if (!Built() || !canvas->activeSelf()) {
+        armed = false;
+        return;
+    }
+    Tweens::KillOf(image->gameObject());
+    Tweens::KillOf(text->gameObject());
+    Tweens::Fade(*image, 0.0f, 0.3f);
+    Tweens::Fade(*text, 0.0f, 0.3f).OnComplete([this] {
+        armed = false;
+        canvas->SetActive(false);
+    });
+}
+
+void PowerupOverlay::HideNow() {
+    armed = false;
+    if (!Built()) {
+        return;
+    }
+    Tweens::KillOf(image->gameObject());
+    Tweens::KillOf(text->gameObject());
+    image->SetAlpha(0);
+    text->SetAlpha(0);
+    canvas->SetActive(false);
+}
+
+}  // namespace tb
