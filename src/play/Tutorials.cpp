@@ -373,7 +373,20 @@ void Tutorials::Place(const Card& shown) {
     }
     const bool marksHigh =
         shown.powerupButton < 0 && !marks.empty() && meanY / marks.size() < (top + bottom) / 2;
-    const float cardTop = marksHigh ? bottom - kCardMargin - kCardSize.y : top + kCardMargin;
+    float cardTop = marksHigh ? bottom - kCardMargin - kCardSize.y : top + kCardMargin;
+    // A small board leaves room below it: the card covers none of it there.
+    if (board && camera && board->HasBoard()) {
+        float boardBottom = top;
+        for (const Vec3& cell : board->TilePositions) {
+            boardBottom = std::max(boardBottom, camera->WorldToScreen(cell).y);
+        }
+        const Vec2 a = camera->WorldToScreen({0, 0, 0});
+        const Vec2 b = camera->WorldToScreen({0, board->SpriteHeight, 0});
+        boardBottom += std::abs(b.y - a.y) / 2;
+        if (bottom - boardBottom >= kCardSize.y + 2 * kCardMargin) {
+            cardTop = boardBottom + (bottom - boardBottom - kCardSize.y) / 2;
+        }
+    }
     auto* cardRect = card->GetComponent<RectTransform>();
     cardRect->anchoredPosition = {area.width / 2, cardTop - area.y};
 

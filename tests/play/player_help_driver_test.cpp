@@ -134,10 +134,10 @@ TEST_F(PlayerHelpDriverTest, DISABLED_ShowTipsAgainBringsTheCardsBack) {
     EXPECT_EQ(Dumps(run).at(0)["tutorial"]["id"], "ice");
 }
 
-// Not yet passing in the headless driver; see the closing note.
-TEST_F(PlayerHelpDriverTest, DISABLED_AnIdleBoardPulsesAPossibleChainUntilTouched) {
+TEST_F(PlayerHelpDriverTest, AnIdleBoardPulsesAPossibleChainUntilTouched) {
     auto run =
-        Run("set-pref tutorial_seen_chain int 1\nstart-level 1\nwait 2.5\n"
+        Run("set-pref tutorial_seen_chain int 1\nset-pref tutorial_seen_crusher int 1\nstart-level "
+            "1\nwait 2.5\n"
             "wait 5.5\ndump\nwait 1\ndump\n"
             "pointer down 10 10\nframes 1\ndump\npointer up 10 10\nframes 1\n"
             "click PauseButton\nwait 8\ndump\n");
@@ -157,7 +157,8 @@ TEST_F(PlayerHelpDriverTest, DISABLED_AnIdleBoardPulsesAPossibleChainUntilTouche
     EXPECT_TRUE(dumps[3]["hint"].is_null()) << "none under a popup";
 
     auto off =
-        Run("set-pref tutorial_seen_chain int 1\nset-pref hints_enabled int 0\n"
+        Run("set-pref tutorial_seen_chain int 1\nset-pref tutorial_seen_crusher int 1\nset-pref "
+            "hints_enabled int 0\n"
             "start-level 1\nwait 12\ndump\n");
     ASSERT_EQ(off.exitCode, 0) << off.lines.back();
     EXPECT_TRUE(Dumps(off).at(0)["hint"].is_null());
@@ -173,11 +174,11 @@ TEST_F(PlayerHelpDriverTest, DISABLED_HintsSwitchIsStoredFromTheSettings) {
     EXPECT_EQ(test::OutputValues(run, "inspect").at(0)["sprite"], "switch_off");
 }
 
-// Not yet passing in the headless driver; see the closing note.
-TEST_F(PlayerHelpDriverTest, DISABLED_VibrationTicksForAChainBuzzesForABoosterAndTheWinUnlessOff) {
+TEST_F(PlayerHelpDriverTest, VibrationTicksForAChainBuzzesForABoosterUnlessOff) {
     const std::string play =
-        "set-pref tutorial_seen_chain int 1\nstart-level 1\nwait 2.5\n"
-        "add-booster 1 1 0\nchain 0 1 1 1 2 1\nwait 3\n";
+        "set-pref tutorial_seen_chain int 1\nset-pref tutorial_seen_crusher int 1\nstart-level "
+        "1\nwait 2.5\n"
+        "add-booster 1 0 0\nchain 0 0 1 0 2 0\nwait 3\n";
     auto on = Run(play);
     ASSERT_EQ(on.exitCode, 0) << on.lines.back();
     const std::vector<std::string> kinds = Haptics(on);
@@ -185,7 +186,10 @@ TEST_F(PlayerHelpDriverTest, DISABLED_VibrationTicksForAChainBuzzesForABoosterAn
     EXPECT_EQ(kinds.front(), "tick");
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "booster"), kinds.end());
 
-    auto off = Run("set-pref vibration_enabled int 0\n" + play);
+    // The switch is read as the game starts: a save that has it off.
+    test::TempDir quiet;
+    ASSERT_EQ(Run("set-pref vibration_enabled int 0\n", "C", &quiet).exitCode, 0);
+    auto off = Run(play, "C", &quiet);
     ASSERT_EQ(off.exitCode, 0) << off.lines.back();
     EXPECT_TRUE(Haptics(off).empty());
 }
