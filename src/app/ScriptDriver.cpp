@@ -16,6 +16,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/LocalClock.h"
+#include "progress/EconomyKeys.h"
 
 namespace tb {
 namespace {
@@ -205,8 +206,8 @@ nlohmann::ordered_json ScriptDriver::Dump() const {
     dump["popups"] = nlohmann::ordered_json::array();
     dump["board"] = nullptr;
     dump["game"] = nullptr;
-    dump["coins"] = Prefs::GetInt("num_coins", 0);
-    dump["lives"] = Prefs::GetInt("num_lives", 0);
+    dump["coins"] = Prefs::GetInt(EconomyKeys::Coins, 0);
+    dump["lives"] = Prefs::GetInt(EconomyKeys::Lives, 0);
     dump["ads"] = {{"banner", "none"}, {"fullscreen", nullptr}};
     for (const auto& [key, part] : dumpParts_) {
         dump[key] = part();

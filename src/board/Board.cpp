@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#include "board/LevelCreationSystem.h"
 #include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
-#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardEvents.h"
@@ -266,10 +264,6 @@ void Board::ResetForLevel() {
     }
     shuffling = false;
     ++shuffleGeneration;
-    // The new board is the player's.
-    if (input) {
-        input->UnlockInput();
-    }
 }
 
 bool Board::HasPendingBooster() const {
@@ -313,14 +307,6 @@ void Board::Clear() {
 void Board::ForgetSceneObjects() {
     pools = nullptr;
     particles = nullptr;
-}
-
-Board* BoardInPlay() {
-    if (!Engine::Exists()) {
-        return nullptr;
-    }
-    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
-    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb

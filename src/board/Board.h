@@ -36,6 +36,9 @@ class Board {
     // The world size of one colour tile (one cell), measured from the pools.
     float SpriteWidth = 1.0f;
     float SpriteHeight = 1.0f;
+    // Reference pixels per world unit at the configured zoom: the largest the
+    // board is drawn (BoardFraming.h draws it smaller where it must).
+    float DesignPixelsPerUnit = 0.0f;
 
     bool HasBoard() const { return !TileEntities.empty(); }
     int CellCount() const { return static_cast<int>(TileEntities.size()); }
@@ -110,8 +113,8 @@ class Board {
 
     // A level starts or restarts: drops every request and event the board's
     // systems raised before (the entity world outlives scenes), forgets the
-    // settle, shuffle and stuck state with a re-check still due, and hands
-    // the board to the player (input unlocked).
+    // settle, shuffle and stuck state with a re-check still due (the level's
+    // creation then hands the board to the player, input unlocked).
     void ResetForLevel();
 
     // The scene's pools, or null when the scene has none.

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/ICountdownClock.h"
 #include "board/ILevelInPlay.h"
-#include "board/LevelCountdownSystem.h"
 #include "board/LevelGoals.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/BoardEvents.h"

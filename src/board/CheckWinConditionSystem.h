@@ -6,7 +6,7 @@ namespace tb {
 
 class Board;
 
-class LevelCountdownSystem;
+class ICountdownClock;
 class UpdateRemainingMovesUiSystem;
 
 // Decides, each time the board has settled after a move (GravityFinishedEvent),
@@ -23,7 +23,7 @@ class CheckWinConditionSystem : public ecs::System {
     CheckWinConditionSystem(Board& board, const UpdateRemainingMovesUiSystem& moves);
 
     // The countdown whose time left the check reads for a timed level.
-    void UseCountdown(const LevelCountdownSystem* countdown) { this->countdown = countdown; }
+    void UseCountdown(const ICountdownClock* clock) { countdown = clock; }
 
     void OnCreate(ecs::World& world) override;
     void OnUpdate(ecs::SystemContext& context) override;
@@ -38,7 +38,7 @@ class CheckWinConditionSystem : public ecs::System {
   private:
     Board& board;
     const UpdateRemainingMovesUiSystem& moves;
-    const LevelCountdownSystem* countdown = nullptr;
+    const ICountdownClock* countdown = nullptr;
 };
 
 }  // namespace tb

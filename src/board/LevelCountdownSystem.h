@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/ICountdownClock.h"
 #include "platform/ecs/System.h"
 
 namespace tb {
@@ -14,7 +15,7 @@ class CheckWinConditionSystem;
 // the app is in the background. With less than one second left it asks the
 // win check every frame, which loses the level unless its goals are met.
 // Levels limited by moves ignore it.
-class LevelCountdownSystem : public ecs::System {
+class LevelCountdownSystem : public ecs::System, public ICountdownClock {
   public:
     LevelCountdownSystem(Board& board, CheckWinConditionSystem& winCheck);
 
@@ -25,8 +26,8 @@ class LevelCountdownSystem : public ecs::System {
     // Sets the time left without starting or stopping the countdown.
     void SetTimeLeft(float seconds);
 
-    bool IsRunning() const { return isTimer; }
-    float TimeLeft() const { return startTime; }
+    bool IsRunning() const override { return isTimer; }
+    float TimeLeft() const override { return startTime; }
 
     void OnUpdate(ecs::SystemContext& context) override;
 

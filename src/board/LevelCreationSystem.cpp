@@ -5,6 +5,7 @@
 #include "board/ILevelInPlay.h"
 #include "board/ObjectPool.h"
 #include "board/PieceBehaviours.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
@@ -15,6 +16,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tb {
@@ -117,6 +120,10 @@ bool LevelCreationSystem::CreateLevel(const tb::LevelData& level) {
     }
     ReleaseHoles();
     board.ResetForLevel();
+    // The new board is the player's.
+    if (PlayerInputSystem* input = board.Input()) {
+        input->UnlockInput();
+    }
     levelData = level;
     ecs::World& world = ecs::World::App();
     board.Width = level.Width;
@@ -253,11 +260,20 @@ void LevelCreationSystem::ZoomMainCamera() {
     }
     // A one-column board has no width between outer centres; keep one cell visible.
     const float visibleWidth = totalWidth > 0.0f ? totalWidth : board.SpriteWidth;
-    // The camera draws into the game's portrait area, which a window of
-    // another shape (a desktop's landscape window) shows letterboxed; its
-    // proportions, not the window's, decide how much of the board fits.
-    mainCamera->orthographicSize =
-        zoom * visibleWidth * (Camera::kReferenceHeight / Camera::kReferenceWidth) * 0.5f;
+    // The zoom is the share of the design width (1080) the outer centres
+    // span; on a screen of another shape the board keeps that size in
+    // reference pixels, and the game screen then fits it between its widgets
+    // (BoardFraming.h), smaller where it must be.
+    board.DesignPixelsPerUnit = ScreenShape::kDesignWidth / (zoom * visibleWidth);
+    mainCamera->orthographicSize = ScreenInsets::UsableHeight() / (2 * board.DesignPixelsPerUnit);
+}
+
+Board* BoardInPlay() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    LevelCreationSystem* creation = Engine::Instance().Systems().Get<LevelCreationSystem>();
+    return creation ? &creation->GetBoard() : nullptr;
 }
 
 }  // namespace tb

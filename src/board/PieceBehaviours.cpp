@@ -54,6 +54,7 @@ void Tile::OnEnable() {
     Show(verticalArrows, false);
     Show(diagonalLeftArrows, false);
     Show(diagonalRightArrows, false);
+    Show(starMark, false);
 }
 
 void Tile::OnDisable() {
@@ -66,6 +67,7 @@ void Tile::AddBooster(BoosterType type) {
     Show(verticalArrows, false);
     Show(diagonalLeftArrows, false);
     Show(diagonalRightArrows, false);
+    Show(starMark, false);
     switch (type) {
         case BoosterType::Horizontal:
             Show(horizontalArrows, true);
@@ -84,10 +86,8 @@ void Tile::AddBooster(BoosterType type) {
             Show(verticalArrows, true);
             break;
         case BoosterType::Star:
-            Show(horizontalArrows, true);
-            Show(verticalArrows, true);
-            Show(diagonalLeftArrows, true);
-            Show(diagonalRightArrows, true);
+            // Eight arrows would hide the tile: rays round its rim instead.
+            Show(starMark, true);
             break;
     }
 }

@@ -28,6 +28,8 @@ class Tile : public Behaviour {
     GameObject* verticalArrows = nullptr;
     GameObject* diagonalLeftArrows = nullptr;
     GameObject* diagonalRightArrows = nullptr;
+    // The star booster's rays round the rim.
+    GameObject* starMark = nullptr;
 
     void Awake() override;
     // A tile comes out of its pool as authored: plain, at its own size and

@@ -29,12 +29,13 @@ constexpr int kMarkOrder = 3;
 constexpr int kLineOrder = 5;
 constexpr int kEffectOrder = 6;
 
-constexpr std::array<Color, 6> kTileColours = {{{0.93f, 0.26f, 0.33f, 1},
-                                                {0.99f, 0.8f, 0.2f, 1},
-                                                {0.36f, 0.8f, 0.33f, 1},
-                                                {0.25f, 0.55f, 0.95f, 1},
-                                                {0.65f, 0.36f, 0.9f, 1},
-                                                {0.97f, 0.45f, 0.7f, 1}}};
+// The burst colour of each fruit: strawberry, lemon, pear, blueberry, grape, cherry.
+constexpr std::array<Color, 6> kTileColours = {{{0.92f, 0.23f, 0.19f, 1},
+                                                {0.97f, 0.85f, 0.13f, 1},
+                                                {0.36f, 0.8f, 0.28f, 1},
+                                                {0.16f, 0.28f, 0.75f, 1},
+                                                {0.8f, 0.56f, 0.95f, 1},
+                                                {1.0f, 0.36f, 0.65f, 1}}};
 
 std::string Lower(std::string_view name) {
     std::string result(name);
@@ -149,8 +150,10 @@ void PieceTemplates::RegisterColorTiles() {
                 Child(root, "DiagonalLeftArrows", "arrows_diagonal_left", kMarkOrder);
             tile.diagonalRightArrows =
                 Child(root, "DiagonalRightArrows", "arrows_diagonal_right", kMarkOrder);
-            for (GameObject* mark : {tile.boosterMarker, tile.horizontalArrows, tile.verticalArrows,
-                                     tile.diagonalLeftArrows, tile.diagonalRightArrows}) {
+            tile.starMark = Child(root, "StarMark", "booster_star", kMarkOrder);
+            for (GameObject* mark :
+                 {tile.boosterMarker, tile.horizontalArrows, tile.verticalArrows,
+                  tile.diagonalLeftArrows, tile.diagonalRightArrows, tile.starMark}) {
                 mark->SetActive(false);
             }
         });

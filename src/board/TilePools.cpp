@@ -12,7 +12,7 @@
 namespace tb {
 
 std::string ColorOrderKeys::Entry(int index) {
-    return fmt::format("available_colors_{}", index);
+    return fmt::format("{}{}", EntryPrefix, index);
 }
 
 void ColorOrderKeys::DeleteStored() {

@@ -13,7 +13,8 @@ namespace tb {
 // start popup to the game screen.
 struct ColorOrderKeys {
     static constexpr std::string_view Count = "num_available_colors";
-    // "available_colors_{i}"
+    static constexpr std::string_view EntryPrefix = "available_colors_";
+    // EntryPrefix followed by the index.
     static std::string Entry(int index);
     // No order holds more entries than there are colours.
     static constexpr int MaxCount = EnumCount<ColorTileType>();

@@ -232,7 +232,7 @@ void SettingsPopup::OnTipsAgainButtonPressed() {
     TipsSettings::ResetSeenTutorials();
     Log::Info("Tutorials will show again");
     if (GameObject* button = FindDescendant(gameObject(), "TipsAgainButton")) {
-        if (auto* label = PartNamed<Text>(*button, "Label")) {
+        if (auto* label = PartNamed<Text>(*button, "TipsAgainLabel")) {
             label->text = Strings::Get("settings.tips_again_done");
         }
     }

@@ -336,18 +336,33 @@ void LevelScreen::ScrollToLevel(int level) {
     }
     auto* viewport = scrollRect->gameObject().GetComponent<RectTransform>();
     const float viewHeight = viewport ? viewport->ScreenRect().height : 1920;
-    const float y = MapTrail::LevelPosition(level).y;
+    FitContentToWidth();
+    const float scale = scrollView->transform().localScale.y;
+    const float y = MapTrail::LevelPosition(level).y * scale;
     // The content hangs from the viewport's top: 0 shows the map's top, the
     // most negative value its bottom.
-    const float lowest = std::min(0.0f, viewHeight - MapTrail::kHeight);
+    const float lowest = std::min(0.0f, viewHeight - MapTrail::kHeight * scale);
     scrollView->anchoredPosition.y = std::clamp(viewHeight / 2 - y, lowest, 0.0f);
     scrollRect->StopMovement();
+}
+
+void LevelScreen::FitContentToWidth() {
+    auto* viewport = scrollRect->gameObject().GetComponent<RectTransform>();
+    const float width = viewport ? viewport->ScreenRect().width : MapTrail::kTileWidth;
+    // The scenery is drawn for a phone's width; a wider screen (a tablet)
+    // shows it larger, so that it still reaches both sides.
+    const float scale = std::max(1.0f, width / MapTrail::kTileWidth);
+    Vec3& now = scrollView->transform().localScale;
+    if (now.x != scale || now.y != scale) {
+        now = {scale, scale, 1};
+    }
 }
 
 void LevelScreen::LayOut() {
     if (!scrollRect || !scrollView) {
         return;
     }
+    FitContentToWidth();
     auto* viewport = scrollRect->gameObject().GetComponent<RectTransform>();
     const Rect view = viewport ? viewport->ScreenRect() : Rect{0, 0, 1080, 1920};
     const Rect area = scrollView->ScreenRect();

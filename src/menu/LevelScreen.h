@@ -121,6 +121,8 @@ class LevelScreen : public BaseScreen {
 
   private:
     void LayOut();
+    // Scales the map's content so that it covers the viewport's width.
+    void FitContentToWidth();
     void PlaceAvatarAt(int level);
     void StartWalk(int from, int to);
     void UpdateWalk();

@@ -24,8 +24,6 @@ class MainMenuScript : public BaseScreen {
     static constexpr float kAppOpenFallbackDelay = 1.0f;
     static constexpr const char* kShareToast = "Copied to clipboard";
 
-    std::string dateLastPlayedKey = "date_last_played";
-    std::string dailyBonusDayKey = "daily_bonus_day";
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;
 

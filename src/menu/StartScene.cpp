@@ -32,8 +32,10 @@ void CreateLoadingOverlay() {
     overlay.SetTag("LoadingPopUp");
     overlay.AddComponent<Canvas>(kOverlayOrder);
     overlay.AddComponent<LoadingPopUp>();
-    UiObject("LoadingBackground", &overlay.transform(), RectTransform::Stretch())
-        .AddComponent<Image>(Image("background_menu"));
+    Image& background =
+        UiObject("LoadingBackground", &overlay.transform(), RectTransform::Stretch())
+            .AddComponent<Image>(Image("background_menu"));
+    background.cover = Vec2{0.5f, 1};
     UiObject("LoadingLogo", &overlay.transform(), RectTransform({0.5f, 0.4f}, {560, 560}))
         .AddComponent<Image>(Image("logo"));
     GameObject& spinner =

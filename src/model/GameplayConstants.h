@@ -23,13 +23,6 @@ struct GameplayConstants {
     // Duration of a fall during the end-game sequence.
     static constexpr float EndGameSequenceExplosionSpeed = 0.2f;
 
-    // Stored keys of the player's progress.
-    static constexpr std::string_view LastSelectedLevelPrefKey = "last_selected_level";
-    static constexpr std::string_view NextLevelPrefKey = "next_level";
-    static constexpr std::string_view UnlockedNextLevelPrefKey = "unlocked_next_level";
-    // Prefix: the stars of level N are stored under "level_stars_N".
-    static constexpr std::string_view StarPrefKey = "level_stars_";
-
     // Authored levels; a higher level number replays a randomly chosen authored one.
     static constexpr int32_t TotalNumberOfLevel = 250;
     // Upper cap the level map applies to the stored next-level number.

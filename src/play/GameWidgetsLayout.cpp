@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "board/BoardFraming.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Animator.h"
@@ -15,6 +16,33 @@
 namespace tb {
 
 void GameWidgetsLayout::Awake() {}
+
+void GameWidgetsLayout::Update() {
+    FrameBoardInArea(BoardArea());
+}
+
+Rect GameWidgetsLayout::BoardArea() const {
+    const Transform* root = &gameObject().transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    const Rect screen = ScreenRectFor(root->gameObject());
+    float top = screen.y, bottom = screen.y + screen.height;
+    if (GameObject* bar = Named("TopBar")) {
+        if (auto* rect = bar->GetComponent<RectTransform>()) {
+            top = rect->ScreenRect().y + rect->ScreenRect().height;
+        }
+    }
+    if (GameObject* strip = Named("PowerupStrip")) {
+        if (auto* rect = strip->GetComponent<RectTransform>()) {
+            bottom = rect->ScreenRect().y;
+        }
+    }
+    top += kBoardMargin;
+    bottom -= kBoardMargin;
+    return {screen.x + kBoardMargin, top, screen.width - 2 * kBoardMargin,
+            std::max(0.0f, bottom - top)};
+}
 
 GameObject* GameWidgetsLayout::Named(const std::string& name) const {
     return FindDescendant(gameObject(), name);
@@ -110,6 +138,37 @@ void GameWidgetsLayout::ShowBanner(const std::string& text) {
 void GameWidgetsLayout::HideBanner() {
     if (GameObject* banner = Named("ShuffleBanner")) {
         banner->SetActive(false);
+    }
+}
+
+void GameWidgetsLayout::ShowPowerupNotice(const std::string& sprite, const std::string& text,
+                                          float seconds) {
+    GameObject* notice = Named("PowerupNotice");
+    if (!notice) {
+        return;
+    }
+    if (Image* image = ImageNamed("PowerupNoticeImage")) {
+        image->sprite = sprite;
+    }
+    if (Text* label = TextNamed("PowerupNoticeText")) {
+        label->text = text;
+    }
+    notice->SetActive(true);
+    if (auto* animator = notice->GetComponent<Animator>()) {
+        animator->SetTrigger("Pop");
+    }
+    StartRoutine(HidePowerupNoticeLater(this, seconds), "HidePowerupNotice");
+}
+
+bool GameWidgetsLayout::PowerupNoticeShown() const {
+    GameObject* notice = Named("PowerupNotice");
+    return notice && notice->activeSelf();
+}
+
+Routine GameWidgetsLayout::HidePowerupNoticeLater(GameWidgetsLayout* layout, float seconds) {
+    co_await Wait(seconds);
+    if (GameObject* notice = layout->Named("PowerupNotice")) {
+        notice->SetActive(false);
     }
 }
 

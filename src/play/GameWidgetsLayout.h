@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/routines/Routine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tb {
 
@@ -32,6 +34,13 @@ class GameWidgetsLayout : public Behaviour {
     ButtonClickedEvent onPowerupButton[4];
 
     void Awake() override;
+    // Keeps the board framed in BoardArea (the window, the banner's room
+    // and the widgets' sizes may change while the level is played).
+    void Update() override;
+
+    // The screen between the top bar and the powerup strip, less a margin:
+    // where the board is drawn, whole, as large as it fits.
+    Rect BoardArea() const;
 
     void SetLevelText(const std::string& text);
     // The banner's title ("Moves" or "Time") and its value.
@@ -54,6 +63,11 @@ class GameWidgetsLayout : public Behaviour {
     // A short notice over the board ("ShuffleBanner" with "BannerText").
     void ShowBanner(const std::string& text);
     void HideBanner();
+    // A notice just above the powerup strip ("PowerupNotice" with
+    // "PowerupNoticeImage" and "PowerupNoticeText") for `seconds`; it takes
+    // no touch, so the board stays the player's while it shows.
+    void ShowPowerupNotice(const std::string& sprite, const std::string& text, float seconds);
+    bool PowerupNoticeShown() const;
 
     void OnPauseButtonPressed() { onPauseButton.Invoke(); }
     void OnCrusherButtonPressed() { onPowerupButton[0].Invoke(); }
@@ -64,6 +78,7 @@ class GameWidgetsLayout : public Behaviour {
     const std::vector<GameObject*>& Goals() const { return goals; }
 
   private:
+    static Routine HidePowerupNoticeLater(GameWidgetsLayout* layout, float seconds);
     Text* TextNamed(const std::string& name) const;
     Image* ImageNamed(const std::string& name) const;
     GameObject* Named(const std::string& name) const;
@@ -72,6 +87,8 @@ class GameWidgetsLayout : public Behaviour {
     // The limit label's authored size (a move count); a clock is drawn smaller.
     float limitFontSize = 0;
     static constexpr float kTimeFontShare = 0.6f;
+    // Room kept between the board and the widgets and the screen's sides.
+    static constexpr float kBoardMargin = 18;
 };
 
 void RegisterGameWidgetsClasses();

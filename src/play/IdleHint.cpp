@@ -7,13 +7,12 @@
 #include "board/LevelGoals.h"
 #include "model/BoardComponents.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 #include "platform/input/Pointer.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "play/BoardRest.h"
-#include "play/GameScreen.h"
-#include "play/LevelSession.h"
 #include "play/Tutorials.h"
 #include "progress/TipsSettings.h"
 
@@ -96,17 +95,18 @@ void IdleHint::OnDestroy() {
     }
 }
 
-bool IdleHint::MayHint(const LevelSession& session) const {
+bool IdleHint::MayHint(const ILevelInPlay& session) const {
     const Board* board = BoardInPlay();
+    const LevelHelpHost* host = HelpHostOnBoard();
     const bool cardUp = Tutorials::Instance && Tutorials::Instance->Current();
-    return board && session.LevelData() && IsBoardAtRest(*board) && session.OpenPopupCount() == 0 &&
-           !cardUp && !session.IsPowerupArmed() && !session.Won() && !session.Lost() &&
-           !session.IsPlayingEndGameSequence() && !session.IsOutOfTime() &&
-           TipsSettings::HintsEnabled() && Tutorials::HelpOnInThisRun();
+    return board && host && session.LevelData() && IsBoardAtRest(*board) &&
+           session.OpenPopupCount() == 0 && !cardUp && !session.IsPowerupArmed() &&
+           !host->IsDecided() && !session.IsOutOfTime() && TipsSettings::HintsEnabled() &&
+           Tutorials::HelpOnInThisRun();
 }
 
 void IdleHint::Update() {
-    LevelSession* screen = SessionInScene();
+    ILevelInPlay* screen = LevelOnBoard();
     const bool touched = Pointer::WentDown() || Pointer::Held() || Pointer::WentUp();
     if (!screen || touched || !MayHint(*screen)) {
         idle = 0;
@@ -122,7 +122,7 @@ void IdleHint::Update() {
     }
 }
 
-void IdleHint::Start(LevelSession& screen) {
+void IdleHint::Start(ILevelInPlay& screen) {
     const Board* board = BoardInPlay();
     if (!board) {
         return;

@@ -10,7 +10,7 @@
 namespace tb {
 
 class GameObject;
-class LevelSession;
+class ILevelInPlay;
 
 // A possible chain glows when the player has been idle: once the board has
 // rested for the game configuration's HintIdleSeconds with no touch, the
@@ -33,8 +33,8 @@ class IdleHint : public Behaviour {
     bool IsShowing() const { return !visuals.empty(); }
 
   private:
-    bool MayHint(const LevelSession& session) const;
-    void Start(LevelSession& screen);
+    bool MayHint(const ILevelInPlay& session) const;
+    void Start(ILevelInPlay& screen);
     void Stop();
     void Pulse();
 

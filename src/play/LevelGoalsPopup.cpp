@@ -6,6 +6,7 @@
 
 #include "board/TilePools.h"
 #include "platform/core/Resources.h"
+#include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
@@ -24,6 +25,12 @@ void LevelGoalsPopup::Awake() {
 void LevelGoalsPopup::Start() {
     Popup::Start();
     StartRoutine(CloseAfterShowing(this), "CloseAfterShowing");
+}
+
+void LevelGoalsPopup::Update() {
+    if (Pointer::WentDown() && !IsClosing()) {
+        Close();
+    }
 }
 
 Routine LevelGoalsPopup::CloseAfterShowing(LevelGoalsPopup* popup) {

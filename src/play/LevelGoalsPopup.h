@@ -12,7 +12,8 @@ namespace tb {
 
 // The level's goals at its start: one "Items/GoalWidget" per goal under
 // "GoalGroup", each with the goal's picture and amount; the popup closes
-// itself 2.2 s after it opens.
+// itself kShowTime after it opens, or at once on a tap anywhere, so the
+// board is soon the player's.
 //
 // It owns the last step of the colour-order hand-over: SetGoals reads the
 // order the board stored ("num_available_colors", "available_colors_{i}"),
@@ -21,7 +22,7 @@ namespace tb {
 class LevelGoalsPopup : public Popup {
   public:
     static constexpr const char* kGoalItemTemplate = "Items/GoalWidget";
-    static constexpr float kShowTime = 2.2f;
+    static constexpr float kShowTime = 1.2f;
     static constexpr float kGoalItemSpacing = 185;
     static constexpr float kGoalItemScale = 1.15f;
 
@@ -30,6 +31,8 @@ class LevelGoalsPopup : public Popup {
     void Awake() override;
     // Raises OnOpen and closes the popup kShowTime later.
     void Start() override;
+    // A tap anywhere closes it.
+    void Update() override;
     void SetGoals(const tb::LevelData& levelData);
 
     // Each shown goal's picture (empty for none) and amount, in order.

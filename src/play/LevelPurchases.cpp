@@ -12,6 +12,7 @@
 #include "play/GameWidgetsLayout.h"
 #include "play/LevelSession.h"
 #include "play/PowerupNotices.h"
+#include "play/PowerupPopups.h"
 #include "play/PowerupSelection.h"
 #include "progress/CoinsSystem.h"
 #include "progress/PlayerProgress.h"
@@ -22,8 +23,10 @@ namespace tb {
 
 namespace {
 
-// The free powerup's notice opens this long after the level starts.
-constexpr float kFreePowerupDelay = 2.0f;
+// The free powerup's notice shows this soon after the level starts (as the
+// goals popup goes), for this long, beside the powerup strip.
+constexpr float kFreePowerupDelay = 1.0f;
+constexpr float kFreePowerupNoticeTime = 2.5f;
 // A time level always continues with this many seconds.
 constexpr float kContinueSeconds = GameScreen::kContinueSeconds;
 
@@ -61,11 +64,12 @@ void LevelPurchases::GiveFreePowerupIfNone() {
 
 Routine LevelPurchases::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type) {
     co_await Wait(kFreePowerupDelay);
-    screen->OpenIfPresent<Popup>("Popups/AutoUnlockPowerupsPopup", [type](Popup& popup) {
-        if (auto* notice = dynamic_cast<IFreePowerupNotice*>(&popup)) {
-            notice->ShowFreePowerup(type);
-        }
-    });
+    if (screen->widgets) {
+        screen->widgets->ShowPowerupNotice(
+            BuyPowerupsPopup::PowerupSprite(type),
+            fmt::format("A free {}! Tap it to use it.", BuyPowerupsPopup::PowerupName(type)),
+            kFreePowerupNoticeTime);
+    }
     AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);
 }
 

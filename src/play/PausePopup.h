@@ -2,6 +2,7 @@
 
 #include "platform/routines/Routine.h"
 #include "shell/Popup.h"
+#include "shell/ScreenTransition.h"
 
 namespace tb {
 
@@ -27,7 +28,8 @@ class PausePopup : public Popup {
     static constexpr const char* kQuitQuestion =
         "Do you really want to quit the game? (You will lose a life)";
     static constexpr const char* kConfirmationPopup = "Popups/ConfirmationPopup";
-    static constexpr float kQuitTransitionDuration = 3.0f;
+    // Quitting leaves through the same scene change as every other.
+    static constexpr float kQuitTransitionDuration = ScreenTransition::kSceneChangeDuration;
 
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;

@@ -10,6 +10,7 @@
 #include "board/PlayerInputSystem.h"
 #include "model/FileUtils.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/files/Files.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
@@ -23,9 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/BoardRest.h"
-#include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
-#include "play/LevelSession.h"
 #include "progress/PlayerProgress.h"
 #include "progress/TipsSettings.h"
 #include "shell/PopupTemplates.h"
@@ -139,8 +138,8 @@ void Tutorials::Awake() {
 }
 
 void Tutorials::OnDestroy() {
-    if (LevelSession* session = SessionInScene()) {
-        session->SetTutorialHoldsBoard(false);
+    if (LevelHelpHost* host = HelpHostOnBoard()) {
+        host->SetTutorialHoldsBoard(false);
     }
     if (Instance == this) {
         Instance = nullptr;
@@ -194,7 +193,7 @@ void Tutorials::Build() {
     root.SetActive(false);
 }
 
-void Tutorials::PlanLevel(LevelSession& session) {
+void Tutorials::PlanLevel(const ILevelInPlay& session) {
     planned = true;
     const LevelData& level = *session.LevelData();
     const int boosterLength = session.Configuration().NumTilesNeededForRegularBooster;
@@ -230,34 +229,34 @@ void Tutorials::PlanLevel(LevelSession& session) {
     }
 }
 
-bool Tutorials::BoardAtRest(const LevelSession& session) const {
+bool Tutorials::BoardAtRest(const ILevelInPlay& session) const {
     const Board* board = BoardInPlay();
     return board && IsBoardAtRest(*board) && !session.IsPowerupArmed();
 }
 
 void Tutorials::Update() {
-    GameScreen* screen = GameScreen::InScene();
-    LevelSession* session = SessionInScene();
-    if (!screen || !session || !session->LevelData() || !HelpOnInThisRun()) {
+    ILevelInPlay* session = LevelOnBoard();
+    LevelHelpHost* host = HelpHostOnBoard();
+    if (!session || !host || !session->LevelData() || !HelpOnInThisRun()) {
         return;
     }
     if (!planned) {
         PlanLevel(*session);
     }
-    if (session->Won() || session->Lost() || session->IsPlayingEndGameSequence()) {
+    if (host->IsDecided()) {
         queue.clear();
         if (current) {
             Skip();
         }
         return;
     }
-    if (screen->OpenPopupCount() > 0) {
+    if (host->OpenPopupCountBesideTutorial() > 0) {
         // A popup or notice came over the card: it waits below, out of sight.
         if (visible) {
             canvas->SetActive(false);
             visible = false;
         }
-        session->SetTutorialHoldsBoard(false);
+        host->SetTutorialHoldsBoard(false);
         return;
     }
     if (current) {
@@ -269,7 +268,7 @@ void Tutorials::Update() {
         // A card that takes the tap holds the board until skipped: the press
         // that skips it is the card's. Level 1's card leaves the board to the
         // player, whose first chain ends it.
-        session->SetTutorialHoldsBoard(takesTap);
+        host->SetTutorialHoldsBoard(takesTap);
         if (!takesTap) {
             const Board* board = BoardInPlay();
             const PlayerInputSystem* input = board ? board->Input() : nullptr;
@@ -283,11 +282,11 @@ void Tutorials::Update() {
     if (!queue.empty() && BoardAtRest(*session)) {
         Card next = std::move(queue.front());
         queue.erase(queue.begin());
-        Show(std::move(next), *session);
+        Show(std::move(next), *host);
     }
 }
 
-void Tutorials::Show(Card next, LevelSession& session) {
+void Tutorials::Show(Card next, LevelHelpHost& host) {
     const TutorialContent content = ContentOf(next.mechanic);
     TipsSettings::MarkTutorialSeen(MechanicId(next.mechanic));
     Log::Info(fmt::format("Tutorial \"{}\" shows", MechanicId(next.mechanic)));
@@ -312,18 +311,18 @@ void Tutorials::Show(Card next, LevelSession& session) {
     canvas->SetActive(true);
     visible = true;
     Place(*current);
-    session.SetTutorialHoldsBoard(takesTap);
+    host.SetTutorialHoldsBoard(takesTap);
     // The card grows in.
     card->transform().localScale = {0.6f, 0.6f, 1};
     Tweens::Scale(card->transform(), 1.0f, kAnimateInSeconds).SetEase(Ease::OutBack);
 }
 
 void Tutorials::Place(const Card& shown) {
-    GameScreen* screen = GameScreen::InScene();
     const Rect area = RectOf(canvas);
     const Board* board = BoardInPlay();
     Camera* camera = Camera::Main();
-    GameObject* widgetsRoot = screen && screen->widgets ? &screen->widgets->gameObject() : nullptr;
+    auto* widgets = SceneGraph::Current().FindObjectOfType<GameWidgetsLayout>();
+    GameObject* widgetsRoot = widgets ? &widgets->gameObject() : nullptr;
     const Rect topBar = widgetsRoot ? RectOf(FindDescendant(*widgetsRoot, "TopBar")) : Rect{};
     const Rect strip = widgetsRoot ? RectOf(FindDescendant(*widgetsRoot, "CrusherButton")) : Rect{};
     const float top = topBar.height > 0 ? topBar.y + topBar.height : area.y + area.height * 0.2f;
@@ -444,8 +443,8 @@ void Tutorials::Hide() {
     card->transform().localScale = {1, 1, 1};
     canvas->SetActive(false);
     visible = false;
-    if (LevelSession* session = SessionInScene()) {
-        session->SetTutorialHoldsBoard(false);
+    if (LevelHelpHost* host = HelpHostOnBoard()) {
+        host->SetTutorialHoldsBoard(false);
     }
 }
 

@@ -11,8 +11,8 @@
 namespace tb {
 
 class GameObject;
-class GameScreen;
-class LevelSession;
+class ILevelInPlay;
+class LevelHelpHost;
 class Image;
 class Text;
 
@@ -77,11 +77,11 @@ class Tutorials : public Behaviour {
 
     void Build();
     void OnTapped();
-    void PlanLevel(LevelSession& session);
-    void Show(Card card, LevelSession& session);
+    void PlanLevel(const ILevelInPlay& session);
+    void Show(Card card, LevelHelpHost& host);
     void Place(const Card& card);
     void Hide();
-    bool BoardAtRest(const LevelSession& session) const;
+    bool BoardAtRest(const ILevelInPlay& session) const;
     void AnimateHand(int step);
 
     GameObject* canvas = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/LocalClock.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {
@@ -39,17 +40,17 @@ int64_t CheckForFreeLives::TimeToNextLife() const {
 }
 
 std::optional<int64_t> CheckForFreeLives::StoredNextLifeTime() {
-    if (!Prefs::HasKey(ProgressKeys::NextLifeTime)) {
+    if (!Prefs::HasKey(EconomyKeys::NextLifeTime)) {
         return std::nullopt;
     }
-    const std::string text = Prefs::GetString(ProgressKeys::NextLifeTime, "");
+    const std::string text = Prefs::GetString(EconomyKeys::NextLifeTime, "");
     int64_t moment = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, moment);
     if (text.empty() || error != std::errc{} || stop != end || moment < EarliestMoment ||
         moment > LatestMoment) {
         Log::Warning(fmt::format("Stored \"{}\" is not a moment (\"{}\"); no life is pending",
-                                 ProgressKeys::NextLifeTime, text));
+                                 EconomyKeys::NextLifeTime, text));
         return std::nullopt;
     }
     return moment;
@@ -57,15 +58,15 @@ std::optional<int64_t> CheckForFreeLives::StoredNextLifeTime() {
 
 void CheckForFreeLives::CatchUp() {
     const int32_t maxLives = std::max(0, gameConfig.MaxLives);
-    if (!Prefs::HasKey(ProgressKeys::Lives)) {
-        Prefs::SetInt(ProgressKeys::Lives, maxLives);
+    if (!Prefs::HasKey(EconomyKeys::Lives)) {
+        Prefs::SetInt(EconomyKeys::Lives, maxLives);
     }
-    const int32_t stored = Prefs::GetInt(ProgressKeys::Lives, 0);
+    const int32_t stored = Prefs::GetInt(EconomyKeys::Lives, 0);
     const int32_t lives = std::clamp(stored, 0, maxLives);
     if (lives != stored) {
         Log::Warning(
             fmt::format("Stored lives {} are outside 0..{}; keeping {}", stored, maxLives, lives));
-        Prefs::SetInt(ProgressKeys::Lives, lives);
+        Prefs::SetInt(EconomyKeys::Lives, lives);
     }
     if (lives >= maxLives) {
         return;
@@ -174,7 +175,7 @@ void CheckForFreeLives::StopCountdown() {
 
 void CheckForFreeLives::SetTimeToNextLife(int64_t seconds) {
     dueAt_ = LocalClock::Now() + seconds;
-    Prefs::SetString(ProgressKeys::NextLifeTime, std::to_string(dueAt_));
+    Prefs::SetString(EconomyKeys::NextLifeTime, std::to_string(dueAt_));
 }
 
 }  // namespace tb

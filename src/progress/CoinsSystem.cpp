@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/prefs/Prefs.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {
@@ -14,14 +15,14 @@ CoinsSystem& CoinsSystem::Shared() {
 }
 
 void CoinsSystem::EnsureBalance() {
-    if (!Prefs::HasKey(ProgressKeys::Coins)) {
-        Prefs::SetInt(ProgressKeys::Coins, std::max(0, GameConfig.InitialCoins));
+    if (!Prefs::HasKey(EconomyKeys::Coins)) {
+        Prefs::SetInt(EconomyKeys::Coins, std::max(0, GameConfig.InitialCoins));
     }
 }
 
 int32_t CoinsSystem::Coins() {
     EnsureBalance();
-    return std::max(0, Prefs::GetInt(ProgressKeys::Coins, 0));
+    return std::max(0, Prefs::GetInt(EconomyKeys::Coins, 0));
 }
 
 void CoinsSystem::BuyCoins(int32_t amount) {
@@ -35,7 +36,7 @@ void CoinsSystem::SpendCoins(int32_t amount) {
 void CoinsSystem::Store(int64_t balance) {
     const auto clamped =
         static_cast<int32_t>(std::clamp<int64_t>(balance, 0, std::numeric_limits<int32_t>::max()));
-    Prefs::SetInt(ProgressKeys::Coins, clamped);
+    Prefs::SetInt(EconomyKeys::Coins, clamped);
     onCoinsUpdated.Notify(clamped);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/prefs/Prefs.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {
@@ -13,21 +14,21 @@ LivesSystem& LivesSystem::Shared() {
 }
 
 int32_t LivesSystem::Lives(const GameConfiguration& config) const {
-    return std::clamp(Prefs::GetInt(ProgressKeys::Lives, 0), 0, std::max(0, config.MaxLives));
+    return std::clamp(Prefs::GetInt(EconomyKeys::Lives, 0), 0, std::max(0, config.MaxLives));
 }
 
 void LivesSystem::AddLives(const GameConfiguration& config, int64_t count) {
     const int64_t lives = std::clamp<int64_t>(int64_t{Lives(config)} + std::max<int64_t>(count, 0),
                                               0, std::max(0, config.MaxLives));
-    Prefs::SetInt(ProgressKeys::Lives, static_cast<int32_t>(lives));
+    Prefs::SetInt(EconomyKeys::Lives, static_cast<int32_t>(lives));
 }
 
 void LivesSystem::RemoveLife(const GameConfiguration& config) {
-    Prefs::SetInt(ProgressKeys::Lives, std::max(0, Lives(config) - 1));
+    Prefs::SetInt(EconomyKeys::Lives, std::max(0, Lives(config) - 1));
 }
 
 void LivesSystem::Refill(const GameConfiguration& config) {
-    Prefs::SetInt(ProgressKeys::Lives, std::max(0, config.MaxLives));
+    Prefs::SetInt(EconomyKeys::Lives, std::max(0, config.MaxLives));
 }
 
 }  // namespace tb

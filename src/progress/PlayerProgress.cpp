@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/DailyReward.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {
@@ -140,14 +141,15 @@ void PlayerProgress::ResetProgress(const GameConfiguration& config) {
         ProgressKeys::NextLevel,
         ProgressKeys::UnlockedNextLevel,
         ProgressKeys::LastSelectedLevel,
-        ProgressKeys::Coins,
-        ProgressKeys::Lives,
-        ProgressKeys::NextLifeTime,
+        EconomyKeys::Coins,
+        EconomyKeys::Lives,
+        EconomyKeys::NextLifeTime,
         DailyReward::DateLastPlayedKey,
         DailyReward::DailyBonusDayKey,
     };
-    constexpr std::string_view keyPrefixes[] = {"lastSelectedLevel", "level_stars_", "level_score_",
-                                                "num_boosters_"};
+    constexpr std::string_view keyPrefixes[] = {
+        ProgressKeys::PlayedLevelPrefix, ProgressKeys::LevelStarsPrefix,
+        ProgressKeys::LevelScorePrefix, ProgressKeys::PowerupUnitsPrefix};
     std::vector<std::string> doomed(std::begin(fixedKeys), std::end(fixedKeys));
     for (const PrefEntry& entry : Prefs::All()) {
         for (std::string_view prefix : keyPrefixes) {
@@ -161,8 +163,8 @@ void PlayerProgress::ResetProgress(const GameConfiguration& config) {
     for (const std::string& key : doomed) {
         Prefs::DeleteKey(key);
     }
-    Prefs::SetInt(ProgressKeys::Lives, config.MaxLives);
-    Prefs::SetInt(ProgressKeys::Coins, config.InitialCoins);
+    Prefs::SetInt(EconomyKeys::Lives, config.MaxLives);
+    Prefs::SetInt(EconomyKeys::Coins, config.InitialCoins);
     Log::Info("Progress reset");
 }
 

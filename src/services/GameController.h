@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/review/Review.h"
+#include "services/GlobalVariables.h"
 
 namespace tb::AdPackage {
 
@@ -56,7 +59,7 @@ class GameController : public Behaviour {
     bool duplicate_ = false;
 };
 
-// The key of the stored "isRated" flag ("true" / "false").
-inline constexpr const char* IsRatedKey = "isRated";
+// The key of the stored "isRated" flag ("true" / "false"), owned by GlobalVariables.
+inline constexpr std::string_view IsRatedKey = GlobalVariables::IsRatedKey;
 
 }  // namespace tb::AdPackage

@@ -133,16 +133,15 @@ TEST_F(LevelOutcomeTest, ALevelIsLostWhenItsMovesRunOutWithGoalsOpen) {
 TEST_F(LevelOutcomeTest, ATimedLevelCountsDownAfterItsStartAndIsLostWhenTheTimeRunsOut) {
     Write(6, kRowOfThree, {Goal(0, "ColorTileType", 0, 9)}, 1, 3);
     auto run =
-        Run("start-level 6\ndump\nwait 4.2\nchain 0 1 1 1 2 1\nwait 1\ndump\nwait 2\ndump\n");
+        Run("start-level 6\ndump\nwait 2.6\nchain 0 1 1 1 2 1\nwait 1\ndump\nwait 3\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     const auto games = Games(run);
     ASSERT_EQ(games.size(), 3u);
     EXPECT_EQ(games[0]["limitType"], 1);
     EXPECT_EQ(games[0]["timeLeft"], 3.0);
     EXPECT_EQ(games[0]["movesLeft"], 0);
-    // The countdown is armed at 2.5 s and stands still while the start
-    // popups are open (the free powerup's notice goes at 4 s): about 1.3 s
-    // of it have run.
+    // The countdown is armed at 2.5 s, when the goals popup (closed by
+    // 1.2 s) is long gone: about 1.1 s of it have run.
     EXPECT_GT(games[1]["timeLeft"].get<double>(), 1.2);
     EXPECT_LT(games[1]["timeLeft"].get<double>(), 2.2);
     EXPECT_EQ(games[1]["score"], 30);

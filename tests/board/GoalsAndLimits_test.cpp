@@ -57,7 +57,6 @@ class GoalsAndLimitsTest : public BoardFixture {
     }
     void TearDown() override {
         Audio::SetObserver({});
-        AppLifecycle::SetInBackground(false);
         BoardFixture::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
+#include "platform/render/ScreenShape.h"
 
 namespace tb::test {
 namespace {
@@ -98,8 +99,9 @@ TEST_F(LevelCreationTest, CameraZoomDependsOnBoardWidth) {
     }
 }
 
-// A desktop window of another shape shows the game's portrait area
-// letterboxed; the board must fit that area as it does on a phone.
+// A desktop's landscape window is wider than any screen the layout fills:
+// it shows the widest (3:4) with bars beside it, and the board keeps the
+// size the configured zoom gives it on a phone.
 class LandscapeWindowTest : public BoardFixture {
   protected:
     LandscapeWindowTest() : BoardFixture(ScreenSize{960, 540}) {}
@@ -129,7 +131,7 @@ TEST_F(LandscapeWindowTest, CameraZoomFollowsTheDrawnAreaAndOverridesTheWindowSi
         EXPECT_NEAR(Camera::Main()->orthographicSize, c.zoom * 6 * (1920.0f / 1080) * 0.5f, 1e-3);
         // The outer columns' centres lie inside the drawn area.
         EXPECT_GE(ScreenOf(0, 0).x, 0.0f);
-        EXPECT_LE(ScreenOf(6, 0).x, 1080.0f);
+        EXPECT_LE(ScreenOf(6, 0).x, ScreenShape::Width());
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/UiInput.h"
 #include "play/GameScene.h"
 #include "play/GameScreen.h"
+#include "play/GameWidgetsLayout.h"
 #include "play/LevelGoalsPopup.h"
 #include "play/PausePopup.h"
 #include "play/PowerupPopups.h"
@@ -36,6 +37,7 @@
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/PopupTemplates.h"
+#include "shell/ScreenTransition.h"
 #include "shell/SpriteSwapper.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
@@ -79,7 +81,6 @@ class InGameTest : public ::testing::Test {
     }
     void TearDown() override {
         FileUtils::SetLevelsDirectory("");
-        AppLifecycle::SetInBackground(false);
         PopUpAndScreenTransition::Reset();
     }
 
@@ -289,7 +290,7 @@ TEST_F(InGameTest, DecliningAQuestionClosesOnlyIt) {
     EXPECT_EQ(Scenes::ActiveIndex(), 3);
 }
 
-TEST_F(InGameTest, QuitCostsOneLifeOnceAndTheMapComesBehindAThreeSecondDrop) {
+TEST_F(InGameTest, QuitCostsOneLifeOnceAndTheMapComesThroughTheStandardSceneChange) {
     PlayPastGoals();
     Pause();
     Tap("QuitButton");
@@ -299,13 +300,17 @@ TEST_F(InGameTest, QuitCostsOneLifeOnceAndTheMapComesBehindAThreeSecondDrop) {
     EXPECT_EQ(question->secondaryText->text,
               "Do you really want to quit the game? (You will lose a life)");
     Tap("AcceptButton");
-    headless.Frames(30);
-    Tap("AcceptButton");  // a second tap, after the button's lock-out
-    EXPECT_EQ(Lives(), 4) << "one life, however often accept is pressed";
+    // Asked again while the scene change starts: no second question, no second life.
+    if (Top<PausePopup>()) {
+        Tap("QuitButton");
+        EXPECT_EQ(Top<ConfirmationPopup>(), nullptr);
+    }
+    EXPECT_EQ(Lives(), 4) << "one life, however often quit is asked for";
     EXPECT_FALSE(AdPackage::GlobalVariables::isBackButtonClicked);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 1);
     EXPECT_EQ(Scenes::ActiveIndex(), 3);
-    EXPECT_TRUE(WaitForScene(2, 1.0f)) << "the panel covers the screen after 0.75 s";
+    EXPECT_TRUE(WaitForScene(2, ScreenTransition::kSceneChangeDuration))
+        << "the panel covers the screen within the standard scene change";
     EXPECT_EQ(LivesSystem::Shared().Lives(CurrentGameConfiguration()), 4);
 }
 
@@ -412,19 +417,24 @@ TEST_F(InGameTest, EveryPictureTheInGamePopupsSwapInIsAShippedSprite) {
 
 // --- Free powerup ----------------------------------------------------------------
 
-TEST_F(InGameTest, APlayerWithNoPowerupIsToldOfTheFreeOneForTwoSeconds) {
+TEST_F(InGameTest, APlayerWithNoPowerupIsToldOfTheFreeOneBesideTheStripWithoutAPopup) {
     for (int i = 0; i < 4; ++i) {
         Prefs::SetInt(fmt::format("num_boosters_{}", i), 0);
     }
     AdPackage::GlobalVariables::SetBoosterTurn(2);
     Play(1);
-    headless.Frames(121);  // the notice opens 2 s after the start
-    auto* notice = Top<AutoUnlockPowerupsPopup>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->powerImg->sprite, "powerup_swap");
+    headless.Frames(61);  // the notice shows 1 s after the start
+    GameWidgetsLayout* widgets = Screen().widgets;
+    ASSERT_NE(widgets, nullptr);
+    EXPECT_TRUE(widgets->PowerupNoticeShown());
+    auto* picture = FindDescendant(widgets->gameObject(), "PowerupNoticeImage");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent<Image>()->sprite, "powerup_swap");
     EXPECT_EQ(Prefs::GetInt("num_boosters_2", -1), 1);
-    headless.Frames(122);
-    EXPECT_EQ(Popups(), std::vector<std::string>{});
+    headless.Frames(30);
+    EXPECT_EQ(Popups(), std::vector<std::string>{}) << "no popup holds the board meanwhile";
+    headless.Frames(150);
+    EXPECT_FALSE(widgets->PowerupNoticeShown()) << "gone after a few seconds";
 }
 
 // --- The Back key ------------------------------------------------------------------

@@ -120,12 +120,11 @@ TEST_F(PlayerHelpDriverTest, AMechanicsCardShowsOnItsFirstLevelOnlyAndATapSkipsI
     EXPECT_EQ(dumps[4]["tutorial"]["id"], "stone") << "level 5 teaches only what is new there";
 }
 
-// Not yet passing in the headless driver; see the closing note.
-TEST_F(PlayerHelpDriverTest, DISABLED_ShowTipsAgainBringsTheCardsBack) {
+TEST_F(PlayerHelpDriverTest, ShowTipsAgainBringsTheCardsBack) {
     auto run =
-        Run("start-level 4\nwait 3\nclick TutorialCard\nframes 2\n"
-            "scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick TipsAgainButton\nframes 2\n"
-            "prefs\ninspect TipsAgainButton/Label\n"
+        Run("start-level 4\nwait 3\nclick TutorialCard\nwait 0.5\nclick TutorialCard\nwait 0.5\n"
+            "scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick TipsAgainButton\nwait 0.5\n"
+            "prefs\ninspect TipsAgainLabel\n"
             "start-level 4\nwait 3\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     EXPECT_FALSE(test::OutputValues(run, "prefs").at(0).contains("tutorial_seen_ice"));
@@ -138,6 +137,8 @@ TEST_F(PlayerHelpDriverTest, AnIdleBoardPulsesAPossibleChainUntilTouched) {
     auto run =
         Run("set-pref tutorial_seen_chain int 1\nset-pref tutorial_seen_crusher int 1\nstart-level "
             "1\nwait 2.5\n"
+            // A touch beside the board starts the idle spell afresh.
+            "pointer down 10 10\nframes 1\npointer up 10 10\nframes 1\n"
             "wait 5.5\ndump\nwait 1\ndump\n"
             "pointer down 10 10\nframes 1\ndump\npointer up 10 10\nframes 1\n"
             "click PauseButton\nwait 8\ndump\n");
@@ -164,10 +165,9 @@ TEST_F(PlayerHelpDriverTest, AnIdleBoardPulsesAPossibleChainUntilTouched) {
     EXPECT_TRUE(Dumps(off).at(0)["hint"].is_null());
 }
 
-// Not yet passing in the headless driver; see the closing note.
-TEST_F(PlayerHelpDriverTest, DISABLED_HintsSwitchIsStoredFromTheSettings) {
+TEST_F(PlayerHelpDriverTest, HintsSwitchIsStoredFromTheSettings) {
     auto run =
-        Run("scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick HintsSwitch\nframes 2\n"
+        Run("scene 2\nwait 1\nclick SettingsButton\nwait 1\nclick HintsSwitch\nwait 0.5\n"
             "inspect HintsSwitch\nprefs\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
     EXPECT_EQ(test::OutputValues(run, "prefs").at(0)["hints_enabled"], 0);

@@ -7,6 +7,7 @@
 
 #include "ProgressFixture.h"
 #include "platform/core/GameObject.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 #include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
@@ -46,9 +47,9 @@ class FreeLivesTest : public test::ProgressTest {
         told_.clear();
     }
 
-    static int32_t StoredLives() { return Prefs::GetInt(ProgressKeys::Lives, -1); }
+    static int32_t StoredLives() { return Prefs::GetInt(EconomyKeys::Lives, -1); }
     static long long StoredDue() {
-        return std::stoll(Prefs::GetString(ProgressKeys::NextLifeTime, "-1"));
+        return std::stoll(Prefs::GetString(EconomyKeys::NextLifeTime, "-1"));
     }
 
     LivesSystem lives_;
@@ -61,7 +62,7 @@ TEST_F(FreeLivesTest, AFreshInstallStartsWithMaxLivesAndNoCountdown) {
     keeper.CatchUp();
     EXPECT_EQ(StoredLives(), 5);
     EXPECT_FALSE(keeper.isRunningCountdown);
-    EXPECT_FALSE(Prefs::HasKey(ProgressKeys::NextLifeTime));
+    EXPECT_FALSE(Prefs::HasKey(EconomyKeys::NextLifeTime));
 }
 
 TEST_F(FreeLivesTest, LosingLivesCountsDownOneLifeEveryTimeToNextLife) {
@@ -98,7 +99,7 @@ TEST_F(FreeLivesTest, TheCountdownTellsItsListenersEverySecondAndWhenItStops) {
     config_.TimeToNextLife = 3;
     CheckForFreeLives keeper = MakeKeeper();
     keeper.CatchUp();
-    Prefs::SetInt(ProgressKeys::Lives, 4);
+    Prefs::SetInt(EconomyKeys::Lives, 4);
     Record(keeper);
     keeper.RemoveLife();
     Run(keeper, 3.05);
@@ -137,7 +138,7 @@ TEST_F(FreeLivesTest, AddLifeStopsAtMaxLivesOrStartsTheNextCountdown) {
     EXPECT_FALSE(keeper.isRunningCountdown);
     EXPECT_EQ(told_, std::vector<std::string>{"finished 5"});
 
-    Prefs::SetInt(ProgressKeys::Lives, 1);
+    Prefs::SetInt(EconomyKeys::Lives, 1);
     keeper.AddLife();
     EXPECT_EQ(StoredLives(), 2);
     EXPECT_TRUE(keeper.isRunningCountdown);
@@ -149,11 +150,11 @@ TEST_F(FreeLivesTest, RefillingPaysStoresMaxLivesAndStopsTheCountdown) {
     keeper.CatchUp();
     keeper.RemoveLife();
     keeper.RemoveLife();
-    Prefs::SetInt(ProgressKeys::Coins, 1000);
+    Prefs::SetInt(EconomyKeys::Coins, 1000);
     Record(keeper);
     keeper.RefillLives();
     EXPECT_EQ(StoredLives(), 5);
-    EXPECT_EQ(Prefs::GetInt(ProgressKeys::Coins, -1), 700);
+    EXPECT_EQ(Prefs::GetInt(EconomyKeys::Coins, -1), 700);
     EXPECT_FALSE(keeper.isRunningCountdown);
     EXPECT_EQ(told_, std::vector<std::string>{"finished 5"});
 }
@@ -181,8 +182,8 @@ TEST_F(FreeLivesTest, CreationCatchesUpOnLivesEarnedWhileAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::SetInt(ProgressKeys::Lives, c.lives);
-        Prefs::SetString(ProgressKeys::NextLifeTime, std::to_string(At(c.due)));
+        Prefs::SetInt(EconomyKeys::Lives, c.lives);
+        Prefs::SetString(EconomyKeys::NextLifeTime, std::to_string(At(c.due)));
         SetClock(c.now);
         CheckForFreeLives keeper = MakeKeeper();
         keeper.CatchUp();
@@ -201,8 +202,8 @@ TEST_F(FreeLivesTest, AnUnreadableDueMomentKeepsTheLivesAndCountsAnew) {
     for (const char* text : texts) {
         SCOPED_TRACE(testing::Message() << '"' << text << '"');
         test::LogCapture log;
-        Prefs::SetInt(ProgressKeys::Lives, 2);
-        Prefs::SetString(ProgressKeys::NextLifeTime, text);
+        Prefs::SetInt(EconomyKeys::Lives, 2);
+        Prefs::SetString(EconomyKeys::NextLifeTime, text);
         CheckForFreeLives keeper = MakeKeeper();
         keeper.CatchUp();
         EXPECT_EQ(StoredLives(), 2);
@@ -214,7 +215,7 @@ TEST_F(FreeLivesTest, AnUnreadableDueMomentKeepsTheLivesAndCountsAnew) {
 }
 
 TEST_F(FreeLivesTest, StoredLivesOutsideTheirRangeAreBroughtBack) {
-    Prefs::SetInt(ProgressKeys::Lives, 12);
+    Prefs::SetInt(EconomyKeys::Lives, 12);
     test::LogCapture log;
     CheckForFreeLives keeper = MakeKeeper();
     keeper.CatchUp();
@@ -331,8 +332,8 @@ TEST_F(FreeLivesTest, LivesRegenerateAcrossARestartOfTheApp) {
 TEST_F(FreeLivesTest, TheEngineRunsTheKeeperOfAScene) {
     test::HeadlessEngine engine;
     LocalClock::SetFixed(At("2026-12-24T10:00:00"));
-    Prefs::SetInt(ProgressKeys::Lives, 3);
-    Prefs::SetString(ProgressKeys::NextLifeTime, std::to_string(At("2026-12-24T10:00:10")));
+    Prefs::SetInt(EconomyKeys::Lives, 3);
+    Prefs::SetString(EconomyKeys::NextLifeTime, std::to_string(At("2026-12-24T10:00:10")));
     GameObject& object = GameObject::Create("FreeLives");
     auto& keeper = object.AddComponent<CheckForFreeLives>(config_, lives_, coins_);
     engine.Frames(1);

@@ -4,6 +4,7 @@
 
 #include "ProgressFixture.h"
 #include "progress/CoinsSystem.h"
+#include "progress/EconomyKeys.h"
 #include "progress/LivesSystem.h"
 #include "progress/ProgressKeys.h"
 
@@ -35,10 +36,10 @@ TEST_F(CoinsTest, TheFirstOperationStoresTheInitialCoinsBeforeApplyingItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::DeleteKey(ProgressKeys::Coins);
+        Prefs::DeleteKey(EconomyKeys::Coins);
         told_.clear();
         c.buy ? coins_.BuyCoins(c.amount) : coins_.SpendCoins(c.amount);
-        EXPECT_EQ(Prefs::GetInt(ProgressKeys::Coins, -1), c.expected);
+        EXPECT_EQ(Prefs::GetInt(EconomyKeys::Coins, -1), c.expected);
         EXPECT_EQ(told_, std::vector<int32_t>{c.expected});
     }
 }
@@ -58,9 +59,9 @@ TEST_F(CoinsTest, TheBalanceNeverGoesBelowZeroNorWrapsAround) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << (c.buy ? " + " : " - ") << c.amount);
-        Prefs::SetInt(ProgressKeys::Coins, c.stored);
+        Prefs::SetInt(EconomyKeys::Coins, c.stored);
         c.buy ? coins_.BuyCoins(c.amount) : coins_.SpendCoins(c.amount);
-        EXPECT_EQ(Prefs::GetInt(ProgressKeys::Coins, -1), c.expected);
+        EXPECT_EQ(Prefs::GetInt(EconomyKeys::Coins, -1), c.expected);
         EXPECT_EQ(told_.back(), c.expected);
     }
 }
@@ -92,7 +93,7 @@ TEST_F(CoinsTest, AListenerMayUnsubscribeWhileBeingTold) {
 
 TEST_F(CoinsTest, ReadingTheBalanceCreatesItOnce) {
     EXPECT_EQ(coins_.Coins(), 500);
-    Prefs::SetInt(ProgressKeys::Coins, 7);
+    Prefs::SetInt(EconomyKeys::Coins, 7);
     EXPECT_EQ(coins_.Coins(), 7);
     EXPECT_TRUE(told_.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(LivesSystemTest, LivesStayBetweenZeroAndMaxLives) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", operation " << c.op);
-        Prefs::SetInt(ProgressKeys::Lives, c.stored);
+        Prefs::SetInt(EconomyKeys::Lives, c.stored);
         if (c.op == 0) {
             lives.AddLife(config_);
         } else if (c.op == 1) {
@@ -123,11 +124,11 @@ TEST_F(LivesSystemTest, LivesStayBetweenZeroAndMaxLives) {
         } else {
             lives.Refill(config_);
         }
-        EXPECT_EQ(Prefs::GetInt(ProgressKeys::Lives, -1), c.expected);
+        EXPECT_EQ(Prefs::GetInt(EconomyKeys::Lives, -1), c.expected);
     }
-    Prefs::SetInt(ProgressKeys::Lives, 2);
+    Prefs::SetInt(EconomyKeys::Lives, 2);
     lives.AddLives(config_, 1'000'000'000'000LL);
-    EXPECT_EQ(Prefs::GetInt(ProgressKeys::Lives, -1), 5);
+    EXPECT_EQ(Prefs::GetInt(EconomyKeys::Lives, -1), 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 #include "support/LogCapture.h"
 
@@ -135,7 +136,7 @@ TEST_F(DailyRewardTest, ObtainingGivesTheDaysCoins) {
     CoinsSystem coins;
     coins.GameConfig = config_;
     DailyReward::GiveCoins(coins);
-    EXPECT_EQ(Prefs::GetInt(ProgressKeys::Coins, -1), 600);
+    EXPECT_EQ(Prefs::GetInt(EconomyKeys::Coins, -1), 600);
 }
 
 }  // namespace

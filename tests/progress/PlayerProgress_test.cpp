@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "progress/CoinsSystem.h"
 #include "progress/DailyReward.h"
+#include "progress/EconomyKeys.h"
 #include "progress/ProgressKeys.h"
 
 namespace tb {
@@ -17,9 +18,9 @@ TEST_F(PlayerProgressTest, StoredKeysHaveTheirFixedNames) {
     EXPECT_EQ(ProgressKeys::NextLevel, "next_level");
     EXPECT_EQ(ProgressKeys::UnlockedNextLevel, "unlocked_next_level");
     EXPECT_EQ(ProgressKeys::LastSelectedLevel, "last_selected_level");
-    EXPECT_EQ(ProgressKeys::Coins, "num_coins");
-    EXPECT_EQ(ProgressKeys::Lives, "num_lives");
-    EXPECT_EQ(ProgressKeys::NextLifeTime, "next_life_time");
+    EXPECT_EQ(EconomyKeys::Coins, "num_coins");
+    EXPECT_EQ(EconomyKeys::Lives, "num_lives");
+    EXPECT_EQ(EconomyKeys::NextLifeTime, "next_life_time");
     EXPECT_EQ(ProgressKeys::PlayedLevelFor(300), "lastSelectedLevel300");
     EXPECT_EQ(ProgressKeys::LevelStars(12), "level_stars_12");
     EXPECT_EQ(ProgressKeys::LevelScore(12), "level_score_12");
@@ -129,9 +130,9 @@ TEST_F(PlayerProgressTest, ResetRemovesProgressAndEconomyButKeepsOtherSettings) 
     Prefs::SetInt(ProgressKeys::LevelScore(3), 999);
     Prefs::SetInt(ProgressKeys::PlayedLevelFor(301), 8);
     Prefs::SetInt(ProgressKeys::PowerupUnits(PowerupType::Swap), 4);
-    Prefs::SetInt(ProgressKeys::Coins, 12);
-    Prefs::SetInt(ProgressKeys::Lives, 1);
-    Prefs::SetString(ProgressKeys::NextLifeTime, "123");
+    Prefs::SetInt(EconomyKeys::Coins, 12);
+    Prefs::SetInt(EconomyKeys::Lives, 1);
+    Prefs::SetString(EconomyKeys::NextLifeTime, "123");
     Prefs::SetString(DailyReward::DateLastPlayedKey, "12/23/2026 00:00:00");
     Prefs::SetInt(DailyReward::DailyBonusDayKey, 3);
     Prefs::SetInt("sound_enabled", 0);

@@ -1,6 +1,9 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/AppLifecycle.h"
+
 #include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 
 #include <chrono>
 
@@ -28,6 +31,8 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     Scenes::Reset();
     UiInput::Reset();
     ScreenInsets::Reset();
+    AppLifecycle::SetInBackground(false);
+    ScreenShape::FitWindow(backend_->Screen().width, backend_->Screen().height);
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     // Deactivating or destroying an object stops what it owns.

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 
 namespace tb {
 
@@ -17,14 +18,14 @@ float Camera::PixelsPerUnit() const {
 Vec2 Camera::WorldToScreen(Vec3 world) const {
     const Vec3 centre = transform().position();
     const float ppu = PixelsPerUnit();
-    return {kReferenceWidth / 2 + (world.x - centre.x) * ppu,
+    return {ScreenShape::Width() / 2 + (world.x - centre.x) * ppu,
             ScreenInsets::UsableHeight() / 2 - (world.y - centre.y) * ppu};
 }
 
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
     const Vec3 centre = transform().position();
     const float ppu = PixelsPerUnit();
-    return {centre.x + (screen.x - kReferenceWidth / 2) / ppu,
+    return {centre.x + (screen.x - ScreenShape::Width() / 2) / ppu,
             centre.y - (screen.y - ScreenInsets::UsableHeight() / 2) / ppu, 0};
 }
 

@@ -5,8 +5,9 @@
 
 namespace tb {
 
-// The orthographic camera of the world. The game is laid out at the
-// reference resolution, 1080 x 1920 portrait; the camera shows
+// The orthographic camera of the world. The game is designed at the
+// reference resolution, 1080 x 1920 portrait (kReference*), and laid out in a
+// screen of the window's shape (ScreenShape.h); the camera shows
 // 2 * orthographicSize world units of height across it, centred on its
 // object's position. Screen coordinates are reference pixels, origin top-left.
 // While the screen has a bottom inset (the ad banner, ScreenInsets.h) the

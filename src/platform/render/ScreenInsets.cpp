@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
+#include "platform/render/ScreenShape.h"
 
 namespace tb {
 namespace {
@@ -17,11 +17,11 @@ float ScreenInsets::Bottom() {
 
 void ScreenInsets::SetBottom(float pixels) {
     // Never so much that nothing is left to lay out in.
-    bottomInset = std::clamp(pixels, 0.0f, Camera::kReferenceHeight / 2);
+    bottomInset = std::clamp(pixels, 0.0f, ScreenShape::kDesignHeight / 2);
 }
 
 float ScreenInsets::UsableHeight() {
-    return Camera::kReferenceHeight - bottomInset;
+    return ScreenShape::Height() - bottomInset;
 }
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -28,6 +29,11 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     // Draws a 9-slice with corners of this many reference pixels (0: stretched).
     float sliceBorder = 0;
+    // Keeps the sprite's own aspect, scaled to cover the whole rectangle and
+    // cropped to it, with this point of the sprite (fractions, (0, 0)
+    // top-left) kept at the same point of the rectangle: a backdrop made for
+    // one screen shape drawn on another. Unset: stretched over the rectangle.
+    std::optional<Vec2> cover;
 
     // The part of the rectangle the fill amount shows.
     Rect FilledRect() const;

@@ -1,8 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
 #include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/ui/Canvas.h"
 
 namespace tb {
@@ -10,8 +10,8 @@ namespace tb {
 Rect ScreenRectFor(const GameObject& root) {
     const auto* canvas = root.GetComponent<Canvas>();
     const bool inset = canvas && canvas->keepsClearOfBottomInset;
-    return {0, 0, Camera::kReferenceWidth,
-            inset ? ScreenInsets::UsableHeight() : Camera::kReferenceHeight};
+    return {0, 0, ScreenShape::Width(),
+            inset ? ScreenInsets::UsableHeight() : ScreenShape::Height()};
 }
 
 Rect RectTransform::ParentRect() const {

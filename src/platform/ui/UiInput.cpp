@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -125,7 +126,7 @@ std::optional<Vec2> UiInput::CentreOf(const std::string& name) {
     if (auto* rect = object->GetComponent<RectTransform>()) {
         return rect->ScreenRect().Center();
     }
-    return Vec2{540, 960};
+    return Vec2{ScreenShape::Width() / 2, ScreenShape::Height() / 2};
 }
 
 void UiInput::Click(GameObject& target, PointerButton button) {

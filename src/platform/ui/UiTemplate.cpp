@@ -211,8 +211,11 @@ void ReadImage(FieldReader& node, UiTemplate::Node& out, UiTemplateProblems& pro
         return;
     }
     FieldReader reader(*value, node.Path("image"), problems,
-                       {"sprite", "color", "border", "fill", "fillMethod", "raycast"});
+                       {"sprite", "color", "border", "fill", "fillMethod", "raycast", "cover"});
     Image image;
+    if (Vec2 align; reader.Pair("cover", align)) {
+        image.cover = align;
+    }
     reader.String("sprite", image.sprite);
     reader.Colour("color", image.color);
     reader.Float("border", image.sliceBorder);

@@ -33,9 +33,11 @@ struct UiTemplateProblems {
 //               a node without "rect" fills its parent
 //   "scale"     a number or [x, y]
 //   "image"     {"sprite", "color": "#rrggbb[aa]", "border" (9-slice corner),
-//               "fill" (0..1), "fillMethod": "horizontal"|"vertical", "raycast"}
-//   "text"      {"text" or "key" (a key of the strings table), "size", "color", "align":
-//   "left"|"center"|"right",
+//               "fill" (0..1), "fillMethod": "horizontal"|"vertical", "raycast",
+//               "cover": [x, y] (the sprite keeps its aspect, covering the
+//               rectangle, that point of it kept in place)}
+//   "text"      {"text" or "key" (a key of the strings table), "size", "color",
+//               "align": "left"|"center"|"right",
 //               "valign": "top"|"middle"|"bottom", "wrap",
 //               "outline": {"width", "color"}, "raycast"}
 //   "button"    {"onClick": action or [actions], "interactable"}

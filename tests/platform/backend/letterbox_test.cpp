@@ -99,12 +99,12 @@ class LetterboxTest : public ::testing::Test {
     SDL_Surface* shot = nullptr;
 };
 
-// A 3:4 window of 384 x 512: the screen is 288 x 512 (a scale of 4/15) with
-// bars of 48 pixels left and right. A covering backdrop is scaled by 16/45,
-// to 384 x 682.7, from 85.3 pixels above the window's top.
-constexpr ScreenSize kTablet{384, 512};
-constexpr int kBarLeft = 0, kBarRight = 383, kScreenLeft = 48;
-
+// A square window of 512 x 512 is wider than the widest screen the layout
+// fills (3:4): the screen is 1440 x 1920 reference pixels drawn at 4/15, 384 x
+// 512, with bars of 64 pixels left and right. A covering backdrop is scaled
+// by 16/45, to 512 x 682.7, from 85.3 pixels above the window's top.
+constexpr ScreenSize kTablet{512, 512};
+constexpr int kBarLeft = 0, kBarRight = 511, kScreenLeft = 64;
 TEST_F(LetterboxTest, TheBarsShowTheBackdropAndDimWithTheScreen) {
     Open(kTablet);
     Shoot();
@@ -155,12 +155,12 @@ TEST_F(LetterboxTest, OnlyScreenSizedImagesAndFlaggedSpritesReachIntoTheBars) {
          }},
         {"a curtain taller than the screen, half lowered", 0, true,
          [](LetterboxTest& t) {
-             t.AddImage("Curtain", RectTransform({0.5f, 0}, {1080, 2160}, {0, -1000}, {0.5f, 0}),
+             t.AddImage("Curtain", RectTransform({0.5f, 0}, {1440, 2160}, {0, -1000}, {0.5f, 0}),
                         Image::Plain({1, 0, 0, 1}));
          }},
         {"a bar across the screen's whole width", 0, false,
          [](LetterboxTest& t) {
-             t.AddImage("Bar", RectTransform({0.5f, 0.5f}, {1080, 400}),
+             t.AddImage("Bar", RectTransform({0.5f, 0.5f}, {1440, 400}),
                         Image::Plain({1, 0, 0, 1}));
          }},
         {"scroll content of the screen's size", 0, false,
@@ -175,12 +175,12 @@ TEST_F(LetterboxTest, OnlyScreenSizedImagesAndFlaggedSpritesReachIntoTheBars) {
         {"a world sprite flagged as backdrop", 0, true,
          [](LetterboxTest&) {
              GameObject::Create("Backdrop")
-                 .AddComponent<SpriteRenderer>("quarters", Vec2{5.625f, 10})
+                 .AddComponent<SpriteRenderer>("quarters", Vec2{7.5f, 10})
                  .backdrop = true;
          }},
         {"a world sprite of the screen's size", 0, false,
          [](LetterboxTest&) {
-             GameObject::Create("Tile").AddComponent<SpriteRenderer>("quarters", Vec2{5.625f, 10});
+             GameObject::Create("Tile").AddComponent<SpriteRenderer>("quarters", Vec2{7.5f, 10});
          }},
     };
     for (const Case& c : cases) {
@@ -203,7 +203,7 @@ TEST_F(LetterboxTest, PointerPositionsMapThroughTheBarsAsBefore) {
     EXPECT_NEAR(corner.x, 0, 0.01f);
     EXPECT_NEAR(corner.y, 0, 0.01f);
     const Vec2 inBar = device->View().ToReference(0, 256);
-    EXPECT_NEAR(inBar.x, -180, 0.01f) << "48 pixels at 4/15 a reference pixel";
+    EXPECT_NEAR(inBar.x, -240, 0.01f) << "64 pixels at 4/15 a reference pixel";
     EXPECT_NEAR(inBar.y, 960, 0.01f);
 }
 

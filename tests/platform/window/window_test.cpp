@@ -125,8 +125,9 @@ TEST_F(WindowTest, OpensAtTheRequestedSizeAndDrawsTheCameraBackground) {
     SDL_FreeSurface(shot);
 }
 
-// At 800 x 800 the 1080 x 1920 screen is scaled by 800 / 1920 and centred:
-// 450 pixels wide with 175-pixel bars on both sides.
+// A square window is wider than the widest screen the layout fills (3:4):
+// at 800 x 800 the 1440 x 1920 screen is scaled by 800 / 1920 and centred,
+// 600 pixels wide with 100-pixel bars on both sides.
 TEST_F(WindowTest, MouseAndFingerMapThroughTheLetterboxToReferencePixels) {
     Resize(800, 800);
     // The X server's own pointer moves (as the window resizes under it) would
@@ -139,11 +140,11 @@ TEST_F(WindowTest, MouseAndFingerMapThroughTheLetterboxToReferencePixels) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {"mouse at the screen's top-left corner", false, 175, 0, {0, 0}},
-        {"mouse inside the screen", false, 175 + 45, 80, {108, 192}},
-        {"mouse at the right edge", false, 625, 800, {1080, 1920}},
-        {"finger inside the screen", true, (175 + 405) / 800.0f, 720 / 800.0f, {972, 1728}},
-        {"finger in the middle", true, 0.5f, 0.5f, {540, 960}},
+        {"mouse at the screen's top-left corner", false, 100, 0, {0, 0}},
+        {"mouse inside the screen", false, 100 + 45, 80, {108, 192}},
+        {"mouse at the right edge", false, 700, 800, {1440, 1920}},
+        {"finger inside the screen", true, (100 + 405) / 800.0f, 720 / 800.0f, {972, 1728}},
+        {"finger in the middle", true, 0.5f, 0.5f, {720, 960}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

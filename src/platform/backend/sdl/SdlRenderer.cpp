@@ -23,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/ScreenInsets.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -175,12 +176,13 @@ void SdlRenderer::Resize(ScreenSize output) {
     const int width = pixels.width > 0 ? pixels.width : output.width;
     const int height = pixels.height > 0 ? pixels.height : output.height;
     output_ = {width, height};
+    ScreenShape::FitWindow(width, height);
     const auto centred = [width, height](float scale) {
-        return Mapping{scale, (width - Camera::kReferenceWidth * scale) / 2,
-                       (height - Camera::kReferenceHeight * scale) / 2};
+        return Mapping{scale, (width - ScreenShape::Width() * scale) / 2,
+                       (height - ScreenShape::Height() * scale) / 2};
     };
-    fit_ = centred(std::min(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight));
-    cover_ = centred(std::max(width / Camera::kReferenceWidth, height / Camera::kReferenceHeight));
+    fit_ = centred(std::min(width / ScreenShape::Width(), height / ScreenShape::Height()));
+    cover_ = centred(std::max(width / ScreenShape::Width(), height / ScreenShape::Height()));
     bars_ = fit_.offsetX >= 0.5f || fit_.offsetY >= 0.5f;
     Use(fit_);
     sprites_->Clear();
@@ -207,14 +209,13 @@ SDL_FRect SdlRenderer::Bounds() const {
     if (covering_) {
         return {0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)};
     }
-    return {offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
-            ToPixels(Camera::kReferenceHeight)};
+    return {offsetX_, offsetY_, ToPixels(ScreenShape::Width()), ToPixels(ScreenShape::Height())};
 }
 
 void SdlRenderer::ClipToScreen() {
     const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
-                        static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
-                        static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
+                        static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
+                        static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -236,11 +237,10 @@ void SdlRenderer::Render(SceneGraph& graph) {
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // It fills the bars too, if any, under the backdrops drawn into them.
-    const SDL_FRect filled =
-        bars_
-            ? SDL_FRect{0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)}
-            : SDL_FRect{offsetX_, offsetY_, ToPixels(Camera::kReferenceWidth),
-                        ToPixels(Camera::kReferenceHeight)};
+    const SDL_FRect filled = bars_ ? SDL_FRect{0, 0, static_cast<float>(output_.width),
+                                               static_cast<float>(output_.height)}
+                                   : SDL_FRect{offsetX_, offsetY_, ToPixels(ScreenShape::Width()),
+                                               ToPixels(ScreenShape::Height())};
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
                            255);
     SDL_RenderFillRectF(renderer_, &filled);
@@ -402,8 +402,8 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
 
 void SdlRenderer::DrawUi() {
     const SDL_Rect screen{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
-                          static_cast<int>(std::ceil(ToPixels(Camera::kReferenceWidth))),
-                          static_cast<int>(std::ceil(ToPixels(Camera::kReferenceHeight)))};
+                          static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
+                          static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
     bool clipped = false;
     for (Graphic* graphic : UiInput::DrawOrder()) {
         if (graphic->color.a <= 0) {
@@ -447,7 +447,7 @@ bool SdlRenderer::IsBackdrop(const Image& image) const {
         return false;
     }
     const Rect rect = image.ScreenRect();
-    return rect.width >= Camera::kReferenceWidth - 0.5f &&
+    return rect.width >= ScreenShape::Width() - 0.5f &&
            rect.height >= ScreenInsets::UsableHeight() - 0.5f;
 }
 
@@ -471,6 +471,9 @@ void SdlRenderer::DrawImage(const Image& image) {
         return;
     }
     if (image.sliceBorder > 0 && DrawSliced(image, target)) {
+        return;
+    }
+    if (image.cover && image.fillAmount >= 1 && DrawCovering(image, target)) {
         return;
     }
     const int w = static_cast<int>(std::lround(ToPixels(rect.width)));
@@ -506,6 +509,29 @@ void SdlRenderer::DrawImage(const Image& image) {
                           SDL_FLIP_NONE);
     }
     Note(image.sprite, source.w, source.h, target, true);
+}
+
+bool SdlRenderer::DrawCovering(const Image& image, const SDL_FRect& target) {
+    const auto natural = sprites_->NaturalSize(image.sprite);
+    if (!natural || natural->first <= 0 || natural->second <= 0 || target.w <= 0 || target.h <= 0) {
+        return false;
+    }
+    const float scale = std::max(target.w / natural->first, target.h / natural->second);
+    const int w = static_cast<int>(std::lround(natural->first * scale));
+    const int h = static_cast<int>(std::lround(natural->second * scale));
+    const Vec2 align = *image.cover;
+    const float left = target.x + (target.w - static_cast<float>(w)) * align.x;
+    const float top = target.y + (target.h - static_cast<float>(h)) * align.y;
+    // Only the part inside the rectangle (and the screen) is rasterised.
+    const SDL_FRect bounds = Bounds();
+    const float x0 = std::max(target.x, bounds.x), y0 = std::max(target.y, bounds.y);
+    const SDL_FRect visible{x0, y0, std::min(target.x + target.w, bounds.x + bounds.w) - x0,
+                            std::min(target.y + target.h, bounds.y + bounds.h) - y0};
+    if (visible.w <= 0 || visible.h <= 0) {
+        return true;
+    }
+    DrawVisiblePart(image.sprite, image.color, left, top, w, h, visible);
+    return true;
 }
 
 bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {

@@ -94,6 +94,9 @@ class SdlRenderer {
     void Use(const Mapping& mapping);
     // Clips what follows to the screen (the output less its bars).
     void ClipToScreen();
+    // Draws an image keeping its sprite's aspect, covering its rectangle
+    // (Image::cover); false when its sprite has no size.
+    bool DrawCovering(const Image& image, const SDL_FRect& target);
     // Draws a 9-slice image; false when its sprite has no size to slice.
     bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
