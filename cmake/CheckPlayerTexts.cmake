@@ -11,9 +11,15 @@ foreach(var UI_DIR SOURCE_DIR STRINGS)
     endif()
 endforeach()
 
-# Sources whose player-facing texts all come from the table. The others still
-# hold literals and join this list as they are swept.
-set(swept_sources play/Tutorials.cpp play/IdleHint.cpp)
+# Source folders whose player-facing texts all come from the table. The
+# others still hold literals and join this list as they are swept.
+set(swept_folders play)
+set(swept_sources)
+foreach(folder IN LISTS swept_folders)
+    file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h"
+         "${SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND swept_sources ${files})
+endforeach()
 
 file(READ "${STRINGS}" table)
 set(report)
@@ -25,7 +31,7 @@ foreach(file IN LISTS templates)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
         if(line MATCHES "\"text\"[ \t]*:[ \t]*\"[^\"]*[A-Za-z][^\"]*\"")
-            list(APPEND report "  ${rel}:${number}: a literal text; name a \"key\" of the strings table")
+            list(APPEND report "  ${rel}:${number}: a literal text - name a \"key\" of the strings table")
         endif()
         if(line MATCHES "\"key\"[ \t]*:[ \t]*\"([^\"]+)\"")
             set(key "${CMAKE_MATCH_1}")
@@ -46,8 +52,8 @@ foreach(rel IN LISTS swept_sources)
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
-        if(line MATCHES "(text[ \t]*=|SetText\\(|ShowBanner\\(|<Text>\\()[ \t]*\"[^\"]*[A-Za-z]")
-            list(APPEND report "  ${rel}:${number}: a player-facing literal; use Strings::Get(key)")
+        if(line MATCHES "(text[ \t]*=|SetText\\(|SetInfo\\(|ShowBanner\\(|<Text>\\(|[?:])[ \t]*\"[^\"]*[A-Za-z][^\"]* [^\"]*\"")
+            list(APPEND report "  ${rel}:${number}: a player-facing literal - use Strings::Get(key)")
         endif()
     endforeach()
 endforeach()

@@ -1,5 +1,7 @@
 #include "play/LevelEndFlow.h"
 
+#include "platform/strings/Strings.h"
+
 #include <vector>
 
 #include <fmt/format.h>
@@ -280,7 +282,7 @@ void LevelEndFlow::NextLevel(EndGamePopup& popup) {
         }
     } else {
         screen.OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
-            alert.SetText(GameScreen::kNoSuchLevelText);
+            alert.SetText(Strings::Get(GameScreen::kNoSuchLevelTextKey));
         });
     }
 }

@@ -1,5 +1,7 @@
 #include "play/PowerupSelection.h"
 
+#include "platform/strings/Strings.h"
+
 #include "model/BoardRequests.h"
 #include "platform/ecs/World.h"
 #include "play/PowerupOverlay.h"
@@ -7,8 +9,8 @@
 
 namespace tb {
 
-const char* PowerupHint(PowerupType type) {
-    return type == PowerupType::Swap ? "Swap two tiles" : "Select a tile";
+const std::string& PowerupHint(PowerupType type) {
+    return Strings::Get(type == PowerupType::Swap ? "powerup.hint.swap" : "powerup.hint.select");
 }
 
 bool ArmPowerup(PowerupType type, PowerupOverlay* overlay) {

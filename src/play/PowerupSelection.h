@@ -13,6 +13,6 @@ class PowerupOverlay;
 bool ArmPowerup(PowerupType type, PowerupOverlay* overlay);
 
 // The hint shown while a powerup is armed.
-const char* PowerupHint(PowerupType type);
+const std::string& PowerupHint(PowerupType type);
 
 }  // namespace tb
