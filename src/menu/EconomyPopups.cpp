@@ -139,7 +139,7 @@ void BuyCoinsPopup::ShowRewardAds() {
     if (!ads || !AdPackage::AppAdData::ads_show_flag || !ads->HasRewardedAd()) {
         // Nothing to watch: say so rather than leave the button dead. The ad
         // manager still hears the request, so it loads another ad.
-        PopUpAndScreenTransition::OpenPopUp(kNoVideoText, kNoVideoSeconds);
+        PopUpAndScreenTransition::OpenPopUp(Strings::Get(kNoVideoText), kNoVideoSeconds);
     }
     if (!ads) {
         return;
@@ -263,17 +263,15 @@ void SettingsPopup::OnResetProgressButtonPressed() {
     ObjectRef self(&gameObject());
     screen->OpenPopup<ConfirmationPopup>(
         "Popups/ConfirmationPopup", [self, screen](ConfirmationPopup& confirm) {
-            confirm.SetInfo(
-                "Reset progress?",
-                "Levels, stars, coins, lives, powerups and the daily reward start again.",
-                [self, screen] {
-                    screen->CloseCurrentPopup();
-                    if (GameObject* object = self.Get()) {
-                        if (auto* settings = object->GetComponent<SettingsPopup>()) {
-                            settings->ResetProgress();
-                        }
-                    }
-                });
+            confirm.SetInfo(Strings::Get("settings.reset.title"),
+                            Strings::Get("settings.reset.question"), [self, screen] {
+                                screen->CloseCurrentPopup();
+                                if (GameObject* object = self.Get()) {
+                                    if (auto* settings = object->GetComponent<SettingsPopup>()) {
+                                        settings->ResetProgress();
+                                    }
+                                }
+                            });
         });
 }
 

@@ -22,7 +22,8 @@ class MainMenuScript : public BaseScreen {
   public:
     static constexpr const char* kTemplate = "Screens/MainMenu";
     static constexpr float kAppOpenFallbackDelay = 1.0f;
-    static constexpr const char* kShareToast = "Copied to clipboard";
+    // The strings-table key of the toast after a share.
+    static constexpr const char* kShareToast = "share.copied";
 
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;
