@@ -13,7 +13,7 @@ endforeach()
 
 # Source folders whose player-facing texts all come from the table. The
 # others still hold literals and join this list as they are swept.
-set(swept_folders play menu)
+set(swept_folders play menu shell services)
 set(swept_sources)
 foreach(folder IN LISTS swept_folders)
     file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h"
