@@ -7,6 +7,8 @@ function(tb_include_root root)
     file(MAKE_DIRECTORY "${TB_INCLUDE_ROOT}/${root}")
     foreach(folder IN LISTS ARGN)
         if(NOT EXISTS "${TB_INCLUDE_ROOT}/${root}/${folder}")
+            get_filename_component(parent "${TB_INCLUDE_ROOT}/${root}/${folder}" DIRECTORY)
+            file(MAKE_DIRECTORY "${parent}")
             file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}"
                  "${TB_INCLUDE_ROOT}/${root}/${folder}" SYMBOLIC)
         endif()

@@ -22,6 +22,11 @@ packages=(
   python3 openssl
   # window tests without a display
   xvfb xauth
+  # the real-window end-to-end test (scripts/e2e.sh) and the tests that play the
+  # game in a window: X input and screenshots
+  xdotool imagemagick
+  # the sounds' encoder (Ogg Vorbis), run when the content's sounds are made
+  vorbis-tools
   # the shipped rounded font comes from here
   fonts-comfortaa
 )

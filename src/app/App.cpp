@@ -17,6 +17,8 @@
 #include "OutsideServices.h"
 #include "PopupCommands.h"
 #include "PowerupCommands.h"
+#include "ProblemReportWriter.h"
+#include "ReplayCommands.h"
 #include "SceneTable.h"
 #include "ScriptDriver.h"
 #include "ServiceCommands.h"
@@ -94,11 +96,12 @@ int RunApp(int argc, const char* const* argv) {
     Strings::UseLanguages(Strings::PreferredLanguages());
     // The services that outlive the engine, then the engine with its device's own.
     AppServices services;
-    InstallSettings(services, options.dataDir.empty() ? DefaultDataFolder() : options.dataDir);
+    const std::string dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    InstallSettings(services, dataFolder);
     if (clockStart) {
         InstallFixedClock(services, *clockStart);
     }
-    InstallBuildSettings(services, options.configUrl, options.appVersion);
+    InstallBuildSettings(services, options.configUrl, options.appVersion, options.developer);
     InstallSceneChanger(services);
     int exitCode = 0;
     {
@@ -108,6 +111,21 @@ int RunApp(int argc, const char* const* argv) {
         InstallDeviceServices(deviceServices, engine.Device());
         RegisterScenes();
         ApplyBoardOptions(options);
+        std::string contentOptions;
+        if (!options.levelsDir.empty()) {
+            contentOptions += " --levels-dir " + options.levelsDir;
+        }
+        if (!options.gameConfig.empty()) {
+            contentOptions += " --game-config " + options.gameConfig;
+        }
+        ProblemReportWriter reports(
+            dataFolder,
+            [&out, scripted](const std::string& path) {
+                if (scripted) {
+                    out.Write({{"report", path}});
+                }
+            },
+            contentOptions.empty() ? contentOptions : contentOptions.substr(1));
         if (!options.script.empty()) {
             ScriptDriver driver(engine, out);
             AddBoardCommands(driver);
@@ -119,6 +137,7 @@ int RunApp(int argc, const char* const* argv) {
             AddTransitionCommands(driver);
             AddServiceCommands(driver);
             AddMenuCommands(driver);
+            AddReplayCommands(driver, reports);
             AddHelpCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {

@@ -28,6 +28,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
     cli.add_option("--ca-file", options.caFile, "extra CA certificates trusted for HTTPS");
     cli.add_option("--clock", options.clock, "local date-time at start, e.g. 2026-12-24T10:00:00");
     cli.add_option("--app-version", options.appVersion, "the installed app's version text");
+    cli.add_flag("--developer,!--no-developer", options.developer,
+                 "show the developer's tools (the level map's unlock field); on in debug builds");
     cli.add_option("--start-scene", options.startScene, "build index of the first scene")
         ->check(CLI::Range(0, 3));
     auto* levelOption =

@@ -23,6 +23,11 @@ struct AppOptions {
     std::string clock;
     std::string appVersion;
     int startScene = 0;
+#ifdef NDEBUG
+    bool developer = false;  // the developer's tools; on in debug builds
+#else
+    bool developer = true;
+#endif
     std::optional<int> level;  // a level number to start straight away
 };
 

@@ -70,11 +70,14 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
 }
 
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,
-                          const std::string& appVersion) {
+                          const std::string& appVersion, bool developer) {
     using AdPackage::GlobalVariables;
     GlobalVariables::UseBuildSettings(AdPackage::LoadBuildSettingsOrDefaults());
     GlobalVariables::SetAdApiURL(configUrl);
     GlobalVariables::SetAppVersion(appVersion);
+    if (developer) {
+        GlobalVariables::SetDeveloperTools(true);
+    }
     services.Installed("build settings", [] {
         GlobalVariables::UseBuildSettings(AdPackage::LoadBuildSettingsOrDefaults());
     });

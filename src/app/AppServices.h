@@ -58,9 +58,10 @@ void InstallFixedClock(AppServices& services, long long localSeconds);
 void InstallDeviceServices(AppServices& services, Backend& device);
 // The build settings of the shipped file with the command line's overrides
 // (an empty text keeps the file's value): the remote-configuration endpoint
-// and the installed app's version text.
+// and the installed app's version text; `developer` switches the developer's
+// tools on whatever the file says.
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,
-                          const std::string& appVersion);
+                          const std::string& appVersion, bool developer);
 // The drop-panel transition as the scene changer of every screen button and
 // back step, and the ad manager behind the screens' back buttons and their
 // banner and interstitial requests.

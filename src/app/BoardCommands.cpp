@@ -1,5 +1,6 @@
 #include "BoardCommands.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,35 @@ void AddBoardCommands(ScriptDriver& driver) {
         }
         driver.QueuePointer("up", points.back());
         driver.RunFrames(1);
+    });
+    // Where a player would press: the centre of a UI object (locate NAME) or
+    // of a board cell (locate cell C R), in the window's own units, for tests
+    // that drive a real window with real input.
+    driver.AddCommand("locate", [&driver](CommandArgs& args) {
+        std::string name;
+        Vec2 at;
+        const std::string first = args.Word("object name, or cell C R");
+        if (first == "cell" && !args.Empty()) {
+            const int column = args.Int("column");
+            const int row = args.Int("row");
+            args.End();
+            name = fmt::format("cell {} {}", column, row);
+            at = CellOnScreen("locate", column, row);
+        } else {
+            name = first;
+            if (!args.Empty()) {
+                name += " " + args.Rest("object name");
+            }
+            std::optional<Vec2> centre = driver.Locate(name);
+            if (!centre) {
+                throw CommandError(fmt::format("locate: no active UI object named \"{}\"", name));
+            }
+            at = *centre;
+        }
+        const Vec2 window = driver.GetEngine().Device().ReferenceToWindow(at);
+        driver.Out().Write(
+            {{"locate",
+              {{"name", name}, {"x", std::lround(window.x)}, {"y", std::lround(window.y)}}}});
     });
     driver.AddCommand("tap", [&driver](CommandArgs& args) {
         const int column = args.Int("column");

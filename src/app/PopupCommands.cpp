@@ -52,8 +52,8 @@ void FillSample(GameObject& root) {
     } else if (auto* alert = root.GetComponent<AlertPopup>()) {
         alert->SetText("This level does not exist.");
     } else if (auto* confirm = root.GetComponent<ConfirmationPopup>()) {
-        confirm->SetInfo("Restart game",
-                         "Do you really want to restart the game? (You will lose a life)", {});
+        confirm->SetInfo("Restart level",
+                         "Do you really want to restart the level? (You will lose a life)", {});
     } else if (auto* goals = root.GetComponent<LevelGoalsPopup>()) {
         LevelData level;
         level.Goals = {

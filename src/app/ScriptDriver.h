@@ -67,6 +67,12 @@ class ScriptDriver {
     void AddCommand(const std::string& name, Handler handler);
     void SetDumpPart(const std::string& key, DumpPart part);
     void SetUiLocator(UiLocator locator) { uiLocator_ = std::move(locator); }
+    // The centre of the topmost active UI object with the name (after the
+    // name preparer ran), in reference pixels, or nothing.
+    std::optional<Vec2> Locate(const std::string& name) {
+        PrepareName(name);
+        return uiLocator_ ? uiLocator_(name) : std::nullopt;
+    }
     // Run with the name before `click` and `inspect` look an object up, so a
     // screen can bring it into being first (the level map keeps buttons only
     // near its viewport and scrolls to the one asked for, as a player would).

@@ -95,35 +95,46 @@ void PlayerInputSystem::OnUpdate(ecs::SystemContext&) {
     if (level && (level->OpenPopupCount() > 0 || level->IsPlayingEndGameSequence())) {
         return;
     }
-    if (isDraggingInput) {
-        OnMouseDrag();
-    }
-    const bool down = Pointer::WentDown();
-    const bool up = Pointer::WentUp();
-    if (down && up) {
-        // Both inside one frame (a quick click at a low frame rate, touches
-        // batched during a hitch). Held at the end: a release, then a new
-        // press. Otherwise a tap: pressed and released, nothing stays selected.
-        if (Pointer::Held()) {
-            OnMouseUp();
-            OnMouseDown();
-        } else {
-            OnMouseDown();
-            OnMouseUp();
+    // Only gestures begun on the board: a press on a button or a popup is
+    // the UI's for its whole life, in this frame and later ones.
+    const PointerView pointer = Pointer::World();
+    if (pointer.events.empty()) {
+        if (isDraggingInput) {
+            OnMouseDrag(pointer.position);  // pieces may move under a pointer held still
         }
-    } else if (down) {
-        OnMouseDown();
-    } else if (up) {
-        OnMouseUp();
+        return;
+    }
+    // One by one, in order: several presses can arrive in one slow frame.
+    for (const GestureEvent& item : pointer.events) {
+        if (inputLocked) {
+            break;  // a released chain is resolving; what follows is not for it
+        }
+        const Vec2 position = item.event.position;
+        switch (item.event.kind) {
+            case PointerEvent::Kind::Down:
+                OnMouseDown(position);
+                break;
+            case PointerEvent::Kind::Move:
+                if (isDraggingInput) {
+                    OnMouseDrag(position);
+                }
+                break;
+            case PointerEvent::Kind::Up:
+                if (isDraggingInput) {
+                    OnMouseDrag(position);
+                }
+                OnMouseUp();
+                break;
+        }
     }
 }
 
-Tile* PlayerInputSystem::HitTest() const {
+Tile* PlayerInputSystem::HitTest(Vec2 screenPosition) const {
     Camera* camera = mainCamera ? mainCamera : Camera::Main();
     if (!camera) {
         return nullptr;
     }
-    const Vec3 world = camera->ScreenToWorld(Pointer::Position());
+    const Vec3 world = camera->ScreenToWorld(screenPosition);
     const int hits = Physics2D::OverlapPointNonAlloc(world.XY(), raycastResults, tileLayer);
     if (hits <= 0) {
         return nullptr;
@@ -131,8 +142,8 @@ Tile* PlayerInputSystem::HitTest() const {
     return raycastResults[0]->gameObject().GetComponent<Tile>();
 }
 
-void PlayerInputSystem::OnMouseDown() {
-    Tile* tile = HitTest();
+void PlayerInputSystem::OnMouseDown(Vec2 screenPosition) {
+    Tile* tile = HitTest(screenPosition);
     if (!tile || !selectedTiles.empty()) {
         return;
     }
@@ -149,8 +160,8 @@ void PlayerInputSystem::OnMouseDown() {
     BoardSounds::Play("Connect");
 }
 
-void PlayerInputSystem::OnMouseDrag() {
-    Tile* tile = HitTest();
+void PlayerInputSystem::OnMouseDrag(Vec2 screenPosition) {
+    Tile* tile = HitTest(screenPosition);
     if (!tile || selectedTiles.empty()) {
         return;
     }

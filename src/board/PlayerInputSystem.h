@@ -42,7 +42,6 @@ class PlayerInputSystem : public ecs::System {
     void UnlockInput() { inputLocked = false; }
     // Resolves or drops the chain held now.
     void OnMouseUp();
-    void _OnMouseUp() { OnMouseUp(); }
     void DestroySelectionLine();
 
     bool IsBoosterExploding() const { return isBoosterExploding; }
@@ -50,7 +49,6 @@ class PlayerInputSystem : public ecs::System {
     bool IsBoosterChainResolving() const { return isBoosterChainResolving; }
     void SetBoosterChainResolving(bool resolving) { isBoosterChainResolving = resolving; }
 
-    MoveDirection LastMoveDirection() const { return lastMoveDirection; }
     size_t LineSegmentCount() const { return lineSegments.size(); }
     bool IsDragging() const { return isDraggingInput; }
     // Chains of three or more the player has released since the engine started.
@@ -59,9 +57,10 @@ class PlayerInputSystem : public ecs::System {
     static constexpr int kChainHapticMs = 15;
 
   private:
-    Tile* HitTest() const;
-    void OnMouseDown();
-    void OnMouseDrag();
+    // The tile under a screen position (reference pixels).
+    Tile* HitTest(Vec2 screenPosition) const;
+    void OnMouseDown(Vec2 screenPosition);
+    void OnMouseDrag(Vec2 screenPosition);
     void CreateLineSegment(Vec3 start, Vec3 end);
     // The chain's tiles and line lived in a scene that is gone.
     void ForgetSceneObjects();

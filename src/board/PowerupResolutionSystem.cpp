@@ -70,9 +70,32 @@ void PowerupResolutionSystem::OnUpdate(ecs::SystemContext& context) {
         }
         isResolvingPowerup = true;
     }
+    // While a popup is up or the level's end plays, the board is not in
+    // reach: the armed powerup waits.
+    const ILevelInPlay* level = board.LevelInPlay();
+    if (level && (level->OpenPopupCount() > 0 || level->IsPlayingEndGameSequence())) {
+        return;
+    }
     if (isResolvingPowerup) {
         ResolvePowerup(context.World);
     }
+}
+
+bool PowerupResolutionSystem::Disarm(ecs::World& world) {
+    // An arming event not yet taken goes too: it would arm the powerup again.
+    std::vector<ecs::Entity> pending;
+    CollectEvents(world, pending);
+    for (const ecs::Entity event : pending) {
+        world.Destroy(event);
+    }
+    const bool wasArmed = isResolvingPowerup || !pending.empty();
+    if (isResolvingPowerup) {
+        if (PlayerInputSystem* input = Input()) {
+            input->inputLocked = false;
+        }
+    }
+    Reset();
+    return wasArmed;
 }
 
 void PowerupResolutionSystem::OnResolvedPowerup(ecs::World& world) {
@@ -91,13 +114,14 @@ GameObject* PowerupResolutionSystem::HitTest(int layerMask) const {
     if (!camera) {
         return nullptr;
     }
-    const Vec3 point = camera->ScreenToWorld(Pointer::Position());
+    // Where the board last saw the pointer: a press the UI took is not the board's.
+    const Vec3 point = camera->ScreenToWorld(Pointer::World().position);
     const int hits = Physics2D::OverlapPointNonAlloc(point.XY(), raycastResults, layerMask);
     return hits > 0 ? &raycastResults[0]->gameObject() : nullptr;
 }
 
 GameObject* PowerupResolutionSystem::TappedTile() const {
-    if (!Pointer::WentDown() || !BoardInUse()) {
+    if (!Pointer::World().wentDown || !BoardInUse()) {
         return nullptr;
     }
     GameObject* hit = HitTest(tileLayer);
@@ -113,7 +137,7 @@ void CrusherPowerupResolutionSystem::CollectEvents(const ecs::World& world,
 
 void CrusherPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
     tb::Board* board = BoardInUse();
-    if (!Pointer::WentDown() || !board) {
+    if (!Pointer::World().wentDown || !board) {
         return;
     }
     BoosterEffects* effects = BoosterEffects::Find();
@@ -235,18 +259,49 @@ void SwapPowerupResolutionSystem::CollectEvents(const ecs::World& world,
 void SwapPowerupResolutionSystem::Reset() {
     PowerupResolutionSystem::Reset();
     isDragging = false;
-    tileA = nullptr;
+    MarkFirstTile(nullptr);
     tileB = nullptr;
 }
 
-void SwapPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
-    if (Pointer::WentDown()) {
-        isDragging = true;
-        if (GameObject* hit = HitTest(tileLayer)) {
-            tileA = hit;
+void SwapPowerupResolutionSystem::MarkFirstTile(GameObject* tile) {
+    // The chosen tile shows it is held, as a chain's tiles do.
+    if (tileA && tileA != tile && tileA->activeInHierarchy()) {
+        if (auto* animator = tileA->GetComponent<PieceAnimator>()) {
+            animator->SetTrigger(PlayerInputSystem::Idle);
         }
     }
-    if (Pointer::WentUp()) {
+    if (tile && tile != tileA) {
+        if (auto* animator = tile->GetComponent<PieceAnimator>()) {
+            animator->SetTrigger(PlayerInputSystem::Pressed);
+        }
+    }
+    tileA = tile;
+}
+
+void SwapPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
+    // Either a drag from one tile onto another, or a tap on one and then a
+    // tap on the other; a second tap on the chosen tile lets it go.
+    if (tileA && !tileA->activeInHierarchy()) {
+        MarkFirstTile(nullptr);
+    }
+    const PointerView pointer = Pointer::World();
+    if (pointer.wentDown) {
+        GameObject* hit = HitTest(tileLayer);
+        if (hit && !hit->GetComponent<Tile>()) {
+            hit = nullptr;
+        }
+        if (hit && tileA && hit != tileA) {
+            tileB = hit;
+            SwapTiles(world);
+            return;
+        }
+        isDragging = hit != nullptr;
+        MarkFirstTile(hit == tileA ? nullptr : hit);
+        if (!tileA) {
+            isDragging = false;
+        }
+    }
+    if (pointer.wentUp) {
         isDragging = false;
         return;
     }
@@ -254,7 +309,7 @@ void SwapPowerupResolutionSystem::ResolvePowerup(ecs::World& world) {
         return;
     }
     GameObject* hit = HitTest(tileLayer);
-    if (hit && hit != tileA) {
+    if (hit && hit != tileA && hit->GetComponent<Tile>()) {
         tileB = hit;
         SwapTiles(world);
     }
@@ -317,7 +372,7 @@ void SwapPowerupResolutionSystem::SwapTiles(ecs::World& world) {
 void SwapPowerupResolutionSystem::OnResolvedPowerup(ecs::World& world) {
     PowerupResolutionSystem::OnResolvedPowerup(world);
     isDragging = false;
-    tileA = nullptr;
+    MarkFirstTile(nullptr);
     tileB = nullptr;
 }
 

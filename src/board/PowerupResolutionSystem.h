@@ -20,8 +20,10 @@ class PlayerInputSystem;
 // (raised when the player spends a charge on its button), locks the chain
 // input and waits for a tap that meets its conditions; it then acts once,
 // asks for the board to settle, unlocks the input and lifts the powerup
-// overlay. A tap that misses leaves the powerup armed; there is no cancel.
-// All four run every frame while enabled.
+// overlay. A tap that misses leaves the powerup armed; `Disarm` cancels it.
+// The systems see only presses begun on the board (never one a button or a
+// popup took), and none while a popup is open. All four run every frame
+// while enabled.
 class PowerupResolutionSystem : public ecs::System {
   public:
     PowerupResolutionSystem(Board& board, std::string name);
@@ -33,6 +35,9 @@ class PowerupResolutionSystem : public ecs::System {
     void OnUpdate(ecs::SystemContext& context) final;
 
     bool IsResolvingPowerup() const { return isResolvingPowerup; }
+    // Forgets the armed powerup without acting (its arming event, if not yet
+    // taken, goes too) and unlocks the chain input. True when one was armed.
+    bool Disarm(ecs::World& world);
 
   protected:
     // Collects the entities of this system's arming event.
@@ -88,7 +93,7 @@ class BombPowerupResolutionSystem : public PowerupResolutionSystem {
 };
 
 // Exchanges the pressed tile with the first other tile the pointer is
-// dragged onto (no adjacency needed).
+// dragged onto, or with the next tile tapped (no adjacency needed).
 class SwapPowerupResolutionSystem : public PowerupResolutionSystem {
   public:
     static constexpr float MoveSeconds = 0.3f;
@@ -105,6 +110,9 @@ class SwapPowerupResolutionSystem : public PowerupResolutionSystem {
     void OnResolvedPowerup(ecs::World& world) override;
 
   private:
+    // The first tile chosen, shown pressed until the swap or until let go.
+    void MarkFirstTile(GameObject* tile);
+
     bool isDragging = false;
     GameObject* tileA = nullptr;
     GameObject* tileB = nullptr;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "menu/MenuParts.h"
+#include "model/NumberFormat.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/CoinsSystem.h"
@@ -33,7 +34,7 @@ void DailyRewardPopup::Start() {
     }
     for (Day& day : days) {
         if (day.amount) {
-            day.amount->text = fmt::format("{}", dailyCoin);
+            day.amount->text = FormatThousands(dailyCoin);
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "menu/LevelScreen.h"
 #include "menu/MenuParts.h"
+#include "model/NumberFormat.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleBurst.h"
@@ -28,6 +29,7 @@
 #include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
+#include "shell/ProblemReport.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundSettings.h"
 
@@ -52,7 +54,7 @@ void BuyLivesPopup::Start() {
         DisableRefillButton();
     }
     if (refillCostText) {
-        refillCostText->text = fmt::format("{}", gameConfig.LivesRefillCost);
+        refillCostText->text = FormatThousands(gameConfig.LivesRefillCost);
     }
     if (Text* lives = PartNamed<Text>(gameObject(), "LivesCount")) {
         lives->text = fmt::format("{}", LivesSystem::Shared().Lives(gameConfig));
@@ -254,6 +256,10 @@ void SettingsPopup::OnMusicSliderValueChanged() {
     SoundPlayer::SetMusicEnabled(currentMusic == 1);
 }
 
+void SettingsPopup::OnReportButtonPressed() {
+    ProblemReport::FromButton(ParentScreen);
+}
+
 void SettingsPopup::OnResetProgressButtonPressed() {
     BaseScreen* screen = ParentScreen;
     if (!screen) {
@@ -308,7 +314,9 @@ void RegisterEconomyPopupClasses() {
         {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed},
          {"OnHintsSwitchPressed", &SettingsPopup::OnHintsSwitchPressed},
          {"OnVibrationSwitchPressed", &SettingsPopup::OnVibrationSwitchPressed},
-         {"OnTipsAgainButtonPressed", &SettingsPopup::OnTipsAgainButtonPressed}});
+         {"OnTipsAgainButtonPressed", &SettingsPopup::OnTipsAgainButtonPressed},
+
+         {"OnReportButtonPressed", &SettingsPopup::OnReportButtonPressed}});
 }
 
 }  // namespace tb

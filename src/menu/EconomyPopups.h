@@ -85,6 +85,8 @@ class SettingsPopup : public Popup {
     // Every tutorial shows again on its level.
     void OnTipsAgainButtonPressed();
     void ShowSwitches();
+    // "Report a problem": the replay file of the last level, and where it went.
+    void OnReportButtonPressed();
     void ResetProgress();
 };
 

@@ -226,6 +226,11 @@ void LevelScreen::Awake() {
     look.raycastTarget = false;
     avatarMotion_ = &avatar.AddComponent<LevelAvatar>();
 
+    // The unlock field sets the frontier to any level: a developer's tool,
+    // shown only when the build or the command line asks for it.
+    if (GameObject* bar = FindDescendant(gameObject(), "UnlockBar")) {
+        bar->SetActive(AdPackage::GlobalVariables::developerTools());
+    }
     if (GameObject* field = FindDescendant(gameObject(), "UnlockField")) {
         inputField = &field->AddComponent<TextInput>();
         inputField->contentType = TextInput::ContentType::IntegerNumber;
@@ -493,7 +498,7 @@ void LevelScreen::OnLevelButton(int level) {
 }
 
 void LevelScreen::OnUnlockBtn() {
-    if (!inputField) {
+    if (!inputField || !AdPackage::GlobalVariables::developerTools()) {
         return;
     }
     const std::string& text = inputField->text;

@@ -1,5 +1,6 @@
 #include "menu/LivesCoinsWidgets.h"
 
+#include <cmath>
 #include "platform/strings/Strings.h"
 
 #include <fmt/format.h>
@@ -7,6 +8,8 @@
 #include "menu/EconomyPopups.h"
 #include "menu/MenuParts.h"
 #include "platform/core/SceneGraph.h"
+#include "platform/tweens/Tween.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameScene.h"
@@ -125,8 +128,23 @@ void BuyCoinsWidget::OnDestroy() {
 }
 
 void BuyCoinsWidget::OnCoinsChanged(int32_t numCoins) {
-    if (numCoinsText) {
+    if (!numCoinsText) {
+        return;
+    }
+    // Coins gained count up on the balance; a spend or the first showing is at once.
+    const int32_t from = shownCoins_;
+    shownCoins_ = numCoins;
+    Tweens::KillOf(numCoinsText->gameObject());
+    if (from < 0 || numCoins <= from) {
         numCoinsText->text = FormatThousands(numCoins);
+        return;
+    }
+    Text* label = numCoinsText;
+    Tweens::Value(&label->gameObject(), static_cast<float>(from), static_cast<float>(numCoins),
+                  kCountUpSeconds,
+                  [label](float value) { label->text = FormatThousands(std::lround(value)); });
+    if (auto* pop = label->gameObject().GetComponent<Animator>()) {
+        pop->SetTrigger("Pop");
     }
 }
 

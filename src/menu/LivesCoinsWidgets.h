@@ -62,6 +62,9 @@ class BuyCoinsWidget : public Behaviour {
     void OnBuyButtonPressed();
 
   private:
+    // How long gained coins take to count up on the balance.
+    static constexpr float kCountUpSeconds = 0.8f;
+    int32_t shownCoins_ = -1;  // the balance the label counts towards, -1 before the first
     CoinsSystem::SubscriptionId subscription_ = 0;
 };
 

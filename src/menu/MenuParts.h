@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "shell/PopupTemplates.h"
 
 namespace tb {
 
 class BaseScreen;
-
-// Whole coins with thousands separators ("12,345").
-std::string FormatThousands(long long value);
 
 // Builds a screen template on a new screen-wide canvas: the canvas object,
 // then the template's root (named rootName) below it, with the canvas handed

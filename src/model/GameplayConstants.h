@@ -12,16 +12,16 @@ struct GameplayConstants {
     // How long every fall takes, whatever its height (a duration, not a speed).
     static constexpr float FallingExistingTilesSpeed = 0.3f;
     static constexpr float GravityAfterBoosterDelay = 0.5f;
-    static constexpr float WinPopupDelay = 0.5f;
+    static constexpr float WinPopupDelay = 0.3f;
     static constexpr float LosePopupDelay = 0.5f;
     static constexpr float OutOfMovesPopupDelay = 0.5f;
-    static constexpr float EndGameAwardPopupDelay = 0.5f;
+    static constexpr float EndGameAwardPopupDelay = 0.3f;
     // Between two award boosters of the end-game sequence.
     static constexpr float EndGameSequenceSpawnFrequency = 0.1f;
     // Between a booster explosion and the next gravity pass during the end-game sequence.
     static constexpr float EndGameSequenceExplosionFrequency = 0.0f;
     // Duration of a fall during the end-game sequence.
-    static constexpr float EndGameSequenceExplosionSpeed = 0.2f;
+    static constexpr float EndGameSequenceExplosionSpeed = 0.12f;
 
     // Authored levels; a higher level number replays a randomly chosen authored one.
     static constexpr int32_t TotalNumberOfLevel = 250;

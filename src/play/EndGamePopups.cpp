@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "model/NumberFormat.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -59,7 +60,7 @@ void EndGamePopup::Awake() {
 }
 
 void EndGamePopup::SetScore(int score) {
-    SetText(scoreText, fmt::format("{}", score));
+    SetText(scoreText, FormatThousands(score));
 }
 
 void EndGamePopup::SetGoalResults(const std::vector<GoalResult>& goals) {
@@ -173,7 +174,7 @@ void OutOfMovesPopup::ShowOffer(bool timeLevel, int amount, int price) {
                                                     : "out_of_moves.question.moves",
                                           amount));
     SetText(numMovesText, fmt::format("+ {}", amount));
-    SetText(priceMovesText, fmt::format("{}", price));
+    SetText(priceMovesText, FormatThousands(price));
     if (priceMovesText) {
         SetText(priceBorderMovesText, priceMovesText->text);
     }

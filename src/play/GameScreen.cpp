@@ -17,6 +17,7 @@
 #include "play/GameWidgetsLayout.h"
 #include "play/LevelGoalsPopup.h"
 #include "play/StartLevel.h"
+#include "progress/PlayerProgress.h"
 #include "progress/ProgressKeys.h"
 #include "services/GameController.h"
 #include "shell/AdRequests.h"
@@ -245,6 +246,11 @@ void GameScreen::Update() {
 
 void GameScreen::OnDestroy() {
     AdPackage::GameController::SetWinPopUpActions({});
+    // A powerup armed when the level is left was never used: its unit stays the player's.
+    if (const std::optional<PowerupType> armed = overlay.ArmedType()) {
+        PlayerProgress::AddPowerupUnits(*armed, 1);
+        overlay.SetArmedType(std::nullopt);
+    }
     purchases.StopFollowingCoins();
     SetBoardSystemsEnabled(false);
     // The scene's visuals go with it; the board must not keep pointing at them.

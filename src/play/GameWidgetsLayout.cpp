@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "board/BoardFraming.h"
+#include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Animator.h"
@@ -87,7 +88,7 @@ void GameWidgetsLayout::SetLimit(bool timeLevel, const std::string& value) {
 
 void GameWidgetsLayout::SetScore(int score, float fill) {
     if (Text* label = TextNamed("ScoreText")) {
-        label->text = fmt::format("{}", score);
+        label->text = FormatThousands(score);
     }
     if (Image* bar = ImageNamed("ScoreFill")) {
         bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);

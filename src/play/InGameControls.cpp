@@ -10,6 +10,7 @@
 #include "play/LevelGoalsPopup.h"
 #include "play/PausePopup.h"
 #include "play/PowerupPopups.h"
+#include "play/PowerupSelection.h"
 #include "services/AdManager.h"
 #include "shell/BackSteps.h"
 #include "shell/MessagePopups.h"
@@ -65,6 +66,10 @@ void InGameControls::OnBackKey() {
         return;  // the screen is already on its way out
     }
     if (screen->BaseScreen::OpenPopupCount() == 0) {
+        // Back first puts an armed powerup away (its unit back), as a second press does.
+        if (DisarmPowerup(&screen->Overlay())) {
+            return;
+        }
         if (LevelInPlay()) {
             screen->OpenPopup<PausePopup>(kPausePopup,
                                           [](PausePopup& pause) { pause.askQuitOnOpen = true; });

@@ -74,7 +74,8 @@ void RegisterInGamePopupClasses() {
                        {"OnRestartButtonPressed", &PausePopup::OnRestartButtonPressed},
                        {"OnQuitButtonPressed", &PausePopup::OnQuitButtonPressed},
                        {"OnMusicButtonPressed", &PausePopup::OnMusicButtonPressed},
-                       {"OnSoundButtonPressed", &PausePopup::OnSoundButtonPressed}});
+                       {"OnSoundButtonPressed", &PausePopup::OnSoundButtonPressed},
+                       {"OnReportButtonPressed", &PausePopup::OnReportButtonPressed}});
     PopupTemplates::RegisterPopupClass<BuyPowerupsPopup>(
         "BuyPowerupsPopup", {{"OnBuyButtonPressed", &BuyPowerupsPopup::OnBuyButtonPressed}});
     PopupTemplates::RegisterPopupClass<AutoUnlockPowerupsPopup>("AutoUnlockPowerupsPopup");

@@ -1,5 +1,6 @@
 #include "play/LevelEndFlow.h"
 
+#include <algorithm>
 #include "platform/strings/Strings.h"
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "board/BoosterResolutionSystem.h"
+#include "board/EndGameAward.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TileUtils.h"
@@ -14,6 +16,7 @@
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
 #include "model/GameplayConstants.h"
+#include "model/LevelStars.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
@@ -50,17 +53,6 @@ WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {
     return WaitUntil([until, skip] { return *skip || GameTime::time() >= until; });
 }
 
-// The stars a score earns on the level: 0 to 3, by its three thresholds.
-int StarsFor(int score, const LevelData& level) {
-    if (score >= level.Star3Score) {
-        return 3;
-    }
-    if (score >= level.Star2Score) {
-        return 2;
-    }
-    return score >= level.Star1Score ? 1 : 0;
-}
-
 }  // namespace
 
 LevelSession& LevelEndFlow::Session() {
@@ -88,31 +80,10 @@ Routine LevelEndFlow::OpenEndGameAwardPopupAsync(LevelEndFlow* flow) {
 
 bool LevelEndFlow::AwardOneBooster() {
     auto* creation = BoardSystem<LevelCreationSystem>();
-    if (!creation) {
+    if (!creation ||
+        !EndGameAward::PlaceOneBooster(creation->GetBoard(), ecs::World::App(), Random::Shared())) {
         return false;
     }
-    Board& board = creation->GetBoard();
-    ecs::World& world = ecs::World::App();
-    // Only plain colour tiles take an award booster. Drawing among them (not
-    // among every cell until one fits) keeps a board with fewer such tiles
-    // than moves left from searching without end.
-    std::vector<std::size_t> eligible;
-    for (std::size_t i = 0; i < board.TileEntities.size() && i < board.TileGos.size(); ++i) {
-        const ecs::Entity entity = board.TileEntities[i];
-        if (!entity.IsNull() && world.IsAlive(entity) && board.TileGos[i] &&
-            world.Has<TileData>(entity) && !world.Has<BoosterData>(entity)) {
-            eligible.push_back(i);
-        }
-    }
-    if (eligible.empty()) {
-        return false;
-    }
-    const std::size_t cell = eligible[static_cast<std::size_t>(
-        Random::Shared().Range(0, static_cast<int>(eligible.size())))];
-    // DiagonalLeft, DiagonalRight, Cross or Star; never a plain line.
-    const auto type = static_cast<BoosterType>(Random::Shared().Range(2, 6));
-    TileUtils::AddBoosterToTile(board.TileGos[cell], type, world);
-    world.Create(MatchHappenedEvent{});
     SoundPlayer::PlaySoundFx("AwardBoosterPop");
     return true;
 }
@@ -121,6 +92,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
     flow->isPlacingAward = true;
     co_await WaitOrSkip(kAwardStartDelay, &flow->skipAwardWaits);
     int left = flow->Session().RemainingMoves();
+    const float step = EndGameAward::PlacingStep(left);
     while (left > 0) {
         if (!flow->AwardOneBooster()) {
             Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
@@ -130,9 +102,7 @@ Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
         // The moves counter takes each award in a frame of its own.
         co_await NextFrame();
         if (!flow->skipAwardWaits) {
-            co_await WaitOrSkip(
-                GameplayConstants::EndGameSequenceSpawnFrequency - GameTime::deltaTime(),
-                &flow->skipAwardWaits);
+            co_await WaitOrSkip(step - GameTime::deltaTime(), &flow->skipAwardWaits);
         }
     }
     flow->isPlacingAward = false;
@@ -145,17 +115,10 @@ void LevelEndFlow::AdvanceEndGameSequence() {
     }
     LevelSession& session = Session();
     if (auto* creation = BoardSystem<LevelCreationSystem>();
-        creation && session.IsPlayingEndGameSequence() && BoardSystem<BoosterResolutionSystem>()) {
-        ecs::World& world = ecs::World::App();
-        for (const ecs::Entity entity : creation->GetBoard().TileEntities) {
-            if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity)) {
-                if (!world.Has<PendingBoosterData>(entity)) {
-                    world.Add<PendingBoosterData>(entity);
-                }
-                world.Create(ResolveBoostersData{});
-                return;
-            }
-        }
+        creation && session.IsPlayingEndGameSequence() &&
+        EndGameAward::SetOffNextBooster(creation->GetBoard(), ecs::World::App(),
+                                        BoardSystem<BoosterResolutionSystem>() != nullptr)) {
+        return;
     }
     session.SetPlayingEndGameSequence(false);
     screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
@@ -186,7 +149,7 @@ void LevelEndFlow::OnWinPopupOpened(WinPopup& popup) {
     const int score = session.State().Score;
     const int edited = level.EditedNumber > 0 ? level.EditedNumber : session.ShownLevelNumber();
     const int recorded = PlayerProgress::RecordedLevelNumber(level.Number, edited);
-    const int stars = StarsFor(score, level);
+    const int stars = StarsForScore(level, score);
     if (stars < 3) {
         popup.SetStars(stars);
     }
@@ -305,6 +268,15 @@ void LevelEndFlow::LoseDecision(LosePopup& popup, int decision) {
 // --- Loss ----------------------------------------------------------------
 
 void LevelEndFlow::OnLevelLost() {
+    if (Session().IsBoardStuck()) {
+        // No move or second can help a board without a chain: no offer to
+        // buy them, the level ends lost at once.
+        Log::Info("The board has no possible chain; the level ends without an offer");
+        Session().TakeLife();
+        OpenLosePopup();
+        AdRequests::ShowInterstitial();
+        return;
+    }
     screen.StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
@@ -341,9 +313,12 @@ void LevelEndFlow::OpenLosePopup() {
 }
 
 Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
+    // Over nothing else: a level lost at its start (a board no shuffle can
+    // solve) waits for its goals popup, whose closing would take the top entry.
+    co_await WaitUntil([flow] { return flow->screen.BaseScreen::OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
-        input->_OnMouseUp();
+        input->OnMouseUp();
     }
     flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
                                       [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/EndGameAward.h"
 #include "platform/routines/Routine.h"
 
 namespace tb {
@@ -17,8 +18,9 @@ class WinPopup;
 // popup, and their end actions (close to the map, replay, next level).
 class LevelEndFlow {
   public:
-    // The award waits this long after its popup opens, then places one booster each step.
-    static constexpr float kAwardStartDelay = 2.0f;
+    // The award waits this long after its popup opens, then places its boosters within
+    // EndGameAward::kPlacingTime, so that the outro stays short however many moves are left.
+    static constexpr float kAwardStartDelay = EndGameAward::kStartDelay;
 
     explicit LevelEndFlow(GameScreen& screen) : screen(screen) {}
 

@@ -9,6 +9,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/strings/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -68,6 +69,37 @@ void LevelGoalsPopup::SetGoals(const tb::LevelData& levelData) {
         }
         AddItem(GoalSprite(goal, colour), goal.Amount);
     }
+    if (Text* line = PartNamed<Text>(gameObject(), "GoalsText")) {
+        line->text = GoalsLine(levelData.Goals);
+    }
+}
+
+std::string LevelGoalsPopup::GoalsLine(const std::vector<LevelGoalData>& goals) {
+    if (goals.size() != 1) {
+        return goals.empty() ? std::string() : Strings::Get("goals.line.every");
+    }
+    const LevelGoalData& goal = goals.front();
+    switch (goal.Type) {
+        case GoalType::CollectTiles:
+        case GoalType::CollectRandomTiles:
+            return Strings::Get("goals.line.tiles");
+        case GoalType::CollectSlots:
+            return Strings::Get(goal.SlotType == SlotType::Jelly ? "goals.line.jelly"
+                                                                 : "goals.line.ice");
+        case GoalType::CollectBlockers:
+            switch (goal.BlockerType) {
+                case BlockerType::Stone:
+                    return Strings::Get("goals.line.stone");
+                case BlockerType::Wood:
+                    return Strings::Get("goals.line.wood");
+                case BlockerType::Grass:
+                    return Strings::Get("goals.line.grass");
+            }
+            break;
+        case GoalType::CollectCollectibles:
+            return Strings::Get("goals.line.collectibles");
+    }
+    return Strings::Get("goals.line.one");
 }
 
 void LevelGoalsPopup::AddItem(const std::string& sprite, int amount) {

@@ -33,7 +33,10 @@ class LevelGoalsPopup : public Popup {
     void Start() override;
     // A tap anywhere closes it.
     void Update() override;
+    // Shows the goals, and the line under them that says what to do ("GoalsText").
     void SetGoals(const tb::LevelData& levelData);
+    // The line for these goals: what its one goal asks for, or a line for several.
+    static std::string GoalsLine(const std::vector<LevelGoalData>& goals);
 
     // Each shown goal's picture (empty for none) and amount, in order.
     struct ShownGoal {

@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "board/PlayerInputSystem.h"
+#include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
 #include "play/EndGamePopups.h"
@@ -80,6 +82,11 @@ void LevelPurchases::BuyMoreMoves(OutOfMovesPopup& popup) {
         return;
     }
     LevelSession& session = screen.Session();
+    if (session.IsBoardStuck()) {
+        // Never coins for moves on a board without a chain (its level ends lost).
+        Log::Warning("No moves are sold for a board without a possible chain");
+        return;
+    }
     session.ClearOutOfTime();
     if (!session.BuyExtraLimit()) {
         OpenCoinsPopup();
@@ -94,11 +101,9 @@ void LevelPurchases::BuyMoreMoves(OutOfMovesPopup& popup) {
 }
 
 void LevelPurchases::OnPowerupButtonPressed(PowerupType type) {
-    const bool armed = ArmPowerup(type, &screen.Overlay());
-    if (screen.widgets) {
-        screen.widgets->SetPowerupCount(ToInt(type), PlayerProgress::PowerupUnits(type));
-    }
-    if (!armed) {
+    const bool pressed = PressPowerupButton(type, &screen.Overlay());
+    RefreshPowerupCounts();
+    if (!pressed) {
         screen.OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
             if (auto* offer = dynamic_cast<IPowerupOffer*>(&popup)) {
                 offer->OfferPowerup(type);
@@ -131,7 +136,7 @@ void LevelPurchases::ShowCoins(int coins) {
     GameObject* top = screen.topCanvas;
     if (GameObject* label = top ? FindDescendant(*top, "CoinsText") : nullptr) {
         if (auto* text = label->GetComponent<Text>()) {
-            text->text = fmt::format("{}", coins);
+            text->text = FormatThousands(coins);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "board/BoardSystems.h"
 #include "board/BoosterEffects.h"
+#include "board/EndGameAward.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
 #include "board/ParticlePools.h"
@@ -22,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "play/LevelEndFlow.h"
 #include "play/PowerupOverlay.h"
+#include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "progress/LivesSystem.h"
@@ -189,8 +191,10 @@ void LevelSession::Restart() {
     ClearOutcome();
     isOutOfTime = false;
     isPlayingEndGameSequence = false;
-    // An armed powerup or a booster sequence in flight ends with the attempt,
-    // and the last chain's tile is no booster target on the rebuilt board.
+    // An armed powerup goes back to the store unused; a booster sequence in
+    // flight ends with the attempt, and the last chain's tile is no booster
+    // target on the rebuilt board.
+    DisarmPowerup(parts.Overlay);
     if (Engine::Exists()) {
         ResetLevelSystems(Engine::Instance().Systems());
     }
@@ -221,8 +225,7 @@ void LevelSession::OnPlayerWon() {
         record->EditedNumber = unlock.EditedNumber;
     }
     // On a level with the end-game award, the moves left turn into boosters.
-    const bool award =
-        record->EndGameAward && record->limitType == LimitType::Move && RemainingMoves() >= 1;
+    const bool award = EndGameAward::Applies(*record, RemainingMoves());
     if (parts.EndFlow) {
         parts.EndFlow->OnLevelWon(award);
     }
@@ -264,6 +267,7 @@ bool LevelSession::IsPowerupArmed() const {
 }
 
 void LevelSession::OnPowerupResolved() {
+    ForgetArmedPowerup(parts.Overlay);
     if (parts.Overlay) {
         parts.Overlay->Disable();
     }

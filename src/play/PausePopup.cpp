@@ -14,6 +14,7 @@
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/PopupTemplates.h"
+#include "shell/ProblemReport.h"
 #include "shell/SoundManager.h"
 #include "shell/SpriteSwapper.h"
 #include "sound/SoundPlayer.h"
@@ -167,6 +168,10 @@ void PausePopup::OnSoundButtonPressed() {
     if (soundButton) {
         soundButton->SetEnabled(!wasOn);
     }
+}
+
+void PausePopup::OnReportButtonPressed() {
+    ProblemReport::FromButton(ParentScreen);
 }
 
 }  // namespace tb

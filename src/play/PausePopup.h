@@ -17,7 +17,7 @@ class SpriteSwapper;
 // life. Restart starts the level over at once and closes both popups; quit
 // asks the ad manager for an interstitial and, once that attempt is over, the
 // game's back step runs DelayAdOpen: a life is taken and the level map comes
-// behind a 3-second drop transition. Accepting quit a second time does
+// through the standard scene change. Accepting quit a second time does
 // nothing, so a double tap never costs two lives.
 class PausePopup : public Popup {
   public:
@@ -45,6 +45,8 @@ class PausePopup : public Popup {
     void OnQuitButtonPressed();
     void OnMusicButtonPressed();
     void OnSoundButtonPressed();
+    // "Report a problem": the replay file of this level, and where it went.
+    void OnReportButtonPressed();
 
     // The game's back step after the quit's interstitial: starts DelayAdOpen once.
     void StartDelayAdOpen();

@@ -13,8 +13,12 @@ namespace tb {
 
 namespace {
 
-// Above the board and the game's own widgets; below popups.
+// The dim: above the board, below the game's own widgets (the armed button
+// stays bright). The hint: above the widgets; it hides while a popup is open.
 constexpr int kOverlayOrder = 5;
+constexpr int kHintOrder = 15;
+// The hint's bubble sits over the top edge of the board, below the top bar.
+constexpr float kHintHeight = 0.215f;
 
 // Keeps a graphic as opaque as another one, so that the hint's bubble fades
 // in and out with its text.
@@ -30,27 +34,51 @@ class FollowAlpha : public Behaviour {
     }
 };
 
+// Shows the hint while the dim is up and no popup covers the board.
+class HintVisibility : public Behaviour {
+  public:
+    GameObject* dim = nullptr;
+    std::function<bool()> popupOpen;
+
+    void Update() override {
+        const bool shown = dim && dim->activeSelf() && !(popupOpen && popupOpen());
+        for (Transform* child : transform().children()) {
+            if (child->gameObject().activeSelf() != shown) {
+                child->gameObject().SetActive(shown);
+            }
+        }
+    }
+};
+
 }  // namespace
 
-void PowerupOverlay::Build() {
+void PowerupOverlay::Build(std::function<bool()> popupOpen) {
     GameObject& root = GameObject::Create("PowerupCanvas");
+    // The canvases span the screen: their parts are laid out against them.
+    root.AddComponent<RectTransform>(RectTransform::Stretch());
     root.AddComponent<tb::Canvas>(kOverlayOrder);
 
     GameObject& dim = GameObject::Create("PowerupImage", &root.transform());
     dim.AddComponent<RectTransform>(RectTransform::Stretch());
-    Image& dimming = dim.AddComponent<Image>("overlay_dim");
-    dimming.color.a = 0;
+    Image& dimming = dim.AddComponent<Image>(Image::Plain({0.07f, 0.04f, 0.16f, 0}));
     // The board below must stay reachable: the tap goes to the powerup.
     dimming.raycastTarget = false;
 
-    GameObject& bubble = GameObject::Create("PowerupHintBubble", &root.transform());
-    bubble.AddComponent<RectTransform>(Vec2{0.5f, 0.16f}, Vec2{720, 170});
+    GameObject& hintRoot = GameObject::Create("PowerupHintCanvas");
+    hintRoot.AddComponent<RectTransform>(RectTransform::Stretch());
+    hintRoot.AddComponent<tb::Canvas>(kHintOrder);
+    auto& visibility = hintRoot.AddComponent<HintVisibility>();
+    visibility.dim = &root;
+    visibility.popupOpen = std::move(popupOpen);
+
+    GameObject& bubble = GameObject::Create("PowerupHintBubble", &hintRoot.transform());
+    bubble.AddComponent<RectTransform>(Vec2{0.5f, kHintHeight}, Vec2{760, 170});
     Image& bubbleImage = bubble.AddComponent<Image>("toast");
     bubbleImage.color.a = 0;
     bubbleImage.raycastTarget = false;
 
-    GameObject& hint = GameObject::Create("PowerupText", &root.transform());
-    hint.AddComponent<RectTransform>(Vec2{0.5f, 0.16f}, Vec2{900, 140});
+    GameObject& hint = GameObject::Create("PowerupText", &hintRoot.transform());
+    hint.AddComponent<RectTransform>(Vec2{0.5f, kHintHeight}, Vec2{900, 140});
     Text& hintText =
         hint.AddComponent<Text>(Strings::Get("powerup.hint.select"), 78, Color{1, 0.97f, 0.86f, 0});
     hintText.outline = true;
@@ -75,7 +103,7 @@ void PowerupOverlay::Enable() {
     canvas->SetActive(true);
     Tweens::KillOf(image->gameObject());
     Tweens::KillOf(text->gameObject());
-    Tweens::Fade(*image, 220.0f / 255.0f, 0.4f);
+    Tweens::Fade(*image, kDimAlpha, 0.4f);
     Tweens::Fade(*text, 1.0f, 0.4f);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "model/Enums.h"
 
 namespace tb {
 
@@ -13,8 +17,10 @@ class Text;
 // powerup counts as armed from Enable until the overlay has faded out.
 class PowerupOverlay {
   public:
-    // Builds the overlay's objects in the current scene, hidden.
-    void Build();
+    // Builds the overlay's objects in the current scene, hidden: a canvas
+    // under the game's widgets that dims the board, and one above them with
+    // the hint over the top of the board, hidden while `popupOpen` says so.
+    void Build(std::function<bool()> popupOpen = {});
 
     // Shows the overlay (the level timer stands still while it is up).
     void Enable();
@@ -25,6 +31,11 @@ class PowerupOverlay {
     void HideNow();
 
     bool IsArmed() const { return armed; }
+    // The powerup armed now (its unit spent) until it acts or is put away.
+    std::optional<PowerupType> ArmedType() const { return armedType; }
+    void SetArmedType(std::optional<PowerupType> type) { armedType = type; }
+    // How dark the overlay dims the board.
+    static constexpr float kDimAlpha = 0.5f;
     GameObject* Canvas() const { return canvas; }
     Image* Dimming() const { return image; }
     Text* Hint() const { return text; }
@@ -33,6 +44,7 @@ class PowerupOverlay {
     bool Built() const { return canvas && image && text; }
 
     bool armed = false;
+    std::optional<PowerupType> armedType;
     GameObject* canvas = nullptr;
     Image* image = nullptr;
     Text* text = nullptr;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "model/NumberFormat.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
@@ -138,7 +139,7 @@ void BuyPowerupsPopup::Initialize(PowerupType type) {
     SetText(powerupNameText, PowerupName(type));
     SetText(powerupDescriptionText, PowerupDescription(type));
     SetText(powerupAmountText, fmt::format("x{}", GetPowerupAmount(type)));
-    SetText(powerupPriceText, fmt::format("{}", GetPowerupCost(type)));
+    SetText(powerupPriceText, FormatThousands(GetPowerupCost(type)));
 }
 
 void BuyPowerupsPopup::OnBuyButtonPressed() {

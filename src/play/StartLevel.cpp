@@ -37,6 +37,21 @@ LevelRequest TakeLevelRequest() {
     return request;
 }
 
+LevelStartListener& StartListener() {
+    static LevelStartListener listener;
+    return listener;
+}
+
+void SetLevelStartListener(LevelStartListener listener) {
+    StartListener() = std::move(listener);
+}
+
+void NotifyLevelStart() {
+    if (StartListener()) {
+        StartListener()(PendingRequest().value_or(LevelRequest{}));
+    }
+}
+
 void ForgetLevelRequest() {
     PendingRequest().reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "play/LevelRequest.h"
 
 namespace tb {
@@ -16,6 +18,14 @@ void RequestLevel(LevelRequest request);
 LevelRequest TakeLevelRequest();
 // Forgets a request no load has taken (tests, between runs).
 void ForgetLevelRequest();
+
+// Told when the game scene begins to build, before the level reads or draws
+// anything, with the request it will play (the problem report starts its
+// recording there). One listener; an empty one removes it.
+using LevelStartListener = std::function<void(const LevelRequest& request)>;
+void SetLevelStartListener(LevelStartListener listener);
+// Run by the game scene's build, first.
+void NotifyLevelStart();
 
 // What a level button does, for the level map and the script driver: the
 // request from the level map, then the game scene's load at once.

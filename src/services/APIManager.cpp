@@ -20,8 +20,8 @@ namespace {
 // Waits one frame, sends the GET, waits for it on the main loop and hands
 // the outcome to one of the callbacks. Dropping the routine (its object
 // destroyed) drops the request.
-Routine _GetAPIData(std::string url, APIManager::Callback OnGetDataSucceed,
-                    APIManager::Callback OnGetDataFailed) {
+Routine FetchApiData(std::string url, APIManager::Callback OnGetDataSucceed,
+                     APIManager::Callback OnGetDataFailed) {
     co_await NextFrame();
     std::shared_ptr<HttpRequest> request = Http::Get(url);
     // The predicate holds a plain pointer: a temporary with a shared pointer in
@@ -70,8 +70,8 @@ void APIManager::OnDestroy() {
 
 void APIManager::GetAPIData(std::string url, Callback OnGetDataSucceed, Callback OnGetDataFailed) {
     StartRoutine(
-        _GetAPIData(std::move(url), std::move(OnGetDataSucceed), std::move(OnGetDataFailed)),
-        "_GetAPIData");
+        FetchApiData(std::move(url), std::move(OnGetDataSucceed), std::move(OnGetDataFailed)),
+        "FetchApiData");
 }
 
 void APIManager::FetchConfiguration() {

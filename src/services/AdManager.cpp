@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -143,6 +144,8 @@ void AdManager::Start() {
         return;
     }
     apiManager = APIManager::Instance;
+    lifecycleListener_ =
+        AppLifecycle::AddListener([this](bool inBackground) { OnApplicationPause(inBackground); });
     if (!backgroundCanvas) {
         GameObject& backdrop = GameObject::Create("AdsBackgroundCanvas");
         backdrop.SetPersistent(true);
@@ -157,6 +160,10 @@ void AdManager::Start() {
 
 void AdManager::OnDestroy() {
     alive_.reset();
+    if (lifecycleListener_ != 0) {
+        AppLifecycle::RemoveListener(lifecycleListener_);
+        lifecycleListener_ = 0;
+    }
     if (Instance == this) {
         Instance = nullptr;
         InstallShellRequests(false);
@@ -200,16 +207,23 @@ void AdManager::RequestAds() {
     AppOpenLoadAd();
     InterstitialAdsLoadAd();
     RewardedAdsLoadAd();
+    // The overlay goes as soon as nothing is left to wait for, and 5 s after
+    // the menu at the latest: with ads off no app-open ad is due, so at once.
     Invoke("DestroyLoader", 5.0f, [this] { DestroyLoader(); });
-    Invoke("AppopneDelay", 2.5f, [this] { AppopneDelay(); });
+    Invoke("AppOpenDelay", 2.5f, [this] { AppOpenDelay(); });
+    if (!AppAdData::ads_show_flag) {
+        DestroyLoader();
+    }
 }
 
 void AdManager::DestroyLoader() {
     DestroyLoadingOverlays();
 }
 
-void AdManager::AppopneDelay() {
+void AdManager::AppOpenDelay() {
     AppOpenShowAd();
+    // The app-open ad is on screen now, or will not be: nothing is loading for the player.
+    DestroyLoader();
 }
 
 void AdManager::AppOpenAdCloseEvent() {

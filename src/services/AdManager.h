@@ -92,14 +92,11 @@ class AdManager : public Behaviour {
     void RewardedAdsShowAd();
     void OnInterstitialClose();
     void SetDelay();
-    void AppopneDelay();
+    void AppOpenDelay();
     void DestroyLoader();
 
     // What is held (tests, the dump).
-    bool HasAppOpenAd() const { return _appOpenAd != nullptr; }
-    bool HasInterstitialAd() const { return _interstitialAd != nullptr; }
     bool HasRewardedAd() const { return _rewardedAd != nullptr; }
-    bool HasBannerView() const { return _bannerView != nullptr; }
 
     // Hooks (see the contract above). Each replaces the previous one.
     static void SetBackStepHandler(int sceneIndex, std::function<void()> handler);
@@ -136,6 +133,8 @@ class AdManager : public Behaviour {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int sceneListener_ = 0;
     bool duplicate_ = false;
+    // The app lifecycle's listener: a return to the foreground runs OnApplicationPause.
+    int lifecycleListener_ = 0;
     bool firstAppOpenShowDone_ = false;
 };
 

@@ -85,6 +85,9 @@ std::optional<BuildSettings> LoadBuildSettings(const std::string& path) {
             reader.String("storeRedirectURL", settings.storeRedirectURL);
             reader.String("packageId", settings.packageId);
             reader.String("pushNotificationID", settings.pushNotificationID);
+            if (json.is_object() && json.contains("developerTools")) {
+                reader.Bool("developerTools", settings.developerTools);
+            }
             if (!problems.HasErrors()) {
                 CheckFields(settings, problems);
             }

@@ -13,6 +13,9 @@ struct BuildSettings {
     std::string storeRedirectURL;    // the store's app page, up to and including "id="
     std::string packageId;           // the app's package identifier
     std::string pushNotificationID;  // the push service's app id, a lower-case UUID
+    // The developer's tools (the level map's unlock field); optional, off
+    // when missing. Never on in a build given to players.
+    bool developerTools = false;
 
     // The values of the shipped file, used when it cannot be read.
     static BuildSettings BuiltInDefaults();

@@ -87,6 +87,14 @@ void GlobalVariables::SetPackageId(std::string packageId) {
     }
 }
 
+bool GlobalVariables::developerTools() {
+    return Current().build.developerTools;
+}
+
+void GlobalVariables::SetDeveloperTools(bool on) {
+    Current().build.developerTools = on;
+}
+
 void GlobalVariables::ResetRunState() {
     isBackButtonClicked = false;
     tempRateCounter = 0;

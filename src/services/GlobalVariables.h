@@ -39,6 +39,9 @@ class GlobalVariables {
     static void SetAdApiURL(std::string url);
     static void SetAppVersion(std::string version);
     static void SetPackageId(std::string packageId);
+    // Whether the developer's tools show (the build settings, or the command line).
+    static bool developerTools();
+    static void SetDeveloperTools(bool on);
 
     // Flags and counters of one run, never stored.
     static inline bool isBackButtonClicked = false;

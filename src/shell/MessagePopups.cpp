@@ -24,6 +24,12 @@ void AlertPopup::SetText(const std::string& text) {
     }
 }
 
+void AlertPopup::SetTitle(const std::string& title) {
+    if (Text* label = TextNamed(gameObject(), "Title")) {
+        label->text = title;
+    }
+}
+
 void ConfirmationPopup::Awake() {
     Popup::Awake();
     primaryText = TextNamed(gameObject(), "PrimaryText");

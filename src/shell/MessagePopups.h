@@ -17,6 +17,8 @@ class AlertPopup : public Popup {
 
     void Awake() override;
     void SetText(const std::string& text);
+    // In place of the template's own title ("Oops!").
+    void SetTitle(const std::string& title);
     void OnButtonPressed() { Close(); }
     void OnCloseButtonPressed() { Close(); }
 };

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -24,7 +25,7 @@ using Rows = std::vector<std::vector<std::string>>;
 const std::vector<std::vector<int>> kLevelColours = {
     {1, 2, 1, 2, 1}, {2, 1, 2, 1, 2}, {0, 0, 0, 1, 2}, {1, 2, 1, 2, 1}, {2, 1, 2, 1, 2}};
 
-class BoardCommandsTest : public ::testing::Test {
+class BoardCommandsTest : public test::DriverTest {
   protected:
     void SetUp() override {
         WriteLevel(1);
@@ -43,13 +44,7 @@ class BoardCommandsTest : public ::testing::Test {
             << test::LevelRecord(number, rows, {3, 4}).dump();
     }
 
-    test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv = {TB_EXECUTABLE,  "--headless",          "--script", "-",
-                                         "--data-dir",   data.Path().string(),  "--seed",   "7",
-                                         "--levels-dir", levels.Path().string()};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        return test::RunWithInput(argv, script);
-    }
+    std::vector<std::string> Options() const override { return LevelsOptions("7"); }
 
     static std::vector<json> Lines(const test::RunResult& run, const std::string& key) {
         std::vector<json> lines = test::OutputValues(run, key);
@@ -88,9 +83,6 @@ class BoardCommandsTest : public ::testing::Test {
         }
         return rows;
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(BoardCommandsTest, StartLevelShowsTheGameSceneAndTheLevelsBoard) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -41,19 +42,14 @@ const Rows kBoosterLevel =
 const Rows kPowerupLevel = Split(
     {"C1 C2 C1 C2 C1", "C2 C1 C2 C1 C2", "C0 C0 C0 C1 C2", "C1 C2 C1 C2 C1", "C2 C1 C2 C1 C2"});
 
-class BoostersDriverTest : public ::testing::Test {
+class BoostersDriverTest : public test::DriverTest {
   protected:
     void SetUp() override {
         std::ofstream(levels / "1.json") << test::LevelRecord(1, kBoosterLevel, {3, 4}).dump();
         std::ofstream(levels / "2.json") << test::LevelRecord(2, kPowerupLevel, {3, 4}).dump();
     }
 
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-             "--seed", "7", "--levels-dir", levels.Path().string()},
-            script);
-    }
+    std::vector<std::string> Options() const override { return LevelsOptions("7"); }
 
     static std::vector<json> Dumps(const test::RunResult& run) {
         return test::OutputValues(run, "dump");
@@ -75,9 +71,6 @@ class BoostersDriverTest : public ::testing::Test {
         }
         return count;
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(BoostersDriverTest, LongChainLeavesABoosterThatAChainSetsOff) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -21,12 +22,12 @@ using nlohmann::json;
 
 constexpr int kDay = 24 * 3600;
 
-class DailyRewardDriverTest : public ::testing::Test {
+class DailyRewardDriverTest : public test::DriverTest {
   protected:
-    test::RunResult Run(const std::string& script, const char* clock = "2026-12-24T10:00:00") {
-        return test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
-                                   data.Path().string(), "--clock", clock},
-                                  "frames 3\nhttp-wait\nwait 1\n" + script);
+    std::string Prelude() const override { return "frames 3\nhttp-wait\nwait 1\n"; }
+    test::RunResult Run(const std::string& script,
+                        const char* clock = "2026-12-24T10:00:00") const {
+        return DriverTest::Run(script, {"--clock", clock});
     }
 
     // One visit of the menu: its popups, the look of every day, and the
@@ -76,8 +77,6 @@ class DailyRewardDriverTest : public ::testing::Test {
     }
     static const json kOpen;
     static const json kNone;
-
-    test::TempDir data;
 };
 
 const json DailyRewardDriverTest::kOpen = json({"DailyRewardPopup"});

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -44,7 +45,7 @@ struct FixtureLevel {
 // A level played from its start to its end popup and beyond, through the
 // real executable: what the popups show, what their buttons do, and what is
 // stored afterwards, also for the next start of the app.
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public test::DriverTest {
   protected:
     void Write(const FixtureLevel& level) {
         json record = test::LevelRecord(level.number, level.rows, {5});
@@ -58,13 +59,7 @@ class LevelFlowTest : public ::testing::Test {
         std::ofstream(levels / fmt::format("{}.json", level.number)) << record.dump();
     }
 
-    test::RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv = {TB_EXECUTABLE,  "--headless",          "--script", "-",
-                                         "--data-dir",   data.Path().string(),  "--seed",   "7",
-                                         "--levels-dir", levels.Path().string()};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        return test::RunWithInput(argv, script);
-    }
+    std::vector<std::string> Options() const override { return LevelsOptions("7"); }
 
     static std::vector<json> Dumps(const test::RunResult& run) {
         return test::OutputValues(run, "dump");
@@ -97,9 +92,6 @@ class LevelFlowTest : public ::testing::Test {
         }
         return false;
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(LevelFlowTest, AWinRecordsStarsBestScoreAndUnlockingThatOnlyRiseAndSurviveARestart) {
@@ -348,13 +340,14 @@ TEST_F(LevelFlowTest, TheAwardStopsWhenNoPlainTileIsLeftAndTheWinPopupStillOpens
 
 TEST_F(LevelFlowTest, ATapDuringTheAwardFinishesItSoonerWithTheSameBoosters) {
     Write({.number = 4, .limit = 6, .award = true});
-    const std::string start = std::string("start-level 4\nwait 4.2\n") + kMiddleRow + "wait 1.2\n";
-    auto waited = Run(start + "wait 1.5\ndump\n");
-    auto tapped = Run(start + "pointer down 540 1700\npointer up 540 1700\nwait 1.5\ndump\n");
+    const std::string start = std::string("start-level 4\nwait 4.2\n") + kMiddleRow + "wait 0.7\n";
+    auto waited = Run(start + "wait 0.3\ndump\n");
+    auto tapped = Run(start + "pointer down 540 1700\npointer up 540 1700\nwait 0.3\ndump\n");
     ASSERT_EQ(waited.exitCode, 0) << waited.lines.back();
     ASSERT_EQ(tapped.exitCode, 0) << tapped.lines.back();
     EXPECT_EQ(Count(tapped, "AwardBoosterPop"), 5);
-    EXPECT_EQ(Count(waited, "AwardBoosterPop"), 0) << "without the tap the award waits two seconds";
+    EXPECT_EQ(Count(waited, "AwardBoosterPop"), 0)
+        << "without the tap the award waits a moment longer";
 }
 
 TEST_F(LevelFlowTest,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -31,7 +32,7 @@ json Goal(int type, const char* field, int what, int amount) {
 
 // Whole levels played through the real executable: the goals, score and
 // limit it reports, and the win or loss it reaches.
-class LevelOutcomeTest : public ::testing::Test {
+class LevelOutcomeTest : public test::DriverTest {
   protected:
     void Write(int number, const Rows& rows, const std::vector<json>& goals, int limitType,
                int limit) {
@@ -42,12 +43,7 @@ class LevelOutcomeTest : public ::testing::Test {
         std::ofstream(levels / fmt::format("{}.json", number)) << record.dump();
     }
 
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-             "--seed", "7", "--levels-dir", levels.Path().string()},
-            script);
-    }
+    std::vector<std::string> Options() const override { return LevelsOptions("7"); }
 
     static std::vector<json> Games(const test::RunResult& run) {
         std::vector<json> games;
@@ -77,9 +73,6 @@ class LevelOutcomeTest : public ::testing::Test {
         }
         return count;
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(LevelOutcomeTest, ALevelIsWonWhenItsLastGoalIsMetOnTheLastMove) {

@@ -3,12 +3,14 @@
 // ad's end, and coins come from a rewarded ad through the ad manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/HttpsTestServer.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -31,19 +33,23 @@ const json kAdsOn = {
     {"banner_ads_show_flag", "on"},
 };
 
-class RoadAdsDriverTest : public ::testing::Test {
+class RoadAdsDriverTest : public test::DriverTest {
   protected:
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-             "--config-url", server.Url(), "--ca-file", test::TestCertificates::Get().caFile,
-             "--app-version", "1.0.0", "--clock", "2026-12-24T10:00:00"},
-            "frames 3\nhttp-wait\n" + script);
+    std::vector<std::string> Options() const override {
+        return {"--headless",
+                "--config-url",
+                server.Url(),
+                "--ca-file",
+                test::TestCertificates::Get().caFile,
+                "--app-version",
+                "1.0.0",
+                "--clock",
+                "2026-12-24T10:00:00"};
     }
+    std::string Prelude() const override { return "frames 3\nhttp-wait\n"; }
 
     test::HttpsTestServer server{
         {.body = json{{"android", kAdsOn}, {"ios", json::object()}}.dump()}};
-    test::TempDir data;
 };
 
 TEST_F(RoadAdsDriverTest, TheDailyRewardGreetsThePlayerOnceTheAppOpenAdIsOver) {
@@ -82,6 +88,64 @@ TEST_F(RoadAdsDriverTest, AWatchedVideoGivesTwoHundredCoinsAndAnUnfinishedOneNot
     // Closed before the end: nothing, and the popup stays for another try.
     EXPECT_EQ(dumps[2]["coins"], 1434);
     EXPECT_EQ(dumps[2]["popups"], json({"BuyCoinsPopup"}));
+}
+
+// The lines of the app log, in order.
+std::vector<std::string> LogTexts(const test::RunResult& run) {
+    std::vector<std::string> texts;
+    for (const json& log : test::OutputValues(run, "log")) {
+        texts.push_back(log["text"].get<std::string>());
+    }
+    return texts;
+}
+
+int CountOf(const std::vector<std::string>& texts, const std::string& text) {
+    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
+
+TEST_F(RoadAdsDriverTest, ComingBackToTheForegroundShowsTheAppOpenAdAndGoingAwayDoesNot) {
+    // The start-up ad is seen and closed; later the player leaves the app and comes back.
+    auto run =
+        Run("wait 3\nads close\nwait 3\napp background\nframes 5\ndump\necho back\n"
+            "app foreground\nframes 2\ndump\nads close\nwait 1\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = test::OutputValues(run, "dump");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["ads"]["fullscreen"], nullptr) << "going away shows nothing";
+    EXPECT_EQ(dumps[1]["ads"]["fullscreen"], "app_open");
+    EXPECT_EQ(dumps[2]["ads"]["fullscreen"], nullptr);
+    // Two shows: at start-up and on the return, each logged.
+    EXPECT_EQ(CountOf(LogTexts(run), "Showing app open ad."), 2);
+}
+
+TEST_F(RoadAdsDriverTest, TheLoadingOverlayLiftsOnceTheAppOpenAdIsShownNotFiveSecondsLater) {
+    auto run = Run("inspect LoadingOverlay\nwait 2.7\ninspect LoadingOverlay\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto inspected = test::OutputValues(run, "inspect");
+    ASSERT_EQ(inspected.size(), 2u);
+    EXPECT_EQ(inspected[0]["active"], true) << "while the app-open ad is still to come";
+    EXPECT_EQ(inspected[1]["found"], false);
+    EXPECT_EQ(test::OutputValues(run, "dump").at(0)["ads"]["fullscreen"], "app_open");
+}
+
+TEST(RoadAdsOffDriverTest, WithAdsOffTheLoadingOverlayGoesAtOnceAndTheUpdatePopupTakesTaps) {
+    json config = kAdsOn;
+    config["ads_show_flag"] = "off";
+    config["latest_app_version"] = "2.0.0";
+    test::HttpsTestServer server{
+        {.body = json{{"android", config}, {"ios", json::object()}}.dump()}};
+    test::TempDir data;
+    auto run = test::RunWithInput(
+        {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
+         "--config-url", server.Url(), "--ca-file", test::TestCertificates::Get().caFile,
+         "--app-version", "1.0.0", "--clock", "2026-12-24T10:00:00"},
+        "frames 3\nhttp-wait\nframes 30\ninspect LoadingOverlay\ndump\nclick UpdateButton\n"
+        "wait 0.5\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    EXPECT_EQ(test::OutputValues(run, "inspect").at(0)["found"], false);
+    EXPECT_EQ(test::OutputValues(run, "dump").at(0)["scene"]["index"], 1);
+    // Half a second after the menu, well within the old 5 s: the store opens.
+    EXPECT_EQ(test::OutputValues(run, "url").size(), 1u);
 }
 
 }  // namespace

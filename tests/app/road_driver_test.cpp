@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -24,7 +25,7 @@ using nlohmann::json;
 const std::vector<std::vector<std::string>> kOneMoveWin = {
     {"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}};
 
-class RoadDriverTest : public ::testing::Test {
+class RoadDriverTest : public test::DriverTest {
   protected:
     void SetUp() override {
         for (int number = 1; number <= 3; ++number) {
@@ -42,11 +43,10 @@ class RoadDriverTest : public ::testing::Test {
         }
     }
 
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
-                                   data.Path().string(), "--seed", "5", "--levels-dir",
-                                   levels.Path().string(), "--clock", "2026-12-24T10:00:00"},
-                                  script);
+    std::vector<std::string> Options() const override {
+        std::vector<std::string> options = LevelsOptions("5");
+        options.insert(options.end(), {"--clock", "2026-12-24T10:00:00"});
+        return options;
     }
 
     static std::vector<json> Values(const test::RunResult& run, const std::string& key) {
@@ -71,9 +71,6 @@ class RoadDriverTest : public ::testing::Test {
         }
         return json();
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 // The first minute: the menu greets a new player with the daily reward, play
@@ -304,7 +301,8 @@ TEST_F(RoadDriverTest, TheUnlockFieldTakesAWholeLevelNumberAndIgnoresAnythingEls
         SCOPED_TRACE(c.typed);
         test::TempDir fresh;
         auto run = test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", fresh.Path().string()},
+            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", fresh.Path().string(),
+             "--developer"},
             fmt::format("set-pref next_level int 3\nscene 2\nwait 0.5\ntype UnlockField {}\n"
                         "click UnlockButton\nwait 0.5\nmap\nprefs\n",
                         c.typed));
@@ -316,6 +314,38 @@ TEST_F(RoadDriverTest, TheUnlockFieldTakesAWholeLevelNumberAndIgnoresAnythingEls
             EXPECT_EQ(prefs["last_selected_level"], c.nextLevel);
         } else {
             EXPECT_FALSE(prefs.contains("last_selected_level"));
+        }
+    }
+}
+
+TEST_F(RoadDriverTest, TheUnlockFieldIsADevelopersToolThatPlayersNeverSee) {
+    struct Case {
+        const char* name;
+        const char* option;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a player's build", "--no-developer", false},
+        {"asked for on the command line", "--developer", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh;
+        auto run = test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
+                                       fresh.Path().string(), c.option},
+                                      "set-pref next_level int 3\nscene 2\nwait 0.5\n"
+                                      "inspect UnlockField\ninspect UnlockButton\n");
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        for (const json& inspected : Values(run, "inspect")) {
+            EXPECT_EQ(inspected["active"], c.shown) << inspected["name"];
+        }
+        if (!c.shown) {
+            // Nothing to type into, nothing to press: the frontier stays where it is.
+            auto typed = test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-",
+                                             "--data-dir", fresh.Path().string(), c.option},
+                                            "scene 2\nwait 0.5\nclick UnlockButton\n");
+            EXPECT_EQ(typed.exitCode, 2);
+            EXPECT_EQ(Values(typed, "prefs").size(), 0u);
         }
     }
 }

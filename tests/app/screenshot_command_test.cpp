@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -14,13 +15,10 @@ namespace tb {
 namespace {
 
 // The driver's screenshot command, offscreen, run through the real executable.
-class ScreenshotCommandTest : public ::testing::Test {
+class ScreenshotCommandTest : public test::DriverTest {
   protected:
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--offscreen", "--size", "108x192", "--script", "-", "--data-dir",
-             (dir.Path() / "data").string(), "--seed", "3"},
-            script);
+    std::vector<std::string> Options() const override {
+        return {"--offscreen", "--size", "108x192", "--seed", "3"};
     }
     test::TempDir dir;
 };

@@ -445,7 +445,7 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
         bool endGame;
         int framesBeforeTheEnd;  // at 60 frames a second
     };
-    const Case cases[] = {{"in play: 0.3 s", false, 16}, {"end-game sequence: 0.2 s", true, 10}};
+    const Case cases[] = {{"in play: 0.3 s", false, 16}, {"end-game sequence: 0.12 s", true, 6}};
     int level = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

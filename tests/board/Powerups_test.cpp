@@ -3,6 +3,7 @@
 #include "board/PowerupResolutionSystem.h"
 #include "model/BoardEvents.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Keys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameScreen.h"
@@ -31,6 +32,9 @@ class PowerupTest : public BoosterFixture {
     void Up(int column, int row) {
         Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(column, row)});
         engine.Frames(1);
+    }
+    static void SetUnits(PowerupType type, int units) {
+        PlayerProgress::AddPowerupUnits(type, units - PlayerProgress::PowerupUnits(type));
     }
     bool Armed(PowerupType type) {
         const char* names[] = {"CrusherPowerupResolutionSystem", "BombPowerupResolutionSystem",
@@ -251,17 +255,35 @@ TEST_F(PowerupTest, SwapExchangesThePressedTileWithTheFirstOtherTileDraggedOnto)
     }
 }
 
-TEST_F(PowerupTest, SwapWaitsForADragOntoAnotherTile) {
+TEST_F(PowerupTest, SwapTakesADragOrATapOnEachOfTwoTiles) {
     PlayGrid(1, Rows(kBase));
     Arm(PowerupType::Swap);
-    // A press and release on one tile exchanges nothing; the swap stays armed.
+    // A tap on one tile chooses it; nothing is exchanged yet.
     Down(1, 1);
     Up(1, 1);
     EXPECT_TRUE(Armed(PowerupType::Swap));
     EXPECT_EQ(Cells(), Rows(kBase));
-    // A drag after the release, without a new press, swaps nothing either.
+    // A move with no press held exchanges nothing either.
     Move(2, 1);
     EXPECT_EQ(Cells(), Rows(kBase));
+    // A second tap on the chosen tile lets it go; a tap on another then chooses anew.
+    Down(1, 1);
+    Up(1, 1);
+    Down(1, 0);
+    Up(1, 0);
+    EXPECT_EQ(Cells(), Rows(kBase));
+    // The tap on a second tile swaps the two, far apart as they are.
+    Down(4, 4);
+    Up(4, 4);
+    EXPECT_FALSE(Armed(PowerupType::Swap));
+    auto swapped = Rows(kBase);
+    std::swap(swapped[0][1], swapped[4][4]);
+    EXPECT_EQ(Cells(), swapped);
+}
+
+TEST_F(PowerupTest, SwapByDragStillExchangesThePressedTileWithTheFirstOneReached) {
+    PlayGrid(1, Rows(kBase));
+    Arm(PowerupType::Swap);
     Down(1, 0);
     Move(2, 0);
     EXPECT_EQ(Cells()[0], (std::vector<std::string>{"C0", "C2", "C1", "C0", "C1"}));
@@ -298,34 +320,106 @@ TEST_F(PowerupTest, ArmingSpendsOneStoredUnitAndShowsTheOverlay) {
         EXPECT_EQ(screen.Overlay().Hint()->text, c.hint);
         engine.Frames(30);
         EXPECT_TRUE(Armed(c.type));
-        EXPECT_NEAR(screen.Overlay().Dimming()->GetAlpha(), 220.0f / 255.0f, 1e-3);
+        EXPECT_NEAR(screen.Overlay().Dimming()->GetAlpha(), PowerupOverlay::kDimAlpha, 1e-3);
         EXPECT_NEAR(screen.Overlay().Hint()->GetAlpha(), 1.0f, 1e-3);
     }
 }
 
-TEST_F(PowerupTest, ArmingTwiceActsOnceAndTheOverlayLiftsAfter) {
+TEST_F(PowerupTest, ArmingTheArmedPowerupAgainSpendsNothingAndItActsOnce) {
     PlayGrid(1, Rows(kBase));
     GameScreen& screen = *GameScreen::InScene();
-    PlayerProgress::AddPowerupUnits(PowerupType::Crusher,
-                                    -PlayerProgress::PowerupUnits(PowerupType::Crusher));
-    Arm(PowerupType::Crusher);
-    Arm(PowerupType::Crusher);  // both units are spent
-    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 0);
+    SetUnits(PowerupType::Crusher, 2);
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
+    ASSERT_TRUE(ArmPowerup(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
+    engine.Frames(1);
+    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 1) << "one unit for one use";
     Down(2, 2);
     EXPECT_EQ(CountTokens("E"), 1);
     Up(2, 2);
     EXPECT_FALSE(Armed(PowerupType::Crusher));
+    EXPECT_EQ(GameScreen::InScene()->Overlay().ArmedType(), std::nullopt);
     // Fading out: still selected (the level timer holds) until it has gone.
     EXPECT_TRUE(screen.Overlay().IsArmed());
     engine.Frames(20);
     EXPECT_FALSE(screen.Overlay().IsArmed());
     EXPECT_FALSE(screen.Overlay().Canvas()->activeSelf());
+    EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Crusher), 1);
     // The next tap is a plain press on the board again.
     ASSERT_TRUE(Settle());
     const Grid settled = Cells();
     Down(0, 0);
     Up(0, 0);
     EXPECT_EQ(Cells(), settled);
+}
+
+TEST_F(PowerupTest, TheArmedPowerupIsPutAwayWithItsUnitBack) {
+    enum class Way { PressAgain, Back, OtherButton };
+    struct Case {
+        const char* name;
+        Way way;
+        std::optional<PowerupType> armedAfter;
+    };
+    const Case cases[] = {
+        {"its button pressed again", Way::PressAgain, std::nullopt},
+        {"the Back key", Way::Back, std::nullopt},
+        {"another powerup's button: that one armed with its own unit", Way::OtherButton,
+         PowerupType::Crusher},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayGrid(1, Rows(kBase));
+        SetUnits(PowerupType::Bomb, 2);
+        SetUnits(PowerupType::Crusher, 3);
+        ASSERT_TRUE(PressPowerupButton(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
+        engine.Frames(1);
+        ASSERT_TRUE(Armed(PowerupType::Bomb));
+        ASSERT_EQ(PlayerProgress::PowerupUnits(PowerupType::Bomb), 1);
+        switch (c.way) {
+            case Way::PressAgain:
+                EXPECT_TRUE(
+                    PressPowerupButton(PowerupType::Bomb, &GameScreen::InScene()->Overlay()));
+                break;
+            case Way::Back:
+                Keys::QueueBack();
+                engine.Frames(1);
+                break;
+            case Way::OtherButton:
+                EXPECT_TRUE(
+                    PressPowerupButton(PowerupType::Crusher, &GameScreen::InScene()->Overlay()));
+                break;
+        }
+        engine.Frames(30);
+        EXPECT_FALSE(Armed(PowerupType::Bomb));
+        EXPECT_EQ(PlayerProgress::PowerupUnits(PowerupType::Bomb), 2) << "the unit is back";
+        EXPECT_EQ(GameScreen::InScene()->Overlay().ArmedType(), c.armedAfter);
+        EXPECT_EQ(GameScreen::InScene()->Session().OpenPopupCount(), 0) << "Back did not pause";
+        if (c.armedAfter) {
+            EXPECT_TRUE(Armed(*c.armedAfter));
+            EXPECT_EQ(PlayerProgress::PowerupUnits(*c.armedAfter), 2);
+            EXPECT_TRUE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
+        } else {
+            EXPECT_FALSE(Input().inputLocked);
+            EXPECT_FALSE(GameScreen::InScene()->Overlay().Canvas()->activeSelf());
+            // The board takes chains again, and a tap no longer bombs.
+            const Grid before = Cells();
+            Down(2, 2);
+            Up(2, 2);
+            EXPECT_EQ(Cells(), before);
+        }
+    }
+}
+
+TEST_F(PowerupTest, AnArmedPowerupWaitsWhileAPopupIsOpen) {
+    PlayGrid(1, Rows(kBase));
+    Arm(PowerupType::Bomb);
+    GameScreen::InScene()->Session().SetHeldPopupCount(1);
+    Down(2, 2);
+    Up(2, 2);
+    EXPECT_EQ(Cells(), Rows(kBase));
+    EXPECT_TRUE(Armed(PowerupType::Bomb));
+    GameScreen::InScene()->Session().SetHeldPopupCount(0);
+    Down(2, 2);
+    EXPECT_EQ(CountTokens("E"), 8);
 }
 
 TEST_F(PowerupTest, RestartDisarmsAndHidesTheOverlay) {

@@ -11,7 +11,8 @@ namespace {
 
 LevelData Level(int number, const std::vector<std::vector<std::string>>& rows) {
     ReadProblems problems;
-    std::optional<LevelData> level = LevelFromJson(test::LevelRecord(number, rows, {0, 1, 2}), problems);
+    std::optional<LevelData> level =
+        LevelFromJson(test::LevelRecord(number, rows, {0, 1, 2}), problems);
     EXPECT_TRUE(level) << (problems.Errors.empty() ? "" : problems.Errors.front());
     return level.value_or(LevelData{});
 }
@@ -25,14 +26,18 @@ TEST(LevelMechanicsTest, ARecordHoldsWhatItsCellsShow) {
     };
     const Case cases[] = {
         {"plain", {{"R0", "R0", "R0"}, {"R0", "R0", "R0"}}, {Mechanic::Chain}},
-        {"ice and a hole", {{"R0/1", "H", "R0"}, {"R0", "R0", "R0"}},
+        {"ice and a hole",
+         {{"R0/1", "H", "R0"}, {"R0", "R0", "R0"}},
          {Mechanic::Chain, Mechanic::Holes, Mechanic::Ice}},
-        {"stone and cake", {{"B1", "K0", "R0"}, {"R0", "R0", "R0"}},
+        {"stone and cake",
+         {{"B1", "K0", "R0"}, {"R0", "R0", "R0"}},
          {Mechanic::Chain, Mechanic::Stone, Mechanic::Cake}},
         // A laid-out run of five fixed tiles of one colour, diagonals included.
-        {"long fixed run", {{"C1", "C1", "R0"}, {"R0", "C1", "C1"}, {"R0", "R0", "C1"}},
+        {"long fixed run",
+         {{"C1", "C1", "R0"}, {"R0", "C1", "C1"}, {"R0", "R0", "C1"}},
          {Mechanic::Chain, Mechanic::Booster}},
-        {"a run too short", {{"C1", "C1", "C1"}, {"C1", "R0", "C2"}, {"R0", "R0", "R0"}},
+        {"a run too short",
+         {{"C1", "C1", "C1"}, {"C1", "R0", "C2"}, {"R0", "R0", "R0"}},
          {Mechanic::Chain}},
     };
     for (const Case& c : cases) {

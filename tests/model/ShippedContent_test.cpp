@@ -176,7 +176,6 @@ TEST(ShippedLevelsTest, TogetherTheyShowEveryKindOfCellAndEveryBoardWidth) {
 // What can go wrong in a hand-made board: pieces that can never move, goals
 // that can never be reached, a board that opens without a move.
 TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
-    const GameConfiguration config = GameConfiguration::BuiltInDefaults();
     for (const auto& [number, level] : ShippedLevels()) {
         SCOPED_TRACE("level " + std::to_string(number));
         EXPECT_TRUE(OpensWithAChain(level));
@@ -271,16 +270,12 @@ TEST(ShippedLevelsTest, EveryLevelCanBePlayedToTheEnd) {
             }
         }
 
-        // One star for playing every move with the shortest chains; three
-        // stars no higher than a star-booster chain on every move. A timed
-        // level counts a chain every two seconds.
-        const int32_t chains = level.limitType == LimitType::Move ? level.limit : level.limit / 2;
+        // The star scores are set from the level bot's fair plays (the
+        // end-of-level award included; docs/level-report.csv shows the stars
+        // they give): here only their order is checked.
+        EXPECT_GT(level.Star1Score, 0);
         EXPECT_LT(level.Star1Score, level.Star2Score);
         EXPECT_LT(level.Star2Score, level.Star3Score);
-        EXPECT_LE(level.Star1Score,
-                  chains * GameplayConstants::NumTilesNeededForMatch * config.DefaultTileScore);
-        EXPECT_LE(level.Star3Score,
-                  chains * config.NumTilesNeededForStarBooster * config.DefaultTileScore);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -17,14 +18,11 @@ using nlohmann::json;
 // The real game driven like a player through the pause popup, the offers and
 // the scene changes. Every run starts on level 1 past its start popups, with
 // one crusher held (so no free powerup is handed out) and five lives.
-class InGameDriverTest : public ::testing::Test {
+class InGameDriverTest : public test::DriverTest {
   protected:
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
-                                   data.Path().string(), "--seed", "5"},
-                                  "set-pref num_boosters_0 int 1\nset-pref num_lives int 5\n"
-                                  "start-level 1\nwait 2.5\n" +
-                                      script);
+    std::vector<std::string> Options() const override { return {"--headless", "--seed", "5"}; }
+    std::string Prelude() const override {
+        return "set-pref num_boosters_0 int 1\nset-pref num_lives int 5\nstart-level 1\nwait 2.5\n";
     }
     static std::vector<json> Dumps(const test::RunResult& run) {
         return test::OutputValues(run, "dump");
@@ -46,8 +44,6 @@ class InGameDriverTest : public ::testing::Test {
         }
         return false;
     }
-
-    test::TempDir data;
 };
 
 TEST_F(InGameDriverTest, PauseThenRestartCostsALifeAndGivesTheLevelBackFromItsStart) {

@@ -260,9 +260,9 @@ TEST_F(InGameTest, RestartAsksThenCostsALifeAndStartsTheLevelOver) {
     Tap("RestartButton");
     ASSERT_EQ(Popups(), (std::vector<std::string>{"PausePopup", "ConfirmationPopup"}));
     auto* question = Top<ConfirmationPopup>();
-    EXPECT_EQ(question->primaryText->text, "Restart game");
+    EXPECT_EQ(question->primaryText->text, "Restart level");
     EXPECT_EQ(question->secondaryText->text,
-              "Do you really want to restart the game? (You will lose a life)");
+              "Do you really want to restart the level? (You will lose a life)");
     EXPECT_EQ(Lives(), 5) << "asking costs nothing";
 
     Tap("AcceptButton");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -11,14 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-class PopupDriverTest : public ::testing::Test {
+class PopupDriverTest : public test::DriverTest {
   protected:
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput({TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir",
-                                   data.Path().string(), "--seed", "3"},
-                                  script);
-    }
-    test::TempDir data;
+    std::vector<std::string> Options() const override { return {"--headless", "--seed", "3"}; }
 };
 
 TEST_F(PopupDriverTest, OpenedPopupsAreListedInTheDumpAndTheirButtonsClose) {

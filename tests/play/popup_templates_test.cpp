@@ -13,6 +13,7 @@
 #include "platform/ui/UiInput.h"
 #include "play/EndGamePopups.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/LevelGoalsPopup.h"
 #include "play/PlayTemplates.h"
 #include "shell/AnimatedButton.h"
 #include "shell/BaseScreen.h"
@@ -182,7 +183,7 @@ TEST_F(PopupTemplatesTest, WinPopupUnlightsTheStarsAboveTheCountAndListsGoalsInO
         w.SetStars(2);
         w.SetGoalResults({{"tile_color1", false}, {"slot_ice", true}, {"blocker_wood", false}});
     });
-    EXPECT_EQ(TextOf(win, "ScoreText"), "4200");
+    EXPECT_EQ(TextOf(win, "ScoreText"), "4,200") << "in the map's number format";
     EXPECT_EQ(Part(win, "Star1").GetComponent<Image>()->sprite, "star_filled");
     EXPECT_EQ(Part(win, "Star2").GetComponent<Image>()->sprite, "star_filled");
     EXPECT_EQ(Part(win, "Star3").GetComponent<Image>()->sprite, "star_empty");
@@ -291,6 +292,33 @@ TEST_F(PopupTemplatesTest, WidgetsLeaveTheBoardAreaClear) {
     EXPECT_GE(strip.y, boardBottom);
     EXPECT_GE(top.y, 0);
     EXPECT_LE(strip.y + strip.height, 1920);
+}
+
+// The line under the goals says what this level asks for.
+TEST(LevelGoalsLineTest, EachKindOfGoalHasItsOwnLineAndSeveralGoalsOneForAll) {
+    struct Case {
+        std::vector<LevelGoalData> goals;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{{.Type = GoalType::CollectTiles, .Amount = 20}}, "Collect the fruit to win!"},
+        {{{.Type = GoalType::CollectRandomTiles, .Amount = 20}}, "Collect the fruit to win!"},
+        {{{.Type = GoalType::CollectSlots, .SlotType = SlotType::Ice}}, "Break all the ice!"},
+        {{{.Type = GoalType::CollectSlots, .SlotType = SlotType::Jelly}}, "Clear all the jelly!"},
+        {{{.Type = GoalType::CollectBlockers, .BlockerType = BlockerType::Stone}},
+         "Clear the stones!"},
+        {{{.Type = GoalType::CollectBlockers, .BlockerType = BlockerType::Wood}},
+         "Break the crates!"},
+        {{{.Type = GoalType::CollectBlockers, .BlockerType = BlockerType::Grass}},
+         "Clear the grass!"},
+        {{{.Type = GoalType::CollectCollectibles}}, "Bring the treats down!"},
+        {{{.Type = GoalType::CollectTiles}, {.Type = GoalType::CollectSlots}},
+         "Reach every goal to win!"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelGoalsPopup::GoalsLine(c.goals), c.line);
+    }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class AdManagerTest : public ServicesFixture {
 };
 
 TEST_F(AdManagerTest,
-       TheFirstMenuLoadsEveryFormatShowsTheAppOpenAdAfter2_5sAndDropsTheOverlayAt5s) {
+       TheFirstMenuLoadsEveryFormatShowsTheAppOpenAdAfter2_5sAndDropsTheOverlayThen) {
     AnswerFetch(Android());
     EXPECT_EQ(Loads(AdFormat::AppOpen), 1);
     EXPECT_EQ(Loads(AdFormat::Interstitial), 1);
@@ -33,13 +33,12 @@ TEST_F(AdManagerTest,
     EXPECT_EQ(log.Count(LogLevel::Info, {"Loading app open ad."}), 1);
     Seconds(2.4);
     EXPECT_FALSE(ads.FullScreenOnScreen());
+    EXPECT_FALSE(OverlayGone()) << "the app-open ad is still to come";
     Seconds(0.2);
     EXPECT_EQ(ads.FullScreenOnScreen(), AdFormat::AppOpen);
     EXPECT_EQ(log.Count(LogLevel::Info, {"Showing app open ad."}), 1);
     EXPECT_TRUE(Ads().backgroundCanvas->activeSelf()) << "the backdrop is up behind the ad";
-    Seconds(2.2);
-    EXPECT_FALSE(OverlayGone());
-    Seconds(0.3);
+    // Nothing is loading for the player any more: the overlay goes with the ad's show.
     EXPECT_TRUE(OverlayGone());
 }
 

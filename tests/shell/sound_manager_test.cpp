@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "SoundTestSupport.h"
 #include "platform/core/Scenes.h"
+#include "shell/PlaySound.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSwitches.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundSystem.h"
+#include "support/SoundFixture.h"
 
 namespace tb {
 namespace {
@@ -131,6 +132,18 @@ TEST_F(MusicTest, OneManagerAndOneMusicLiveAcrossScenes) {
     EXPECT_EQ(graph.FindObjectsOfType<BackgroundMusic>().size(), 1u);
     EXPECT_EQ(SoundManager::Instance, manager);
     EXPECT_EQ(audio.Audible("music_loop"), 2);
+}
+
+TEST_F(MusicTest, PlaySoundForwardsAuthoredEvents) {
+    GameObject::Create("SoundSystem")
+        .AddComponent<SoundSystem>(std::vector<SoundCollection>{SoundCollection::Load({"Rain"})});
+    engine.Frames(1);
+    SoundPlayer::Initialize();
+    auto& events = GameObject::Create("Button").AddComponent<PlaySound>();
+    events.Play("Rain");
+    EXPECT_EQ(audio.Audible("Rain"), 1);
+    events.Stop("Rain");
+    EXPECT_EQ(audio.Audible("Rain"), 0);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "platform/ads/Ads.h"
 
 #include "platform/ads/SimulatedAds.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace tb {
-namespace {
-Ads* installed = nullptr;
-}
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
@@ -19,22 +17,19 @@ const char* AdFormatName(AdFormat format) {
     return "unknown";
 }
 
+// The installed ads, or the built-in stand-in.
+using Slot = ServiceSlot<Ads, SimulatedAds>;
+
 Ads::~Ads() {
-    if (installed == this) {
-        installed = nullptr;
-    }
+    Slot::Forget(this);
 }
 
 Ads& Ads::Current() {
-    if (installed) {
-        return *installed;
-    }
-    static SimulatedAds builtIn;
-    return builtIn;
+    return Slot::Current();
 }
 
 void Ads::Use(Ads* ads) {
-    installed = ads;
+    Slot::Use(ads);
 }
 
 }  // namespace tb

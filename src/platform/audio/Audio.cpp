@@ -1,11 +1,11 @@
 #include "platform/audio/Audio.h"
 
 #include "platform/audio/HeadlessAudio.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace tb {
-namespace {
 
-Audio* installed = nullptr;
+namespace {
 
 Audio::Observer& CurrentObserver() {
     static Audio::Observer observer;
@@ -14,22 +14,19 @@ Audio::Observer& CurrentObserver() {
 
 }  // namespace
 
+// The installed audio, or the built-in stand-in.
+using Slot = ServiceSlot<Audio, HeadlessAudio>;
+
 Audio::~Audio() {
-    if (installed == this) {
-        installed = nullptr;
-    }
+    Slot::Forget(this);
 }
 
 Audio& Audio::Current() {
-    if (installed) {
-        return *installed;
-    }
-    static HeadlessAudio builtIn;
-    return builtIn;
+    return Slot::Current();
 }
 
 void Audio::Use(Audio* audio) {
-    installed = audio;
+    Slot::Use(audio);
 }
 
 void Audio::SetObserver(Observer observer) {

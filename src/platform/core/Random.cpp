@@ -62,6 +62,20 @@ void Random::SetRootSeed(std::uint64_t seed) {
     }
 }
 
+std::vector<std::pair<std::string, std::uint64_t>> Random::StreamDraws() {
+    std::vector<std::pair<std::string, std::uint64_t>> draws;
+    for (const auto& [name, stream] : streams()) {
+        draws.emplace_back(name, stream->Draws());
+    }
+    return draws;
+}
+
+void Random::SkipDraws(std::string_view name, std::uint64_t count) {
+    Random& stream = Stream(name);
+    stream.engine_.discard(count);
+    stream.draws_ += count;
+}
+
 std::uint64_t Random::RootSeed() {
     return root();
 }

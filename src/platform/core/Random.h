@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,7 +29,18 @@ class Random {
     static std::uint64_t RootSeed();
 
     // The next 64 bits of the generator.
-    std::uint64_t Bits() { return engine_(); }
+    std::uint64_t Bits() {
+        ++draws_;
+        return engine_();
+    }
+    // How many times Bits() was drawn since the generator was seeded.
+    std::uint64_t Draws() const { return draws_; }
+
+    // Every named stream with its draws since it was last seeded: with the
+    // root seed, where each stands (a problem report restores it so).
+    static std::vector<std::pair<std::string, std::uint64_t>> StreamDraws();
+    // Moves the named stream on by count draws, as if drawn.
+    static void SkipDraws(std::string_view name, std::uint64_t count);
     // An integer in [minInclusive, maxExclusive), each equally likely;
     // minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
@@ -46,6 +58,7 @@ class Random {
 
   private:
     std::mt19937_64 engine_;
+    std::uint64_t draws_ = 0;
 };
 
 }  // namespace tb

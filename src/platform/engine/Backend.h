@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace tb {
 
 class Audio;
@@ -33,6 +35,10 @@ class Backend {
         (void)path;
         return false;
     }
+    // Where a reference-resolution point lies in the window, in the window's
+    // own units (those of its mouse events); the point itself when there is
+    // no window.
+    virtual Vec2 ReferenceToWindow(Vec2 reference) const { return reference; }
     virtual bool QuitRequested() const { return false; }
     virtual bool IsHeadless() const = 0;
     virtual ScreenSize Screen() const = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/Keys.h"
 #include "platform/input/Pointer.h"
 #include "platform/time/GameTime.h"
@@ -28,6 +29,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     GameTime::Reset();
     Pointer::Reset();
     Keys::Reset();
+    InputRecording::Reset();
     Scenes::Reset();
     UiInput::Reset();
     ScreenInsets::Reset();
@@ -79,7 +81,11 @@ void Engine::RunFrame() {
     Pointer::BeginFrame();
     Keys::BeginFrame();
 
-    GameTime::Advance(backend_->FrameDelta());
+    // A replayed frame stands for the seconds it did when it was recorded.
+    const float seconds = nextFrameSeconds_ ? *nextFrameSeconds_ : backend_->FrameDelta();
+    nextFrameSeconds_.reset();
+    InputRecording::RecordFrame(seconds);
+    GameTime::Advance(seconds);
     scheduler_.BeginFrame(GameTime::time(), GameTime::frameCount());
 
     Scenes::ProcessPendingLoad();

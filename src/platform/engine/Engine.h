@@ -32,6 +32,11 @@ class Engine {
     // One frame, in the engine's fixed order (see Engine.cpp).
     void RunFrame();
     void RunFrames(int count);
+    // One frame that stands for the given seconds instead of the device's (a replay).
+    void RunFrameOf(float seconds) {
+        nextFrameSeconds_ = seconds;
+        RunFrame();
+    }
     // Runs frames until quit is asked for (by the app or by the device).
     void RunUntilQuit();
     void Quit() { quitRequested_ = true; }
@@ -52,6 +57,7 @@ class Engine {
     ecs::SystemRunner systems_;
     bool quitRequested_ = false;
     bool startSceneRequested_ = false;
+    std::optional<float> nextFrameSeconds_;
 };
 
 }  // namespace tb

@@ -1,12 +1,12 @@
 #include "platform/http/Http.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace tb {
-namespace {
 
-Http* installed = nullptr;
+namespace {
 
 // The stand-in before the app installs a client: no network at all.
 class NoHttp : public Http {
@@ -45,22 +45,19 @@ void HttpRequest::Complete(HttpResult result) {
     done_.store(true, std::memory_order_release);
 }
 
+// The installed http, or the built-in stand-in.
+using Slot = ServiceSlot<Http, NoHttp>;
+
 Http::~Http() {
-    if (installed == this) {
-        installed = nullptr;
-    }
+    Slot::Forget(this);
 }
 
 Http& Http::Current() {
-    if (installed) {
-        return *installed;
-    }
-    static NoHttp builtIn;
-    return builtIn;
+    return Slot::Current();
 }
 
 void Http::Use(Http* http) {
-    installed = http;
+    Slot::Use(http);
 }
 
 std::atomic<int>& Http::Counter() {

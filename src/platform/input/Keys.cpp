@@ -1,5 +1,7 @@
 #include "platform/input/Keys.h"
 
+#include "platform/input/InputRecording.h"
+
 namespace tb {
 namespace {
 
@@ -20,6 +22,7 @@ bool Keys::BackPressed() {
 }
 
 void Keys::QueueBack() {
+    InputRecording::RecordKey(RecordedInput::Kind::Back);
     state().backQueued = true;
 }
 

@@ -23,6 +23,9 @@ PrefsStore& Prefs::Store() {
 }
 
 std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    if (readObserver_) {
+        readObserver_(key);
+    }
     return Store().GetInt(key, defaultValue);
 }
 
@@ -31,6 +34,9 @@ void Prefs::SetInt(std::string_view key, std::int32_t value) {
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    if (readObserver_) {
+        readObserver_(key);
+    }
     return Store().GetString(key, defaultValue);
 }
 
@@ -39,6 +45,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::HasKey(std::string_view key) {
+    if (readObserver_) {
+        readObserver_(key);
+    }
     return Store().HasKey(key);
 }
 

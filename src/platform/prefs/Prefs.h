@@ -30,11 +30,17 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static std::vector<PrefEntry> All();
 
+    // Told the key of every read (GetInt, GetString, HasKey) while set; the
+    // problem report keeps the values a level read. Empty: none.
+    using ReadObserver = void (*)(std::string_view key);
+    static void SetReadObserver(ReadObserver observer) { readObserver_ = observer; }
+
   private:
     friend class PrefsStore;
     static void Forget(PrefsStore* store);
 
     static std::atomic<PrefsStore*> installed_;
+    static inline ReadObserver readObserver_ = nullptr;
 };
 
 }  // namespace tb

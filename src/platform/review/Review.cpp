@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/routines/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -11,9 +12,8 @@
 #include "platform/ui/Text.h"
 
 namespace tb {
-namespace {
 
-Review* installed = nullptr;
+namespace {
 
 // Clears the service's pointer to its card when the card's object goes.
 class ReviewCardObject : public Behaviour {
@@ -44,22 +44,19 @@ struct SimulatedReview::State {
     LaunchDone pending;
 };
 
+// The installed review, or the built-in stand-in.
+using Slot = ServiceSlot<Review, SimulatedReview>;
+
 Review::~Review() {
-    if (installed == this) {
-        installed = nullptr;
-    }
+    Slot::Forget(this);
 }
 
 Review& Review::Current() {
-    if (installed) {
-        return *installed;
-    }
-    static SimulatedReview builtIn;
-    return builtIn;
+    return Slot::Current();
 }
 
 void Review::Use(Review* review) {
-    installed = review;
+    Slot::Use(review);
 }
 
 SimulatedReview::SimulatedReview() : state_(std::make_shared<State>()) {}

@@ -145,6 +145,69 @@ void UiInput::Reset() {
     State() = PressState{};
 }
 
+namespace {
+
+void PressAt(PressState& state, Vec2 position, GestureId gesture) {
+    Graphic* hit = UiInput::Raycast(position);
+    GameObject* target = hit ? &hit->gameObject() : nullptr;
+    // Only a press on a UI object is the UI's; one begun on the world below
+    // stays the world's, wherever it moves or ends.
+    state.pressed = target != nullptr;
+    state.dragging = false;
+    state.pressPosition = state.lastPosition = position;
+    state.pressedId = target ? target->id() : 0;
+    state.dragId = 0;
+    if (!target) {
+        return;
+    }
+    Pointer::Claim(gesture);
+    auto* dragHandler = HandlerAt<IDragHandler>(target);
+    state.dragId = dragHandler ? HandlerObject(dynamic_cast<Component*>(dragHandler))->id() : 0;
+    if (auto* down = HandlerAt<IPointerDownHandler>(target)) {
+        down->OnPointerDown({position, PointerButton::Primary, position, {}});
+    }
+}
+
+void MoveTo(PressState& state, Vec2 position) {
+    const Vec2 delta = position - state.lastPosition;
+    if (!state.dragging && state.dragId != 0 &&
+        (position - state.pressPosition).Length() >= kDragThreshold) {
+        state.dragging = true;
+        if (auto* drag = HandlerAt<IDragHandler>(FindById(state.dragId))) {
+            drag->OnBeginDrag({position, PointerButton::Primary, state.pressPosition, delta});
+        }
+    }
+    if (state.dragging && delta.Length() > 0) {
+        if (auto* drag = HandlerAt<IDragHandler>(FindById(state.dragId))) {
+            drag->OnDrag({position, PointerButton::Primary, state.pressPosition, delta});
+        }
+    }
+    state.lastPosition = position;
+}
+
+void ReleaseAt(PressState& state, Vec2 position) {
+    state.pressed = false;
+    if (state.dragging) {
+        if (auto* drag = HandlerAt<IDragHandler>(FindById(state.dragId))) {
+            drag->OnEndDrag({position, PointerButton::Primary, state.pressPosition, {}});
+        }
+    } else {
+        // A click needs the release over the element that took the press.
+        Graphic* hit = UiInput::Raycast(position);
+        GameObject* pressed = FindById(state.pressedId);
+        auto* handler = HandlerAt<IPointerClickHandler>(pressed);
+        if (hit && pressed && handler &&
+            HandlerAt<IPointerClickHandler>(&hit->gameObject()) == handler) {
+            handler->OnPointerClick({position, PointerButton::Primary, state.pressPosition, {}});
+        }
+    }
+    state.dragging = false;
+    state.dragId = 0;
+    state.pressedId = 0;
+}
+
+}  // namespace
+
 void UiInput::ProcessFrame() {
     PressState& state = State();
     if (state.graph != &SceneGraph::Current()) {
@@ -155,59 +218,26 @@ void UiInput::ProcessFrame() {
         return;
     }
     state.lastFrame = GameTime::frameCount();
-    const Vec2 position = Pointer::Position();
-
-    if (Pointer::WentDown()) {
-        Graphic* hit = Raycast(position);
-        GameObject* target = hit ? &hit->gameObject() : nullptr;
-        state.pressed = true;
-        state.dragging = false;
-        state.pressPosition = state.lastPosition = position;
-        state.pressedId = target ? target->id() : 0;
-        auto* dragHandler = HandlerAt<IDragHandler>(target);
-        state.dragId = dragHandler ? HandlerObject(dynamic_cast<Component*>(dragHandler))->id() : 0;
-        if (auto* down = HandlerAt<IPointerDownHandler>(target)) {
-            down->OnPointerDown({position, PointerButton::Primary, position, {}});
+    // The frame's events one by one, in order: a click may open or close a
+    // popup before the next press of the same frame looks for its target.
+    for (const GestureEvent& item : Pointer::FrameEvents()) {
+        const Vec2 position = item.event.position;
+        switch (item.event.kind) {
+            case PointerEvent::Kind::Down:
+                PressAt(state, position, item.gesture);
+                break;
+            case PointerEvent::Kind::Move:
+                if (state.pressed) {
+                    MoveTo(state, position);
+                }
+                break;
+            case PointerEvent::Kind::Up:
+                if (state.pressed) {
+                    MoveTo(state, position);
+                    ReleaseAt(state, position);
+                }
+                break;
         }
-    }
-
-    if (state.pressed && (Pointer::Held() || Pointer::WentUp())) {
-        const Vec2 delta = position - state.lastPosition;
-        if (!state.dragging && state.dragId != 0 &&
-            (position - state.pressPosition).Length() >= kDragThreshold) {
-            state.dragging = true;
-            if (auto* drag = HandlerAt<IDragHandler>(FindById(state.dragId))) {
-                drag->OnBeginDrag({position, PointerButton::Primary, state.pressPosition, delta});
-            }
-        }
-        if (state.dragging && delta.Length() > 0) {
-            if (auto* drag = HandlerAt<IDragHandler>(FindById(state.dragId))) {
-                drag->OnDrag({position, PointerButton::Primary, state.pressPosition, delta});
-            }
-        }
-        state.lastPosition = position;
-    }
-
-    if (state.pressed && Pointer::WentUp()) {
-        state.pressed = false;
-        if (state.dragging) {
-            if (auto* drag = HandlerAt<IDragHandler>(FindById(state.dragId))) {
-                drag->OnEndDrag({position, PointerButton::Primary, state.pressPosition, {}});
-            }
-        } else {
-            // A click needs the release over the element that took the press.
-            Graphic* hit = Raycast(position);
-            GameObject* pressed = FindById(state.pressedId);
-            auto* handler = HandlerAt<IPointerClickHandler>(pressed);
-            if (hit && pressed && handler &&
-                HandlerAt<IPointerClickHandler>(&hit->gameObject()) == handler) {
-                handler->OnPointerClick(
-                    {position, PointerButton::Primary, state.pressPosition, {}});
-            }
-        }
-        state.dragging = false;
-        state.dragId = 0;
-        state.pressedId = 0;
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(StringsTest, TheFirstLanguageThatHasAKeyGivesItsTextEnglishLast) {
     };
     const Case cases[] = {
         {{"de"}, "greeting", "Hallo"},
-        {{"de"}, "farewell", "Bye"},   // German lacks it: English stands in
+        {{"de"}, "farewell", "Bye"},          // German lacks it: English stands in
         {{"fr", "de"}, "greeting", "Hallo"},  // no French table: the next language
         {{"en", "de"}, "greeting", "Hello"},
         {{}, "greeting", "Hello"},
@@ -80,9 +80,9 @@ TEST(ShippedStringsTest, EveryTutorialHasItsTextsAndGermanReadsAsGerman) {
     EXPECT_EQ(Strings::Language(), "de");
     EXPECT_EQ(Strings::Get("tutorial.chain.text"), "Verbinde 3 oder mehr Steine derselben Farbe!");
     Strings::Reset();
-    for (const char* id : {"chain", "booster", "stone", "wood", "grass", "ice", "jelly", "cake",
-                           "cupcake", "donut", "holes", "timed", "crusher", "bomb", "swap",
-                           "colorbomb"}) {
+    for (const char* id :
+         {"chain", "booster", "stone", "wood", "grass", "ice", "jelly", "cake", "cupcake", "donut",
+          "holes", "timed", "crusher", "bomb", "swap", "colorbomb"}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(Strings::Has(std::string("tutorial.") + id + ".title"));
         EXPECT_TRUE(Strings::Has(std::string("tutorial.") + id + ".text"));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
 #include "support/TempDir.h"
 
 namespace tb {
@@ -236,6 +242,96 @@ TEST_F(WindowTest, TheFirstFingerDownIsThePointerUntilItLiftsAndOtherFingersAreI
     PushFinger(SDL_FINGERUP, 0.5f, 0.5f, 10);
     engine_->RunFrame();
     EXPECT_TRUE(Pointer::WentUp());
+}
+
+// A button on a canvas over the world, and what the world below it sees of
+// the pointer (the board reads Pointer::World()).
+class WorldPresses : public Behaviour {
+  public:
+    std::vector<Vec2> downs;
+    int ups = 0;
+    void Update() override {
+        for (const GestureEvent& item : Pointer::World().events) {
+            if (item.event.kind == PointerEvent::Kind::Down) {
+                downs.push_back(item.event.position);
+            } else if (item.event.kind == PointerEvent::Kind::Up) {
+                ++ups;
+            }
+        }
+    }
+};
+
+class WindowGestureTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // only the pushed events
+        UiInput::Reset();
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<RectTransform>(RectTransform::Stretch());
+        canvas.AddComponent<Canvas>();
+        // Reference (540, 480) +- 100: window pixels (220..320, 190..290).
+        GameObject& button = GameObject::Create("Button", &canvas.transform());
+        button.AddComponent<RectTransform>(Vec2{0, 0}, Vec2{200, 200}, Vec2{540, 480},
+                                           Vec2{0.5f, 0.5f});
+        button.AddComponent<Image>(Image::Plain({1, 1, 1, 1}));
+        button.AddComponent<Button>().onClick.AddListener([this] { ++clicks; });
+        world = &GameObject::Create("World").AddComponent<WorldPresses>();
+        engine_->RunFrames(2);
+    }
+
+    int clicks = 0;
+    WorldPresses* world = nullptr;
+};
+
+// Several presses in one frame (a slow frame, or events batched by the
+// system): each goes to its own owner, whichever comes first.
+TEST_F(WindowGestureTest, TwoPressesInOneFrameEachReachOnlyTheirOwner) {
+    for (const bool buttonFirst : {true, false}) {
+        SCOPED_TRACE(buttonFirst ? "button, then world" : "world, then button");
+        clicks = 0;
+        world->downs.clear();
+        world->ups = 0;
+        auto onButton = [this] {
+            PushMouse(SDL_MOUSEBUTTONDOWN, 270, 240);
+            PushMouse(SDL_MOUSEBUTTONUP, 270, 240);
+        };
+        auto onWorld = [this] {
+            PushMouse(SDL_MOUSEBUTTONDOWN, 100, 800);
+            PushMouse(SDL_MOUSEBUTTONUP, 100, 800);
+        };
+        buttonFirst ? onButton() : onWorld();
+        buttonFirst ? onWorld() : onButton();
+        engine_->RunFrame();
+        EXPECT_EQ(clicks, 1);
+        ASSERT_EQ(world->downs.size(), 1u);
+        EXPECT_NEAR(world->downs[0].x, 200, 1.5f);
+        EXPECT_NEAR(world->downs[0].y, 1600, 1.5f);
+        EXPECT_EQ(world->ups, 1);
+    }
+}
+
+// One press reported twice, by a finger and by a mouse event the system did
+// not mark as made from touch: one gesture, the button's alone.
+TEST_F(WindowGestureTest, AFingerAndAMouseEventForOnePressAreOneGestureOfTheButton) {
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.25f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 240);
+    engine_->RunFrame();
+    PushFinger(SDL_FINGERMOTION, 0.2f, 0.8f);  // dragged off the button, onto the world
+    engine_->RunFrame();
+    PushFinger(SDL_FINGERUP, 0.2f, 0.8f);
+    PushMouse(SDL_MOUSEBUTTONUP, 108, 768);
+    engine_->RunFrame();
+    EXPECT_EQ(clicks, 0) << "released away from the button";
+    EXPECT_TRUE(world->downs.empty());
+    EXPECT_EQ(world->ups, 0);
+    // The next press on the world is the world's.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 800);
+    engine_->RunFrame();
+    EXPECT_EQ(world->downs.size(), 1u);
 }
 
 }  // namespace

@@ -88,6 +88,24 @@ TTF_Font* FontCache::Font(int pixelSize, int outline) {
     return font_;
 }
 
+namespace {
+
+// A wrapped text of three words or more with its last two words joined by a
+// no-break space, so that no line holds a lone last word.
+std::string KeepLastWordsTogether(const std::string& text) {
+    const size_t last = text.find_last_of(' ');
+    if (last == std::string::npos || last == 0 || last + 1 == text.size()) {
+        return text;
+    }
+    const size_t before = text.find_last_not_of(' ', last - 1);
+    if (before == std::string::npos || text.find_last_of(' ', before) == std::string::npos) {
+        return text;  // two words: nothing to keep apart from
+    }
+    return text.substr(0, last) + "\u00a0" + text.substr(last + 1);
+}
+
+}  // namespace
+
 FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrapWidth, int outline,
                                 int align) {
     if (text.empty() || pixelSize <= 0) {
@@ -105,9 +123,10 @@ FontCache::Label FontCache::Get(const std::string& text, int pixelSize, int wrap
     }
     TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface =
-        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth)
-                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* surface = wrapWidth > 0
+                               ? TTF_RenderUTF8_Blended_Wrapped(
+                                     font, KeepLastWordsTogether(text).c_str(), white, wrapWidth)
+                               : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     Label label;
     if (surface) {
         label.texture = SDL_CreateTextureFromSurface(renderer_, surface);

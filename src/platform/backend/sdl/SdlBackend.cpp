@@ -151,6 +151,24 @@ void SdlBackend::Draw(SceneGraph& graph) {
     }
 }
 
+Vec2 SdlBackend::ReferenceToWindow(Vec2 reference) const {
+    if (!view_) {
+        return reference;
+    }
+    Vec2 pixels = view_->FromReference(reference);
+    // Window units differ from the renderer's pixels on high-density displays.
+    if (window_) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        const ScreenSize output = view_->Output();
+        if (output.width > 0 && output.height > 0) {
+            pixels.x *= static_cast<float>(windowWidth) / static_cast<float>(output.width);
+            pixels.y *= static_cast<float>(windowHeight) / static_cast<float>(output.height);
+        }
+    }
+    return pixels;
+}
+
 bool SdlBackend::SaveScreenshot(SceneGraph& graph, const std::string& path) {
     if (!view_) {
         Log::Error(fmt::format("Screenshot {} could not be saved: no renderer", path));

@@ -37,6 +37,7 @@ class SdlBackend : public Backend {
     float FrameDelta() override;
     void Draw(SceneGraph& graph) override;
     bool SaveScreenshot(SceneGraph& graph, const std::string& path) override;
+    Vec2 ReferenceToWindow(Vec2 reference) const override;
     bool QuitRequested() const override { return quit_; }
     bool IsHeadless() const override { return false; }
     ScreenSize Screen() const override { return size_; }

@@ -65,6 +65,10 @@ class SdlRenderer {
 
     // Output pixels to reference pixels.
     Vec2 ToReference(float x, float y) const;
+    // Reference pixels to output pixels.
+    Vec2 FromReference(Vec2 reference) const {
+        return {reference.x * scale_ + offsetX_, reference.y * scale_ + offsetY_};
+    }
     ScreenSize Output() const;
     SpriteCache& Sprites() { return *sprites_; }
     // While set, every fill and copy of the frames rendered is appended there.

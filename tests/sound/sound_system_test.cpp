@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "SoundTestSupport.h"
+#include <optional>
+
 #include "platform/core/Scenes.h"
-#include "shell/PlaySound.h"
 #include "sound/SoundCollection.h"
 #include "sound/SoundFx.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundSettings.h"
 #include "sound/SoundSystem.h"
+#include "support/SoundFixture.h"
 
 namespace tb {
 namespace {
@@ -118,15 +120,6 @@ TEST_F(SoundSystemTest, WithoutALiveSystemRequestsDoNothingButSwitchesStillStore
     EXPECT_EQ(Prefs::GetInt("music_enabled", -1), 0);
 }
 
-TEST_F(SoundSystemTest, PlaySoundForwardsAuthoredEvents) {
-    MakeSystem();
-    auto& events = GameObject::Create("Button").AddComponent<PlaySound>();
-    events.Play("Rain");
-    EXPECT_EQ(audio.Audible("Rain"), 1);
-    events.Stop("Rain");
-    EXPECT_EQ(audio.Audible("Rain"), 0);
-}
-
 TEST_F(SoundSystemTest, DeactivatingTheSceneObjectCancelsPendingReleases) {
     // A voice whose object goes away mid-clip stops with it and never
     // returns to a pool that no longer exists.
@@ -135,6 +128,43 @@ TEST_F(SoundSystemTest, DeactivatingTheSceneObjectCancelsPendingReleases) {
     system.gameObject().SetActive(false);
     EXPECT_EQ(audio.Audible("Connect"), 0);
     engine.Frames(60);
+}
+
+// The two switches read the same way wherever they are read: absent is on,
+// 1 on, anything else off; an old save's "Sound" text counts only while
+// "sound_enabled" is absent, and storing the defaults keeps what it says.
+TEST(SoundSettingsTest, OneReadingRuleForBothSwitchesAndAnOldSavesSoundText) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;
+        const char* oldText;
+        bool on;
+    };
+    for (const Case& c : {Case{"absent", std::nullopt, nullptr, true}, Case{"on", 1, nullptr, true},
+                          Case{"off", 0, nullptr, false}, Case{"damaged", 7, nullptr, false},
+                          Case{"old save, off", std::nullopt, "false", false},
+                          Case{"old save, on", std::nullopt, "true", true},
+                          Case{"the switch wins", 1, "false", true}}) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"sound_enabled", "music_enabled", "Sound"}) {
+            Prefs::DeleteKey(key);
+        }
+        if (c.stored) {
+            Prefs::SetInt("sound_enabled", *c.stored);
+            Prefs::SetInt("music_enabled", *c.stored);
+        }
+        if (c.oldText) {
+            Prefs::SetString("Sound", c.oldText);
+        }
+        EXPECT_EQ(SoundSettings::SoundOn(), c.on);
+        if (!c.oldText) {
+            EXPECT_EQ(SoundSettings::MusicOn(), c.on);
+        }
+        SoundSettings::StoreDefaults();
+        EXPECT_EQ(SoundSettings::SoundOn(), c.on) << "storing the defaults keeps the switch";
+        EXPECT_EQ(Prefs::GetString("Sound", "none"), c.oldText ? c.oldText : "none")
+            << "the old text is never written";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/LevelData.h"
+
+namespace tb {
+
+class Board;
+class Random;
+namespace ecs {
+class World;
+}
+
+// The end-of-level award: a level won with moves left turns one plain colour
+// tile into a booster per move left, then sets those boosters off one by one.
+// The game screen runs it with its waits and sounds; the level bot runs it
+// at once. Both call these, so the rule lives in one place.
+namespace EndGameAward {
+
+// After the win, the award's popup opens after GameplayConstants'
+// EndGameAwardPopupDelay; the first booster is placed this long after that,
+// then one booster each step, all of them within kPlacingTime, so that the
+// outro stays short however many moves are left.
+inline constexpr float kStartDelay = 0.6f;
+inline constexpr float kPlacingTime = 0.6f;
+
+// The wait between two award boosters when `left` are still to be placed.
+float PlacingStep(int left);
+
+// The award runs for a level that grants it, won by moves with moves left.
+bool Applies(const LevelData& level, int movesLeft);
+
+// Turns one plain colour tile, drawn from `random`, into a DiagonalLeft,
+// DiagonalRight, Cross or Star booster (never a plain line) and raises the
+// match event that scores it. False when no plain colour tile is left.
+bool PlaceOneBooster(Board& board, ecs::World& world, Random& random);
+
+// Sets off the next booster left on the board (when the booster resolution
+// runs). False when none is left: the award is over.
+bool SetOffNextBooster(Board& board, ecs::World& world, bool resolutionRuns);
+
+}  // namespace EndGameAward
+
+}  // namespace tb

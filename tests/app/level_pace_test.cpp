@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "support/DriverOutput.h"
+#include "support/LevelRecords.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+using nlohmann::json;
+
+// How soon a level is the player's, and how soon it lets go, in game time,
+// played through the real executable.
+class LevelPaceTest : public ::testing::Test {
+  protected:
+    LevelPaceTest() {
+        // Colour 0 only in the middle row: one chain wins the level with
+        // nineteen moves left, which the end-game award turns into boosters.
+        json record =
+            test::LevelRecord(1, {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}}, {5});
+        record["Goals"][0]["Amount"] = 3;
+        record["EndGameAward"] = true;
+        std::ofstream(levels.Path() / "1.json") << record.dump();
+    }
+
+    test::RunResult Run(const std::string& script) {
+        return test::RunWithInput(
+            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
+             "--seed", "5", "--levels-dir", levels.Path().string()},
+            script);
+    }
+
+    static std::vector<json> Dumps(const test::RunResult& run) {
+        return test::OutputValues(run, "dump");
+    }
+
+    // A dump every quarter of a second for that many seconds.
+    static std::string Watch(float seconds) {
+        std::string script;
+        for (float t = 0; t < seconds; t += 0.25f) {
+            script += "wait 0.25\ndump\n";
+        }
+        return script;
+    }
+
+    static bool Shows(const json& dump, const std::string& popup) {
+        for (const json& name : dump["popups"]) {
+            if (name == popup) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What a player does on the map to start level 1.
+    static constexpr const char* kPressLevelButton = "scene 2\nwait 2\nclick LevelButton1\n";
+
+    test::TempDir data;
+    test::TempDir levels;
+};
+
+TEST_F(LevelPaceTest, TheBoardTakesAChainWithinTwoSecondsOfTheLevelButton) {
+    const auto run =
+        Run(std::string(kPressLevelButton) + "dump\nwait 2\nchain 0 1 1 1 2 1\nframes 10\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"]["name"], "LevelMap") << "timed from the press on the map";
+    EXPECT_LE(dumps[1]["time"].get<double>() - dumps[0]["time"].get<double>(), 2.3);
+    EXPECT_EQ(dumps[1]["game"]["movesLeft"], 19) << "the chain was taken";
+    EXPECT_EQ(dumps[1]["game"]["score"], 30);
+}
+
+TEST_F(LevelPaceTest, TheGoalsPopupClosesOnATapAnywhereOrByItselfSoon) {
+    struct Case {
+        const char* what;
+        std::string touch;
+        double gone;  // seconds after it is first seen, at the latest
+    };
+    const Case cases[] = {
+        {"a tap in a corner", "pointer down 40 60\npointer up 40 60\n", 0.6},
+        {"untouched", "", 1.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The press, the scene change and the popup's first moments.
+        std::string script = std::string(kPressLevelButton) + "frames 30\ndump\n";
+        script += c.touch + Watch(2);
+        const auto run = Run(script);
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        double seen = -1, gone = -1;
+        for (const json& dump : Dumps(run)) {
+            const bool shown = Shows(dump, "LevelGoalsPopup");
+            if (shown && seen < 0) {
+                seen = dump["time"].get<double>();
+            }
+            if (!shown && seen >= 0 && gone < 0) {
+                gone = dump["time"].get<double>();
+            }
+        }
+        ASSERT_GE(seen, 0) << "the goals were shown";
+        ASSERT_GE(gone, 0) << "and went";
+        EXPECT_LE(gone - seen, c.gone) << "shown at " << seen << ", gone at " << gone;
+    }
+}
+
+TEST_F(LevelPaceTest, UntouchedTheWinOutroReachesTheWinPopupWithinFourSeconds) {
+    const auto run = Run("start-level 1\nwait 2\nchain 0 1 1 1 2 1\ndump\n" + Watch(8));
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = Dumps(run);
+    ASSERT_FALSE(dumps.empty());
+    const double chained = dumps[0]["time"].get<double>();
+    double won = -1;
+    bool awarded = false;
+    for (const json& dump : dumps) {
+        awarded = awarded || dump["game"]["endGameSequence"] == true;
+        if (won < 0 && Shows(dump, "WinPopup")) {
+            won = dump["time"].get<double>();
+        }
+    }
+    EXPECT_TRUE(awarded) << "the moves left were turned into boosters";
+    ASSERT_GE(won, 0) << "the win popup opened";
+    EXPECT_LE(won - chained, 4.0);
+}
+
+TEST_F(LevelPaceTest, QuitReachesTheMapThroughTheStandardSceneChange) {
+    std::string script =
+        "start-level 1\nwait 2\nclick PauseButton\nwait 0.5\nclick QuitButton\nwait 0.5\n"
+        "click AcceptButton\n";
+    // The scene change's curtain ("Face") every quarter of a second.
+    for (int i = 0; i < 12; ++i) {
+        script += "wait 0.25\ninspect Face\n";
+    }
+    script += "dump\n";
+    const auto run = Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto inspected = test::OutputValues(run, "inspect");
+    ASSERT_EQ(inspected.size(), 12u);
+    int lowered = -1, risen = -1;
+    for (int i = 0; i < 12; ++i) {
+        const bool shown = inspected[static_cast<size_t>(i)]["found"] == true;
+        if (shown && lowered < 0) {
+            lowered = i;
+        }
+        if (!shown && lowered >= 0 && risen < 0) {
+            risen = i;
+        }
+    }
+    ASSERT_GE(lowered, 0) << "the map comes through the scene change";
+    ASSERT_GE(risen, 0) << "which is over";
+    EXPECT_LE((risen + 1) * 0.25, 2.0) << "about 1.5 s after the accept";
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["scene"]["name"], "LevelMap");
+}
+
+}  // namespace
+}  // namespace tb

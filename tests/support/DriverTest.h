@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace tb::test {
+
+// A test of the real executable in script mode: each run reads its script
+// from standard input and keeps its settings in this test's data folder. A
+// fixture says what else its runs get: the options (headless by default) and
+// the script lines every run starts with.
+class DriverTest : public ::testing::Test {
+  protected:
+    // Every run's options besides the script and the data folder.
+    virtual std::vector<std::string> Options() const { return {"--headless"}; }
+    // Script lines every run starts with.
+    virtual std::string Prelude() const { return {}; }
+
+    // The options that point a run at this test's levels folder, with a seed.
+    std::vector<std::string> LevelsOptions(const char* seed) const {
+        return {"--headless", "--seed", seed, "--levels-dir", levels.Path().string()};
+    }
+
+    // Runs the executable on Prelude() and the script, with Options() and `extra`.
+    RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) const {
+        std::vector<std::string> argv = {TB_EXECUTABLE, "--script", "-", "--data-dir",
+                                         data.Path().string()};
+        const std::vector<std::string> options = Options();
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return RunWithInput(argv, Prelude() + script);
+    }
+
+    TempDir data;
+    TempDir levels;
+};
+
+}  // namespace tb::test
