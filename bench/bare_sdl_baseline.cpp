@@ -7,6 +7,8 @@
 //
 //   bare_sdl_baseline frame DRAWLIST CONTENT FRAMES   median frame time
 //   bare_sdl_baseline start DRAWLIST CONTENT          one frame, then exit
+//   bare_sdl_baseline rest WxH FRAMES                 median frame of a loop that
+//                                                     only clears and presents
 //
 // Reported, never asserted.
 #include <SDL.h>
@@ -47,9 +49,43 @@ bool Opaque(SDL_Surface* surface) {
     return true;
 }
 
+// The cheapest loop a program can run with nothing to show: clear, present.
+int Rest(int width, int height, int frames) {
+    SDL_Init(SDL_INIT_EVENTS);
+    SDL_Surface* screen =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("frame_ms %.4f\n", times[times.size() / 2]);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
+    SDL_Quit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "rest") {
+        int width = 0, height = 0;
+        if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+            return 2;
+        }
+        return Rest(width, height, std::atoi(argv[3]));
+    }
     if (argc < 4) {
         std::fprintf(stderr, "usage: bare_sdl_baseline frame|start DRAWLIST CONTENT [FRAMES]\n");
         return 2;

@@ -71,6 +71,9 @@ int Frame(const ScreenSize size, int level, int frames, const std::string& drawL
     engine.RunFrames(180);  // the board falls into place, its sprites are rasterised
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
+        // The cost of drawing the frame: drawn every time, although at rest
+        // the game would keep the picture it has (the tour measures that).
+        device->View().Invalidate();
         const auto start = std::chrono::steady_clock::now();
         engine.RunFrame();
         times.push_back(

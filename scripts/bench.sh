@@ -2,6 +2,8 @@
 # Builds the release preset and prints the game's performance figures beside
 # a bare SDL program drawing the same sprites, each with its goal:
 #   scripts/bench.sh [runs]      runs: repetitions of each timing (default 7)
+# The tour (bench/tour.py) times every frame of a player's way through the
+# menu, the map and a level, and the cost of each screen at rest.
 # The frame figures measure whatever the game screen shows (the draws of one
 # game frame are replayed by bench/bare_sdl_baseline), so the script is
 # re-run as screens and widgets land. Every figure is the median of the runs
@@ -83,7 +85,7 @@ for size in ("540x960", "1080x1920"):
         wall([game, "--offscreen", "--size", size, "--script", script, "--data-dir", data,
               "--seed", "1"]) for _ in range(runs))
     theirs = statistics.median(wall([bare, "start", draws, content]) for _ in range(runs))
-    row(f"start to a 9-wide board, {size}", ours / theirs, "x bare", "<= 8", ours / theirs <= 8,
+    row(f"start to a 9-wide board, {size}", ours / theirs, "x bare", "<= 2.5", ours / theirs <= 2.5,
         f"{ours * 1000:.0f} ms vs {theirs * 1000:.0f} ms")
 
 # Peak memory of the game showing a 9 x 9 board for ten seconds.
@@ -102,6 +104,34 @@ for size, goal in (("540x960", 40), ("1080x1920", 60)):
     megabytes = statistics.median(peaks)
     row(f"peak memory, board, {size}", megabytes, "MB", f"<= {goal}", megabytes <= goal,
         f"{min(peaks):.1f} to {max(peaks):.1f} MB")
+
+# The tour a player takes (bench/tour.py): menu and daily reward, the map
+# flung and scrolled far, a level with chains, a booster and the win popup,
+# back to the map; every frame's main-thread work, offscreen on the software
+# renderer. And each screen at rest against a bare loop that only clears and
+# presents at the same size.
+tour_runs = max(1, min(runs, 3))
+for size, memory_goal in (("540x960", 40), ("1080x1920", 60)):
+    tours = [figures(["python3", "bench/tour.py", "--build", build, "--size", size])
+             for _ in range(tour_runs)]
+    tour = {k: statistics.median(t[k] for t in tours) for k in tours[0]}
+    row(f"tour, {size}: frame p50 / p99", tour["tour_p99_ms"], "ms p99", "<= 16",
+        tour["tour_p99_ms"] <= 16,
+        f"p50 {tour['tour_p50_ms']:.2f} ms over {tour['tour_frames']:.0f} frames")
+    row(f"tour, {size}: worst frame", tour["tour_max_ms"], "ms", "<= 16",
+        tour["tour_max_ms"] <= 16)
+    row(f"tour, {size}: frames over 16 ms", tour["tour_over16"], "", "0",
+        tour["tour_over16"] == 0, f"over 33 ms: {tour['tour_over33']:.0f}")
+    row(f"tour, {size}: rasterisations", tour["tour_rasterisations"], "", "", True,
+        "sprites rasterised along the tour")
+    row(f"tour, {size}: peak memory", tour["tour_peak_rss_mb"], "MB", f"<= {memory_goal}",
+        tour["tour_peak_rss_mb"] <= memory_goal)
+    bare_rest = statistics.median(
+        figures([bare, "rest", size, "300"])["frame_ms"] for _ in range(runs))
+    for screen in ("menu", "map", "board"):
+        ours = tour[f"rest_{screen}_ms"]
+        row(f"{screen} at rest, {size}", ours / bare_rest, "x bare", "<= 1.2",
+            ours / bare_rest <= 1.2, f"{ours:.3f} ms vs {bare_rest:.3f} ms (clear + present)")
 
 # The headless game: chains of three on a 9 x 9 board, a move every 40 frames.
 moves = statistics.median(

@@ -10,7 +10,7 @@ packages=(
   # the second toolchain (clang with libc++, the pair the phone build uses) and its checks
   clang clang-tidy libc++-dev libc++abi-dev
   # engine libraries
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libfmt-dev libcli11-dev
   ca-certificates
   # tests and benchmarks

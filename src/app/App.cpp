@@ -15,6 +15,7 @@
 #include "JsonLines.h"
 #include "MenuCommands.h"
 #include "OutsideServices.h"
+#include "PerfCommands.h"
 #include "PopupCommands.h"
 #include "PowerupCommands.h"
 #include "ProblemReportWriter.h"
@@ -137,6 +138,7 @@ int RunApp(int argc, const char* const* argv) {
             AddTransitionCommands(driver);
             AddServiceCommands(driver);
             AddMenuCommands(driver);
+            AddPerfCommands(driver);
             AddReplayCommands(driver, reports);
             AddHelpCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);

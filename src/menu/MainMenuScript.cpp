@@ -132,7 +132,7 @@ void MainMenuScript::OnPlayClick() {
 void MainMenuScript::OnRateClick() {
     GlobalVariables::SetRateLocationCounter(1);
     if (AdPackage::GameController* controller = AdPackage::GameController::Instance) {
-        controller->RequestInAppReview();
+        controller->RequestInAppReviewNow();
     }
 }
 
@@ -148,6 +148,7 @@ void MainMenuScript::OnBackClick() {
 
 void MainMenuScript::OnPolicyClick() {
     Links::OpenURL(GlobalVariables::policyURL());
+    ShowToast(Strings::Get(kPolicyToast));
 }
 
 void MainMenuScript::OnMusicButtonPressed() {

@@ -22,8 +22,10 @@ class MainMenuScript : public BaseScreen {
   public:
     static constexpr const char* kTemplate = "Screens/MainMenu";
     static constexpr float kAppOpenFallbackDelay = 1.0f;
-    // The strings-table key of the toast after a share.
+    // Strings-table keys of the toasts after a share and after the policy opened
+    // outside the game (it says where it went).
     static constexpr const char* kShareToast = "share.copied";
+    static constexpr const char* kPolicyToast = "menu.policy_opened";
 
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;

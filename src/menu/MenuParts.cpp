@@ -37,8 +37,8 @@ GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::stri
     return root;
 }
 
-void GoIntoLevel(int level) {
-    RequestLevel({level, LevelEntry::LevelMap, std::nullopt});
+void GoIntoLevel(int level, std::optional<LevelData> record) {
+    RequestLevel({level, LevelEntry::LevelMap, std::move(record)});
     ScreenTransition::ChangeSceneTo(SceneIndex::Game);
 }
 

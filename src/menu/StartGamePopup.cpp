@@ -9,6 +9,7 @@
 #include "board/TilePools.h"
 #include "menu/MenuParts.h"
 #include "model/FileUtils.h"
+#include "model/GameplayConstants.h"
 #include "platform/core/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -54,6 +55,9 @@ void StartGamePopup::LoadLevelData(int levelNum) {
     for (size_t i = 0; i < order.size(); ++i) {
         Prefs::SetInt(ColorOrderKeys::Entry(static_cast<int>(i)), ToInt(order[i]));
     }
+    if (levelNum <= GameplayConstants::TotalNumberOfLevel) {
+        previewedRecord = level;
+    }
     if (!goalGroup) {
         return;
     }
@@ -84,7 +88,7 @@ void StartGamePopup::OnPlayButtonPressed() {
     if (numLevel < 1) {
         return;
     }
-    GoIntoLevel(numLevel);
+    GoIntoLevel(numLevel, std::move(previewedRecord));
 }
 
 void RegisterStartGamePopupClasses() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <array>
 #include <string>
 
+#include "model/LevelData.h"
 #include "shell/Popup.h"
 
 namespace tb {
@@ -25,6 +28,9 @@ class StartGamePopup : public Popup {
     std::array<Image*, 3> starImages{};
     GameObject* goalGroup = nullptr;
     int numLevel = 0;
+    // The record the preview read, handed on to the level so it is read once
+    // (only for an authored level: a higher number plays another record).
+    std::optional<LevelData> previewedRecord;
 
     void Awake() override;
     // Shows level n; a level whose record cannot be read shows no goals.

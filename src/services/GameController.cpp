@@ -146,12 +146,23 @@ void GameController::RequestInAppReview() {
                  "IRequestInAppReview");
 }
 
+void GameController::RequestInAppReviewNow() {
+    reviewAsked_ = true;
+    RequestInAppReview();
+}
+
 void GameController::OpenRateUsPopUpOnButtonClick() {
     RequestInAppReview();
 }
 
 void GameController::OnReviewFlowReady(Review::Flow flow) {
     _playReviewInfo = flow;
+    const bool asked = reviewAsked_;
+    reviewAsked_ = false;
+    if (asked) {
+        ShowInAppReview();
+        return;
+    }
     Invoke("ShowInAppReview", 2.5f, [this] { ShowInAppReview(); });
 }
 

@@ -40,13 +40,17 @@ class GameController : public Behaviour {
     void OpenRateUsPopUp(int decisionCounter);
     void WinPopUpActions();
     void RequestInAppReview();
+    // The player asked to rate (the menu's button): the sheet shows as soon as
+    // the flow is ready, not after the prompt's usual wait.
+    void RequestInAppReviewNow();
     void OpenRateUsPopUpOnButtonClick();
     void ShowInAppReview();
 
     // The handle of a review flow waiting to be launched.
     const std::optional<Review::Flow>& PendingReviewFlow() const { return _playReviewInfo; }
 
-    // The review request's success: keeps the flow and launches it 2.5 s later.
+    // The review request's success: keeps the flow and launches it 2.5 s later
+    // (at once when the player asked for it).
     void OnReviewFlowReady(Review::Flow flow);
     void OnReviewFlowLaunched() { _playReviewInfo.reset(); }
 
@@ -55,6 +59,7 @@ class GameController : public Behaviour {
   private:
     Review* _reviewManager = nullptr;
     std::optional<Review::Flow> _playReviewInfo;
+    bool reviewAsked_ = false;
     int loadSceneSubscription_ = 0;
     bool duplicate_ = false;
 };

@@ -114,23 +114,18 @@ bool PopupTemplates::RegisterFile(const std::string& file, const std::string& re
 int PopupTemplates::RegisterFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     const fs::path root = Files::ContentPath(folder);
-    std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file() && it->path().extension() == ".json") {
-            files.push_back(it->path());
-        }
+    std::vector<std::string> files = Files::ListContent(folder);
+    if (files.empty()) {
+        Log::Error(fmt::format("UI templates: no templates found in {}", root.string()));
     }
-    if (error) {
-        Log::Error(fmt::format("UI templates: cannot list {}: {}", root.string(), error.message()));
-    }
-    std::sort(files.begin(), files.end());
     int loaded = 0;
-    for (const fs::path& file : files) {
+    for (const std::string& file : files) {
+        if (fs::path(file).extension() != ".json") {
+            continue;
+        }
         const std::string resourcePath =
-            file.lexically_relative(root).replace_extension().generic_string();
-        loaded += RegisterFile(file.string(), resourcePath) ? 1 : 0;
+            fs::path(file).lexically_relative(root).replace_extension().generic_string();
+        loaded += RegisterFile(file, resourcePath) ? 1 : 0;
     }
     return loaded;
 }

@@ -459,6 +459,7 @@ TEST_F(RoadDriverTest, TheMenuSharesOpensThePolicyAsksForAReviewAndSwitchesTheSo
             "inspect ToastText\n"
             "click PolicyButton\n"
             "wait 0.3\n"
+            "inspect ToastText\n"
             "click RateButton\n"
             "wait 0.3\n"
             "click MusicButton\n"
@@ -477,13 +478,15 @@ TEST_F(RoadDriverTest, TheMenuSharesOpensThePolicyAsksForAReviewAndSwitchesTheSo
               std::string::npos);
     EXPECT_EQ(Inspected(run, 0)["text"], "Copied to clipboard");
     EXPECT_EQ(Values(run, "url"), (std::vector<json>{"https://tumbleberry.example/privacy"}));
-    EXPECT_EQ(Inspected(run, 1)["sprite"], "icon_music_off");
-    EXPECT_EQ(Inspected(run, 2)["sprite"], "icon_sound_off");
+    EXPECT_EQ(Inspected(run, 1)["text"], "Privacy policy opened in your browser")
+        << "the page opens outside the game; the menu says so";
+    EXPECT_EQ(Inspected(run, 2)["sprite"], "icon_music_off");
+    EXPECT_EQ(Inspected(run, 3)["sprite"], "icon_sound_off");
     const json prefs = Values(run, "prefs").at(0);
     EXPECT_EQ(prefs["music_enabled"], 0);
     EXPECT_EQ(prefs["sound_enabled"], 0);
     EXPECT_EQ(prefs["rateLocationCounter"], 1);
-    EXPECT_EQ(Inspected(run, 3)["found"], false) << "the notice fades away";
+    EXPECT_EQ(Inspected(run, 4)["found"], false) << "the notice fades away";
 }
 
 TEST_F(RoadDriverTest, TheMenusBackButtonQuitsAtOnceAndTheBackKeyAsksFirst) {

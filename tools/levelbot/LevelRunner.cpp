@@ -70,14 +70,6 @@ PlayResult LevelRunner::Play(const LevelData& level, PolicyKind policy, std::uin
         observer);
 }
 
-PlayResult LevelRunner::Replay(const LevelData& level, std::uint64_t seed,
-                               const std::vector<Chain>& chains) {
-    std::size_t next = 0;
-    return Run(level, seed,
-               [&](const BoardView&) { return next < chains.size() ? chains[next++] : Chain{}; },
-               {});
-}
-
 bool LevelRunner::OpensWithChain(const LevelData& level, std::uint64_t seed) {
     bool found = false;
     Run(level, seed,

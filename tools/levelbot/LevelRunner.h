@@ -54,16 +54,12 @@ class LevelRunner {
     // the root seed `seed`, the policy's choices from its own stream of it.
     PlayResult Play(const LevelData& level, PolicyKind policy, std::uint64_t seed,
                     const ChainObserver& observer = {});
-    // Plays the given chains in order instead of a policy (while the level
-    // goes on), for the test that the bot and the game agree.
-    PlayResult Replay(const LevelData& level, std::uint64_t seed, const std::vector<Chain>& chains);
 
     // The board has a possible chain right after the level starts (before
     // any move), with the board's own start-of-level shuffle.
     bool OpensWithChain(const LevelData& level, std::uint64_t seed);
 
   private:
-    struct Chooser;
     PlayResult Run(const LevelData& level, std::uint64_t seed,
                    const std::function<Chain(const BoardView&)>& choose,
                    const ChainObserver& observer);

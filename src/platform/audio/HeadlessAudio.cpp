@@ -1,6 +1,6 @@
 #include "platform/audio/HeadlessAudio.h"
 
-#include "platform/audio/WavLength.h"
+#include "platform/audio/ClipLength.h"
 
 namespace tb {
 
@@ -8,7 +8,7 @@ std::optional<AudioClip> HeadlessAudio::LoadClip(const std::string& name) {
     auto found = clips_.find(name);
     if (found == clips_.end()) {
         std::optional<AudioClip> clip;
-        if (auto length = WavLength(name)) {
+        if (auto length = ClipLength(name)) {
             clip = AudioClip{name, *length};
         }
         found = clips_.emplace(name, clip).first;

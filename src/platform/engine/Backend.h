@@ -47,6 +47,8 @@ class Backend {
     virtual Audio* AudioDevice() { return nullptr; }
     // The device's vibration, when it has one (it lives as long as the backend).
     virtual Haptics* HapticDevice() { return nullptr; }
+    // Sprites rasterised since the device opened (none without drawing).
+    virtual long long Rasterisations() const { return 0; }
 };
 
 }  // namespace tb

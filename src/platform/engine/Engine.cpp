@@ -77,12 +77,16 @@ void Engine::RunFrame() {
         startSceneRequested_ = true;
         Scenes::Load(options_.startScene);
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begun = Clock::now();
     backend_->PollEvents();
     Pointer::BeginFrame();
     Keys::BeginFrame();
 
+    const Clock::time_point waitBegun = Clock::now();
     // A replayed frame stands for the seconds it did when it was recorded.
     const float seconds = nextFrameSeconds_ ? *nextFrameSeconds_ : backend_->FrameDelta();
+    const Clock::time_point waited = Clock::now();
     nextFrameSeconds_.reset();
     InputRecording::RecordFrame(seconds);
     GameTime::Advance(seconds);
@@ -103,6 +107,11 @@ void Engine::RunFrame() {
     scheduler_.TickEndOfFrame();
 
     graph_.DestroyMarked();
+    if (recordFrameTimes_) {
+        const std::chrono::duration<double, std::milli> work =
+            (waitBegun - begun) + (Clock::now() - waited);
+        frameTimes_.push_back(work.count());
+    }
 }
 
 void Engine::RunFrames(int count) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/SystemRunner.h"
@@ -42,6 +44,12 @@ class Engine {
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const;
 
+    // From now on the main thread's work in each frame (all of it but the
+    // wait for the frame's time) is recorded, in milliseconds; Take hands
+    // over what was recorded and starts again.
+    void RecordFrameTimes() { recordFrameTimes_ = true; }
+    std::vector<double> TakeFrameTimes() { return std::exchange(frameTimes_, {}); }
+
     SceneGraph& Graph() { return graph_; }
     Scheduler& Routines() { return scheduler_; }
     ecs::World& World() { return ecs::World::App(); }
@@ -57,6 +65,8 @@ class Engine {
     ecs::SystemRunner systems_;
     bool quitRequested_ = false;
     bool startSceneRequested_ = false;
+    bool recordFrameTimes_ = false;
+    std::vector<double> frameTimes_;
     std::optional<float> nextFrameSeconds_;
 };
 

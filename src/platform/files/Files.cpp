@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -39,6 +40,25 @@ std::string& Root() {
     return root;
 }
 
+ContentSource*& Source() {
+    static ContentSource* source = nullptr;
+    return source;
+}
+
+// The path relative to the content root when a content source serves it.
+std::optional<std::string> Served(const std::string& path) {
+    const std::string& root = Root();
+    if (!Source() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != '/') {
+        return std::nullopt;
+    }
+    return path.substr(root.size() + 1);
+}
+
+std::string TooLarge(std::uint64_t size, std::uint64_t maxBytes) {
+    return fmt::format("it holds {} bytes, more than the {} a file may hold here", size, maxBytes);
+}
+
 }  // namespace
 
 const std::string& Files::ContentRoot() {
@@ -53,9 +73,44 @@ std::string Files::ContentPath(const std::string& relative) {
     return Root() + "/" + relative;
 }
 
+void Files::UseContentSource(ContentSource* source) {
+    Source() = source;
+}
+
+std::vector<std::string> Files::ListContent(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    if (Source()) {
+        for (const std::string& relative : Source()->List(folder)) {
+            files.push_back(ContentPath(relative));
+        }
+    } else {
+        const fs::path root = ContentPath(folder);
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_regular_file()) {
+                files.push_back(it->path().string());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::optional<std::string> Files::RegularFileProblem(const std::string& path,
                                                      std::uint64_t maxBytes) {
     namespace fs = std::filesystem;
+    if (const std::optional<std::string> relative = Served(path)) {
+        const std::optional<std::uint64_t> size = Source()->Size(*relative);
+        if (!size) {
+            return std::string("it does not exist");
+        }
+        if (*size > maxBytes) {
+            return TooLarge(*size, maxBytes);
+        }
+        return std::nullopt;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
@@ -104,6 +159,13 @@ std::optional<std::string> Files::ReadText(const std::string& path, std::string*
     if (std::optional<std::string> problem = RegularFileProblem(path, maxBytes)) {
         return fail(std::move(*problem));
     }
+    if (const std::optional<std::string> relative = Served(path)) {
+        std::optional<std::string> bytes = Source()->Read(*relative, maxBytes);
+        if (!bytes) {
+            return fail("it cannot be read from the content source");
+        }
+        return bytes;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         return fail(fmt::format("it cannot be opened ({})", SDL_GetError()));
@@ -133,6 +195,9 @@ std::optional<std::string> Files::ReadText(const std::string& path, std::string*
 bool Files::Exists(const std::string& path) {
     if (RegularFileProblem(path, UINT64_MAX)) {
         return false;
+    }
+    if (Served(path)) {
+        return true;
     }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {

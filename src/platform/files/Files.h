@@ -3,8 +3,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb {
+
+// Another place content files come from than the content folder on disk: a
+// phone package's assets, an archive. Paths are relative to the content root
+// ("levels/1.json"), with forward slashes.
+class ContentSource {
+  public:
+    virtual ~ContentSource() = default;
+    // The file's bytes; nothing when it is not there or holds more than maxBytes.
+    virtual std::optional<std::string> Read(const std::string& relative,
+                                            std::uint64_t maxBytes) = 0;
+    // Its size in bytes; nothing when it is not there.
+    virtual std::optional<std::uint64_t> Size(const std::string& relative) = 0;
+    // The files under the folder, every depth, as paths relative to the root.
+    virtual std::vector<std::string> List(const std::string& folder) = 0;
+};
 
 // File access for content and data. Everything is read through SDL's file
 // API so that, on a phone, content can come from inside the app package.
@@ -18,6 +34,13 @@ class Files {
 
     // ContentRoot() + "/" + relative.
     static std::string ContentPath(const std::string& relative);
+
+    // Serves every content read (paths under ContentRoot()) from the source
+    // instead of the folder; nullptr goes back to the folder. Not owned.
+    static void UseContentSource(ContentSource* source);
+    // The content files under a folder of the content ("ui"), every depth, as
+    // full content paths in sorted order.
+    static std::vector<std::string> ListContent(const std::string& folder);
 
     // The most a text or record file may hold. A path that names something
     // else (a folder, a pipe, a device such as /dev/zero, a huge file) must not

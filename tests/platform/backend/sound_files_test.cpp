@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/WavLength.h"
+#include "platform/audio/ClipLength.h"
 #include "platform/backend/sdl/MixerAudio.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -43,10 +44,10 @@ TEST(SoundFilesTest, OnlyRegularFilesOfSaneSizeReachTheSoundReaders) {
 
     const std::vector<std::string> damaged = {"folder", "pipe", "device", "huge"};
     for (const std::string& name : damaged) {
-        EXPECT_FALSE(WavLength(name).has_value()) << name;
+        EXPECT_FALSE(ClipLength(name).has_value()) << name;
     }
     EXPECT_EQ(errors, 4);
-    EXPECT_FALSE(WavLength("missing").has_value());
+    EXPECT_FALSE(ClipLength("missing").has_value());
     EXPECT_EQ(errors, 4) << "a missing sound is no error";
     EXPECT_GE(warnings, 1);
 
@@ -57,6 +58,83 @@ TEST(SoundFilesTest, OnlyRegularFilesOfSaneSizeReachTheSoundReaders) {
             EXPECT_FALSE(mixer.LoadClip(name).has_value()) << name;
         }
         EXPECT_EQ(errors, 8);
+    }
+    Files::SetContentRoot(previousRoot);
+}
+
+// The shipped sounds (Ogg Vorbis) have the lengths the generator made them
+// with, as its README lists them, both as read headless and as the mixer
+// decodes them.
+TEST(SoundFilesTest, ShippedSoundsHaveTheirGeneratedLengths) {
+    std::ifstream readme(Files::ContentPath("sounds/README.md"));
+    ASSERT_TRUE(readme) << "content/sounds/README.md";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    MixerAudio mixer;
+    int listed = 0;
+    for (std::string line; std::getline(readme, line);) {
+        // | Name.ogg | 0.20 s | ... |
+        if (!line.starts_with("| ") || line.find(".ogg |") == std::string::npos) {
+            continue;
+        }
+        const size_t dot = line.find(".ogg");
+        const std::string name = line.substr(2, dot - 2);
+        const float listedLength = std::stof(line.substr(dot + 6));
+        SCOPED_TRACE(name);
+        ++listed;
+        EXPECT_TRUE(ClipPath(name).ends_with(".ogg"));
+        const std::optional<float> length = ClipLength(name);
+        ASSERT_TRUE(length.has_value());
+        EXPECT_NEAR(*length, listedLength, 0.0051);
+        if (mixer.Ok()) {
+            const std::optional<AudioClip> clip = mixer.LoadClip(name);
+            ASSERT_TRUE(clip.has_value());
+            EXPECT_NEAR(clip->length, *length, 0.001);
+        }
+    }
+    EXPECT_GE(listed, 30);
+}
+
+// An old content folder's WAV files still load, and a file that only claims
+// to be Ogg Vorbis gives no clip.
+TEST(SoundFilesTest, WavStillLoadsAndABrokenOggIsRefused) {
+    test::TempDir content;
+    const std::filesystem::path sounds = content.Path() / "sounds";
+    std::filesystem::create_directories(sounds);
+    {
+        // Half a second of silence: 16-bit mono PCM at 8000 Hz.
+        const std::uint32_t rate = 8000, samples = 4000, data = samples * 2;
+        std::ofstream wav(sounds / "old.wav", std::ios::binary);
+        auto put32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto put16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav << "RIFF";
+        put32(36 + data);
+        wav << "WAVEfmt ";
+        put32(16);
+        put16(1);
+        put16(1);
+        put32(rate);
+        put32(rate * 2);
+        put16(2);
+        put16(16);
+        wav << "data";
+        put32(data);
+        wav << std::string(data, '\0');
+        std::ofstream(sounds / "broken.ogg", std::ios::binary) << "OggS but nothing after it";
+    }
+    const std::string previousRoot = Files::ContentRoot();
+    Files::SetContentRoot(content.Path().string());
+    ScopedLogSink quiet([](LogLevel, std::string_view) {});
+    const std::optional<float> length = ClipLength("old");
+    ASSERT_TRUE(length.has_value());
+    EXPECT_FLOAT_EQ(*length, 0.5f);
+    EXPECT_FALSE(ClipLength("broken").has_value());
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    MixerAudio mixer;
+    if (mixer.Ok()) {
+        const std::optional<AudioClip> clip = mixer.LoadClip("old");
+        ASSERT_TRUE(clip.has_value());
+        EXPECT_NEAR(clip->length, 0.5f, 0.001f);
+        EXPECT_FALSE(mixer.LoadClip("broken").has_value());
     }
     Files::SetContentRoot(previousRoot);
 }

@@ -179,11 +179,13 @@ TEST_F(SpriteDrawingTest, TheSpriteCacheStaysWithinItsBudgetDroppingTheLeastRece
         sprites.push_back(&Add("quarters", {1.0f + i * 0.5f, 2.0f + i}));
         sprites.back()->enabled = false;
     }
-    // One sprite at a time, each of another size class: older ones must go.
+    // One sprite at a time, each of another size class, with a frame between
+    // (what the frame before drew is kept too): older ones must go.
     for (SpriteRenderer* sprite : sprites) {
         sprite->enabled = true;
         engine->RunFrames(1);
         sprite->enabled = false;
+        engine->RunFrames(1);
         EXPECT_LE(Cache().Bytes(), 100u * 1024u);
     }
     EXPECT_LT(Cache().Size(), sprites.size());

@@ -27,7 +27,9 @@ float FrameClock::Next() {
     // The game may ask for a lower rate than the display's (a menu at rest).
     const int target = GameTime::TargetFrameRate();
     const float paced = target > 0 ? 1.0f / static_cast<float>(target) : step_;
-    if (!vsync_ && elapsed < paced) {
+    // A display within a few percent of the target is the target.
+    const bool fasterDisplay = target > 0 && displayHz_ > target + target / 20;
+    if ((!vsync_ || fasterDisplay || !presented_) && elapsed < paced) {
         SDL_Delay(static_cast<Uint32>((paced - elapsed) * 1000));
         now = SDL_GetPerformanceCounter();
         elapsed = SecondsSince(lastCounter_, now);

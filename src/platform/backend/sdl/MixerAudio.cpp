@@ -4,8 +4,9 @@
 #include <SDL_mixer.h>
 #include <fmt/format.h>
 
-#include "platform/audio/WavLength.h"
+#include "platform/audio/ClipLength.h"
 #include "platform/backend/sdl/ContentFile.h"
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -48,10 +49,17 @@ std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
     if (found == clips_.end()) {
         std::optional<Loaded> loaded;
         const std::string path = ClipPath(name);
+        // Read through the content interface (a phone's package, an archive).
+        std::optional<std::string> bytes;
+        if (IsLoadableContentFile(path, kMaxClipBytes, fmt::format("Sound \"{}\"", name))) {
+            std::string why;
+            bytes = Files::ReadText(path, &why, kMaxClipBytes);
+            if (!bytes) {
+                Log::Warning(fmt::format("Sound \"{}\" cannot be read: {}", name, why));
+            }
+        }
         SDL_RWops* file =
-            IsLoadableContentFile(path, kMaxClipBytes, fmt::format("Sound \"{}\"", name))
-                ? SDL_RWFromFile(path.c_str(), "rb")
-                : nullptr;
+            bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
         if (file) {
             if (Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1)) {
                 int frequency = 44100, channels = 2;

@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/SdlHaptics.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SpriteCache.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -58,6 +59,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
         Log::Error(fmt::format("SDL_ttf could not start: {}", TTF_GetError()));
     }
     bool vsync = false;
+    int displayHz = 0;
     if (options_.offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
@@ -69,9 +71,17 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
         if (window_) {
             renderer_ = SDL_CreateRenderer(window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            vsync = renderer_ != nullptr;
             if (!renderer_) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+            // What the renderer does, not what was asked for: a software
+            // renderer forced by a hint has no vsync.
+            SDL_RendererInfo info{};
+            vsync = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            SDL_DisplayMode mode{};
+            if (SDL_GetWindowDisplayMode(window_, &mode) == 0) {
+                displayHz = mode.refresh_rate;
             }
         }
         SDL_DisableScreenSaver();                 // keep the screen awake while playing
@@ -87,7 +97,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
     input_ = std::make_unique<SdlInput>(window_);
     // Offscreen runs at a fixed step, like headless, so that they repeat exactly.
     clock_ = std::make_unique<FrameClock>(options_.fps, options_.offscreen);
-    clock_->SetVsync(vsync);
+    clock_->SetVsync(vsync, displayHz);
 }
 
 Audio* SdlBackend::AudioDevice() {
@@ -96,6 +106,10 @@ Audio* SdlBackend::AudioDevice() {
 
 Haptics* SdlBackend::HapticDevice() {
     return haptics_ && haptics_->Ok() ? haptics_.get() : nullptr;
+}
+
+long long SdlBackend::Rasterisations() const {
+    return view_ ? view_->Sprites().Rasterisations() : 0;
 }
 
 SdlBackend::~SdlBackend() {
@@ -131,6 +145,9 @@ void SdlBackend::PollEvents() {
     }
     const SdlInput::Polled polled = input_->Poll(*view_);
     quit_ = quit_ || polled.quit;
+    if (polled.exposed) {
+        view_->Invalidate();
+    }
     if (polled.resized) {
         size_ = *polled.resized;
     }
@@ -145,9 +162,14 @@ void SdlBackend::Draw(SceneGraph& graph) {
     if (!view_) {
         return;
     }
-    view_->Render(graph);
-    if (window_) {
+    // A frame that would show what the output already shows is neither
+    // drawn nor presented.
+    const bool drawn = view_->Render(graph, true);
+    if (window_ && drawn) {
         SDL_RenderPresent(renderer_);
+    }
+    if (clock_) {
+        clock_->SetPresented(drawn);
     }
 }
 

@@ -43,6 +43,7 @@ class SdlBackend : public Backend {
     ScreenSize Screen() const override { return size_; }
     Audio* AudioDevice() override;
     Haptics* HapticDevice() override;
+    long long Rasterisations() const override;
 
     // The window, or null offscreen.
     SDL_Window* Window() const { return window_; }

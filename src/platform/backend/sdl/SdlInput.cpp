@@ -80,6 +80,7 @@ SdlInput::Polled SdlInput::Poll(SdlRenderer& view) {
                 break;
             }
             case SDL_WINDOWEVENT:
+                polled.exposed = true;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     polled.resized = ScreenSize{event.window.data1, event.window.data2};
                     view.Resize(*polled.resized);

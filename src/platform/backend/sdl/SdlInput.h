@@ -23,6 +23,7 @@ class SdlInput {
     struct Polled {
         bool quit = false;
         std::optional<ScreenSize> resized;  // the window's new size, already applied to the view
+        bool exposed = false;  // the window's pixels may be lost: the next frame is drawn
     };
 
     // window: null offscreen (no window units to convert, no device keyboard).

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
@@ -35,10 +36,12 @@ namespace tb {
 namespace {
 
 // Rasterised sprites kept: this many screens' worth of pixels (and at least
-// the floor below), the least recently drawn going first. A screen draws
-// less than that (its backdrop is one screen), so what the last scene drew
-// makes way as the next one rasterises.
-constexpr size_t kSpriteBudgetScreens = 2;
+// the floor below), the least recently drawn going first. The most a frame
+// draws is about that: a backdrop (a screen), the scene change's curtain
+// (a screen and a little more) with its glow and logo, or a backdrop under a
+// popup's panel; what the last scene drew makes way as the next one
+// rasterises, and what lies under a curtain is not drawn.
+constexpr size_t kSpriteBudgetScreens = 3;
 constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
 
 size_t SpriteBudget(ScreenSize output) {
@@ -186,6 +189,7 @@ void SdlRenderer::Resize(ScreenSize output) {
     bars_ = fit_.offsetX >= 0.5f || fit_.offsetY >= 0.5f;
     Use(fit_);
     sprites_->Clear();
+    drawnValid_ = false;
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
     fonts_->SetBudget(LabelBudget({width, height}));
@@ -223,7 +227,46 @@ Vec2 SdlRenderer::ToReference(float x, float y) const {
     return {(x - offsetX_) / scale_, (y - offsetY_) / scale_};
 }
 
-void SdlRenderer::Render(SceneGraph& graph) {
+template <class... Values>
+void SdlRenderer::Sign(const Values&... values) {
+    // FNV-1a over the values' bytes (plain numbers only; texts go through SignText).
+    const auto mix = [this](const auto& value) {
+        static_assert(std::is_trivially_copyable_v<std::decay_t<decltype(value)>>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(value); ++i) {
+            signature_ = (signature_ ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    (mix(values), ...);
+}
+
+void SdlRenderer::SignText(const std::string& text) {
+    Sign(std::hash<std::string>{}(text), text.size());
+}
+
+bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
+    Camera* camera = Camera::Main();
+    const std::vector<Graphic*> order = UiInput::DrawOrder();
+    // Every sprite the frame draws, or that lies hidden under a curtain, is
+    // handed to the workers first; drawing then waits only for the slowest.
+    // The same pass signs what the frame would draw.
+    signature_ = 14695981039346656037ull;
+    preparing_ = true;
+    DrawSprites(graph);
+    DrawUi(order, 0, false);
+    preparing_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Sign(camera ? camera->background : Color{}, output_.width, output_.height,
+         Scenes::ActiveIndex());
+    // A frame whose draws are recorded is always drawn.
+    if (mayKeep && !records_ && drawnValid_ && signature_ == drawnSignature_ &&
+        !sprites_->Settling()) {
+        sprites_->CollectPrepared();
+        return false;
+    }
+    drawnSignature_ = signature_;
+    drawnValid_ = true;
+
     sprites_->BeginFrame();
     fonts_->BeginFrame();
     if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
@@ -232,7 +275,6 @@ void SdlRenderer::Render(SceneGraph& graph) {
     }
     slicesBefore_.swap(slicesNow_);
     slicesNow_.clear();
-    Camera* camera = Camera::Main();
     const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -241,16 +283,22 @@ void SdlRenderer::Render(SceneGraph& graph) {
                                                static_cast<float>(output_.height)}
                                    : SDL_FRect{offsetX_, offsetY_, ToPixels(ScreenShape::Width()),
                                                ToPixels(ScreenShape::Height())};
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b),
-                           255);
-    SDL_RenderFillRectF(renderer_, &filled);
-    Note("", 0, 0, filled, false);
+    const std::optional<size_t> cover = FindCover(order);
+    if (!cover) {
+        SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
+                               Byte(background.b), 255);
+        SDL_RenderFillRectF(renderer_, &filled);
+        Note("", 0, 0, filled, false);
+    }
     ClipToScreen();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawSprites(graph);
-    DrawUi();
+    if (!cover) {
+        DrawSprites(graph);
+    }
+    DrawUi(order, cover.value_or(0), cover.has_value());
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_->DropComposedNotDrawnLately();
+    return true;
 }
 
 void SdlRenderer::DrawSprites(SceneGraph& graph) {
@@ -322,6 +370,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
         {1.0f, static_cast<float>(output_.width) / w, static_cast<float>(output_.height) / h});
     const int rw = std::max(1, static_cast<int>(w * fit)),
               rh = std::max(1, static_cast<int>(h * fit));
+    if (preparing_) {
+        Sign(rw, rh, w, h, centreX, centreY, angle, sprite.color);
+        SignText(sprite.sprite);
+        sprites_->Prepare(sprite.sprite, rw, rh);
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->Get(sprite.sprite, rw, rh);
     if (!texture) {
         return;
@@ -359,11 +413,20 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
     const int ph = static_cast<int>(std::ceil(y1)) - py0;
     const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h, static_cast<float>(pw) / w,
                                  static_cast<float>(ph) / h};
+    if (preparing_) {
+        Sign(part, pw, ph, px0, py0, color);
+        SignText(sprite);
+        sprites_->PreparePart(sprite, part, pw, ph);
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->GetPart(sprite, part, pw, ph);
     if (!texture) {
         return;
     }
     Prepare(texture, color);
+    if (opaqueCover_) {
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    }
     const SDL_FRect target{static_cast<float>(px0), static_cast<float>(py0),
                            static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.width : pw),
                            static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
@@ -377,6 +440,16 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     // at every size.
     const float ppu = camera.PixelsPerUnit();
     const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
+    if (preparing_) {
+        SignText(burst.sprite);
+        Sign(full, burst.color);
+        for (const ParticleBurst::Particle& particle : burst.Particles()) {
+            Sign(burst.AlphaOf(particle), burst.SizeOf(particle), particle.position.x,
+                 particle.position.y, particle.rotation);
+        }
+        sprites_->Prepare(burst.sprite, full, full);
+        return;
+    }
     const SpriteCache::Texture texture = sprites_->Get(burst.sprite, full, full);
     if (!texture) {
         return;
@@ -400,12 +473,55 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     }
 }
 
-void SdlRenderer::DrawUi() {
+std::optional<size_t> SdlRenderer::FindCover(const std::vector<Graphic*>& order) {
+    for (size_t i = order.size(); i-- > 0;) {
+        const auto* image = dynamic_cast<const Image*>(order[i]);
+        if (!image || Byte(image->color.a) < 255 || image->fillAmount < 1 ||
+            image->gameObject().transform().rotation() != 0 ||
+            ScrollView::ClipOf(image->gameObject())) {
+            continue;
+        }
+        if (!image->sprite.empty() && image->sliceBorder > 0) {
+            continue;
+        }
+        if (const auto* layout = image->gameObject().GetComponent<RectTransform>()) {
+            const Vec2 scale = layout->LossyScale();
+            if (scale.x != 1 || scale.y != 1) {
+                continue;
+            }
+        }
+        // Drawn with the covering mapping in a window with bars, else the screen's.
+        const bool backdrop = bars_ && IsBackdrop(*image);
+        if (bars_ && !backdrop) {
+            continue;
+        }
+        const Mapping& mapping = backdrop ? cover_ : fit_;
+        const Rect rect = image->FilledRect();
+        const float left = mapping.offsetX + rect.x * mapping.scale;
+        const float top = mapping.offsetY + rect.y * mapping.scale;
+        const float right = left + rect.width * mapping.scale;
+        const float bottom = top + rect.height * mapping.scale;
+        if (left > 0 || top > 0 || right < static_cast<float>(output_.width) ||
+            bottom < static_cast<float>(output_.height)) {
+            continue;
+        }
+        // A sprite must be opaque down to the output's bottom edge (a curtain
+        // whose hem hangs below the screen).
+        const float shown = (static_cast<float>(output_.height) - top) / (bottom - top);
+        if (image->sprite.empty() || sprites_->OpaqueTopShare(image->sprite) >= shown) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool covered) {
     const SDL_Rect screen{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                           static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
                           static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
     bool clipped = false;
-    for (Graphic* graphic : UiInput::DrawOrder()) {
+    for (size_t i = from; i < order.size(); ++i) {
+        Graphic* graphic = order[i];
         if (graphic->color.a <= 0) {
             continue;
         }
@@ -420,6 +536,9 @@ void SdlRenderer::DrawUi() {
             if (!SDL_IntersectRect(&view, &screen, &visible)) {
                 continue;
             }
+            if (preparing_) {
+                Sign(visible);
+            }
             SDL_RenderSetClipRect(renderer_, &visible);
             clipped = true;
         } else if (clipped) {
@@ -427,6 +546,9 @@ void SdlRenderer::DrawUi() {
             clipped = false;
         }
         if (auto* image = dynamic_cast<Image*>(graphic)) {
+            // The cover's shown part is opaque: copied, not blended (the same
+            // pixels, as blending at full alpha copies, at a fraction of the cost).
+            opaqueCover_ = !preparing_ && covered && i == from;
             if (bars_ && !clip && IsBackdrop(*image)) {
                 Covering covering(*this);
                 DrawImage(*image);
@@ -437,6 +559,7 @@ void SdlRenderer::DrawUi() {
             DrawText(*text);
         }
     }
+    opaqueCover_ = false;
     if (clipped) {
         SDL_RenderSetClipRect(renderer_, &screen);
     }
@@ -459,7 +582,15 @@ void SdlRenderer::DrawImage(const Image& image) {
     }
     const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
                            ToPixels(filled.width), ToPixels(filled.height)};
+    if (preparing_) {
+        Sign(target, rect, image.color, image.sliceBorder,
+             image.gameObject().transform().rotation());
+        SignText(image.sprite);
+    }
     if (image.sprite.empty()) {
+        if (preparing_) {
+            return;
+        }
         const Color c = image.color;
         // An opaque panel is filled without blending.
         SDL_SetRenderDrawBlendMode(renderer_,
@@ -468,6 +599,15 @@ void SdlRenderer::DrawImage(const Image& image) {
         SDL_RenderFillRectF(renderer_, &target);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         Note("", 0, 0, target, Byte(c.a) != 255);
+        return;
+    }
+    // Wholly outside the output (a curtain waiting above the screen): its
+    // sprite is prepared, so that it is ready when it comes in, not drawn.
+    const SDL_FRect bounds = Bounds();
+    const bool outside = image.gameObject().transform().rotation() == 0 &&
+                         (target.x >= bounds.x + bounds.w || target.y >= bounds.y + bounds.h ||
+                          target.x + target.w <= bounds.x || target.y + target.h <= bounds.y);
+    if (outside && !preparing_) {
         return;
     }
     if (image.sliceBorder > 0 && DrawSliced(image, target)) {
@@ -483,7 +623,26 @@ void SdlRenderer::DrawImage(const Image& image) {
         DrawVisiblePart(image.sprite, image.color, target.x, target.y, w, h, Bounds());
         return;
     }
-    const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
+    // A scaled tree (a popup growing in) draws its images from the texture
+    // of their own layout size, scaled, so that an animation rasterises
+    // each once.
+    const auto* layout = image.gameObject().GetComponent<RectTransform>();
+    const Vec2 scale = layout ? layout->LossyScale() : Vec2{1, 1};
+    int baseW = w, baseH = h;
+    if (scale.x > 0.01f && scale.y > 0.01f && (scale.x != 1 || scale.y != 1)) {
+        baseW = static_cast<int>(std::lround(ToPixels(rect.width / scale.x)));
+        baseH = static_cast<int>(std::lround(ToPixels(rect.height / scale.y)));
+        if (baseW > output_.width || baseH > output_.height) {
+            baseW = w;  // never a texture beyond the window's size
+            baseH = h;
+        }
+    }
+    if (preparing_) {
+        Sign(baseW, baseH);
+        sprites_->PrepareScaled(image.sprite, w, h, baseW, baseH);
+        return;
+    }
+    const SpriteCache::Texture texture = sprites_->GetScaled(image.sprite, w, h, baseW, baseH);
     if (!texture) {
         return;
     }
@@ -495,13 +654,15 @@ void SdlRenderer::DrawImage(const Image& image) {
         std::max(1, static_cast<int>(std::lround(filled.width / rect.width * tw))),
         std::max(1, static_cast<int>(std::lround(filled.height / rect.height * th)))};
     Prepare(texture, image.color);
+    if (opaqueCover_) {
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    }
     const double angle = -image.gameObject().transform().rotation();
     if (angle == 0) {
         SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
     } else {
         // Turned about the rectangle's pivot (a loading spinner). Plain fills
         // and 9-slices are drawn unturned; nothing turns them.
-        const auto* layout = image.gameObject().GetComponent<RectTransform>();
         const Vec2 pivot = layout ? layout->pivot : Vec2{0.5f, 0.5f};
         const SDL_FPoint centre{offsetX_ + ToPixels(rect.x + pivot.x * rect.width) - target.x,
                                 offsetY_ + ToPixels(rect.y + pivot.y * rect.height) - target.y};
@@ -544,6 +705,10 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     }
     const int w = std::max(1, static_cast<int>(std::lround(ToPixels(natural->first))));
     const int h = std::max(1, static_cast<int>(std::lround(ToPixels(natural->second))));
+    if (preparing_) {
+        sprites_->Prepare(image.sprite, w, h);
+        return true;
+    }
     const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
     if (!texture) {
         return false;
@@ -651,6 +816,14 @@ constexpr float kSmallestFitShare = 0.6f;
 
 void SdlRenderer::DrawText(const Text& text) {
     if (text.text.empty()) {
+        return;
+    }
+    if (preparing_) {
+        const auto* tree = text.gameObject().GetComponent<RectTransform>();
+        Sign(text.ScreenRect(), text.fontSize, text.color, text.outline, text.outlineWidth,
+             text.outlineColor, text.alignment, text.verticalAlignment, text.wrap,
+             tree ? tree->LossyScale() : Vec2{1, 1});
+        SignText(text.text);
         return;
     }
     const Rect rect = text.ScreenRect();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +23,7 @@ class Image;
 class ParticleBurst;
 class Camera;
 class SpriteRenderer;
+class Graphic;
 
 // Draws the scene through an SDL renderer: the camera's background, the
 // world's sprites and particle bursts by sorting order, then the UI canvases.
@@ -58,7 +61,12 @@ class SdlRenderer {
     // The output changed size: the layout is scaled anew and the cached
     // sprites and labels, drawn for the old size, are dropped.
     void Resize(ScreenSize output);
-    void Render(SceneGraph& graph);
+    // Draws the frame; false when it would be the very picture the output
+    // already holds (nothing moved since the last frame drawn, no sprite
+    // still settling) and `mayKeep`: then nothing is drawn at all.
+    bool Render(SceneGraph& graph, bool mayKeep = false);
+    // The output's pixels are lost (a window uncovered): draw the next frame.
+    void Invalidate() { drawnValid_ = false; }
     // Renders the scene and saves it as a PNG at path; false (logged) when
     // it cannot be read back, encoded or written completely.
     bool SaveScreenshot(SceneGraph& graph, const std::string& path);
@@ -85,7 +93,13 @@ class SdlRenderer {
     void DrawSprites(SceneGraph& graph);
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
     void DrawBurst(const ParticleBurst& burst, const Camera& camera);
-    void DrawUi();
+    // Draws the UI graphics of `order` from index `from` on; `covered`:
+    // that first one is the frame's cover.
+    void DrawUi(const std::vector<Graphic*>& order, size_t from, bool covered);
+    // The index of the topmost graphic that hides the whole output (an
+    // opaque curtain or fill over the window), if any: what lies under it
+    // is not drawn.
+    std::optional<size_t> FindCover(const std::vector<Graphic*>& order);
     // Whether the image fills the bars too (the rule above).
     bool IsBackdrop(const Image& image) const;
     void DrawImage(const Image& image);
@@ -105,6 +119,10 @@ class SdlRenderer {
     bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
     float ToPixels(float reference) const { return reference * scale_; }
+    // Mixes what decides a draw's pixels into the frame's signature.
+    template <class... Values>
+    void Sign(const Values&... values);
+    void SignText(const std::string& text);
     void Note(const std::string& sprite, int textureWidth, int textureHeight,
               const SDL_FRect& target, bool blended);
 
@@ -122,6 +140,13 @@ class SdlRenderer {
     Mapping fit_, cover_;
     bool bars_ = false;      // the screen leaves bars in the output
     bool covering_ = false;  // cover_ is the current mapping
+    // While set, nothing is drawn: the sprites the frame needs are only
+    // handed to the cache's workers, all at once, before the frame draws.
+    bool preparing_ = false;
+    bool opaqueCover_ = false;  // the image being drawn is the frame's cover
+    // What the frame prepared would draw, and what the output shows.
+    std::uint64_t signature_ = 0, drawnSignature_ = 0;
+    bool drawnValid_ = false;
 };
 
 }  // namespace tb

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/sdl/ContentFile.h"
+#include "platform/backend/sdl/SvgWorkers.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -26,6 +29,10 @@ constexpr int kFramesAtRest = 4;
 constexpr size_t kBandBytes = 2u << 20;
 // Part fractions are keyed in steps this fine.
 constexpr float kPartSteps = 65536.0f;
+
+size_t TextureBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
 
 int PartKey(float fraction) {
     return static_cast<int>(std::lround(fraction * kPartSteps));
@@ -81,34 +88,348 @@ std::optional<std::string> CroppedSvg(const std::string& svg, SpriteCache::Part 
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
-size_t TextureBytes(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+SDL_Surface* LoadSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* memory = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, height) : nullptr;
+    if (memory) {
+        SDL_RWclose(memory);
+    }
+    return surface;
 }
 
-bool IsOpaque(SDL_Surface* surface) {
-    const Uint32 mask = surface->format->Amask;
-    if (mask == 0) {
-        return true;
+// The part at exactly w x h, a big one in bands of rows copied into one
+// surface: the same pixels as the bands the main thread uploads one by one.
+SDL_Surface* BandedSurface(const std::string& svg, SpriteCache::Part part, int width, int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    if (bandRows >= height) {
+        const std::optional<std::string> cropped = CroppedSvg(svg, part, width, height);
+        return cropped ? LoadSvg(*cropped, width, height) : nullptr;
     }
-    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
-        return false;
-    }
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & mask) != mask) {
-                return false;
+    SDL_Surface* result = nullptr;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const SpriteCache::Part band{part.x, part.y + part.height * top / height, part.width,
+                                     part.height * rows / height};
+        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
+        SDL_Surface* surface = cropped ? LoadSvg(*cropped, width, rows) : nullptr;
+        const bool fits = surface && surface->w == width && surface->h == rows &&
+                          surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface);
+        if (fits && !result) {
+            result = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+        }
+        const bool placed = fits && result && result->format->format == surface->format->format;
+        if (placed) {
+            for (int y = 0; y < rows; ++y) {
+                std::memcpy(static_cast<Uint8*>(result->pixels) + (top + y) * result->pitch,
+                            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                            rowBytes);
             }
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (!placed) {
+            if (result) {
+                SDL_FreeSurface(result);
+            }
+            return nullptr;
+        }
+    }
+    return result;
+}
+
+// The part at exactly w x h written into `pixels` (w x h of `format`, rows
+// `pitch` apart) band by band, so that no whole surface exists beside it:
+// the same pixels as the bands the main thread uploads one by one. False
+// when a band cannot be made.
+bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int height, void* pixels,
+               int pitch, Uint32 format, bool& opaque) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    opaque = true;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        const SpriteCache::Part band =
+            bandRows >= height ? part
+                               : SpriteCache::Part{part.x, part.y + part.height * top / height,
+                                                   part.width, part.height * rows / height};
+        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
+        SDL_Surface* surface = cropped ? LoadSvg(*cropped, width, rows) : nullptr;
+        const bool fits =
+            surface && surface->w == width && surface->h == rows && !SDL_MUSTLOCK(surface) &&
+            SDL_ConvertPixels(width, rows, surface->format->format, surface->pixels, surface->pitch,
+                              format, static_cast<Uint8*>(pixels) + top * pitch, pitch) == 0;
+        opaque = opaque && fits && SvgWorkers::IsOpaque(surface);
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (!fits) {
+            return false;
         }
     }
     return true;
 }
 
+// What the main thread would rasterise for the sprite (see RasteriseAt and
+// GetPart), made as a surface on any thread.
+SDL_Surface* RasteriseSurface(const std::string& svg, std::optional<SpriteCache::Part> part,
+                              int width, int height) {
+    if (part) {
+        return BandedSurface(svg, *part, width, height);
+    }
+    if (TextureBytes(width, height) > kBandBytes) {
+        if (SDL_Surface* banded = BandedSurface(svg, SpriteCache::Part{}, width, height)) {
+            return banded;
+        }
+    }
+    SDL_Surface* surface = LoadSvg(svg, width, height);
+    if (surface && (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
+        if (const std::optional<std::string> stretched =
+                CroppedSvg(svg, SpriteCache::Part{}, width, height)) {
+            if (SDL_Surface* exact = LoadSvg(*stretched, width, height)) {
+                SDL_FreeSurface(surface);
+                surface = exact;
+            }
+        }
+    }
+    return surface;
+}
+
+// Workers beside the main thread: a few, leaving a core to the rest of the game.
+int WorkerThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 3u));
+}
+
 }  // namespace
+
+struct SpriteCache::Pending {
+    std::shared_ptr<SvgWorkers::Job> job;
+    std::string sprite;
+    std::pair<int, int> size;
+    // A big sprite is written straight into this texture, locked meanwhile.
+    SDL_Texture* texture = nullptr;
+};
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
+    : renderer_(renderer),
+      budgetBytes_(budgetBytes),
+      workers_(std::make_unique<SvgWorkers>(WorkerThreads())) {}
 
 SpriteCache::~SpriteCache() {
     Clear();
+    workers_.reset();
+}
+
+void SpriteCache::BeginFrame() {
+    ++frame_;
+    settling_ = false;
+    if (scaledRuns_.size() > 256) {
+        std::erase_if(scaledRuns_,
+                      [this](const auto& run) { return run.second.lastFrame + 1 < frame_; });
+    }
+    CollectPrepared();
+}
+
+void SpriteCache::CollectPrepared() {
+    for (auto pending = pending_.begin(); pending != pending_.end();) {
+        const auto next = std::next(pending);
+        if (workers_->Done(*pending->second.job)) {
+            AdoptFinished(pending);
+        }
+        pending = next;
+    }
+}
+
+SpriteCache::Key SpriteCache::WholeKey(const std::string& sprite, int width, int height) const {
+    return Key{sprite, SizeClass(width), SizeClass(height), 0, 0, 0, 0};
+}
+
+SpriteCache::Key SpriteCache::PartKeyOf(const std::string& sprite, Part part, int width,
+                                        int height) const {
+    return Key{sprite,
+               width,
+               height,
+               PartKey(part.x),
+               PartKey(part.y),
+               PartKey(part.width),
+               PartKey(part.height)};
+}
+
+void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
+                        int height) {
+    // A big one is rasterised in bands straight into its texture's pixels
+    // (the rasteriser's own format), so its pixels exist once.
+    if (part || TextureBytes(width, height) > kBandBytes) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            const Part area = part.value_or(Part{});
+            auto job = workers_->Start(
+                [svg, area, width, height, pixels, pitch](SDL_Surface*&, bool& opaque) {
+                    return BandsInto(svg, area, width, height, pixels, pitch,
+                                     SDL_PIXELFORMAT_RGBA32, opaque);
+                });
+            pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}, texture};
+            return;
+        }
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    auto job = workers_->Start([svg, part, width, height](SDL_Surface*& surface, bool& opaque) {
+        surface = RasteriseSurface(svg, part, width, height);
+        opaque = surface && SvgWorkers::IsOpaque(surface);
+        return surface != nullptr;
+    });
+    pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}};
+}
+
+void SpriteCache::Prepare(const std::string& sprite, int width, int height) {
+    if (width <= 0 || height <= 0 || sprite.empty()) {
+        return;
+    }
+    const Key key = WholeKey(sprite, width, height);
+    if (Wanted(key) || pending_.contains(key)) {
+        return;
+    }
+    if (const std::string* svg = Source(sprite)) {
+        Start(key, *svg, std::nullopt, width, height);
+    }
+}
+
+void SpriteCache::PreparePart(const std::string& sprite, Part part, int width, int height) {
+    if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
+        return;
+    }
+    const Key key = PartKeyOf(sprite, part, width, height);
+    if (Wanted(key) || pending_.contains(key)) {
+        return;
+    }
+    if (const std::string* svg = Source(sprite)) {
+        Start(key, *svg, part, width, height);
+    }
+}
+
+bool SpriteCache::Wanted(const Key& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        return false;
+    }
+    // Prepared before the coming frame's BeginFrame: kept as drawn in it
+    // (hidden under a curtain now, on the screen when it rises).
+    found->second.lastFrame = frame_ + 1;
+    recent_.splice(recent_.begin(), recent_, found->second.recent);
+    return true;
+}
+
+bool SpriteCache::Adopt(const Key& key) {
+    const auto pending = pending_.find(key);
+    if (pending == pending_.end()) {
+        return false;
+    }
+    workers_->Finish(*pending->second.job);
+    const bool made = pending->second.job->made;
+    AdoptFinished(pending);
+    return made;
+}
+
+void SpriteCache::AdoptFinished(std::map<Key, Pending>::iterator pending) {
+    const Key key = pending->first;
+    SDL_Surface* surface = pending->second.job->surface;
+    const bool opaque = pending->second.job->opaque;
+    const bool made = pending->second.job->made;
+    const std::pair<int, int> size = pending->second.size;
+    SDL_Texture* filled = pending->second.texture;
+    pending_.erase(pending);
+    if (filled) {
+        SDL_UnlockTexture(filled);
+        if (!made || entries_.contains(key)) {
+            SDL_DestroyTexture(filled);
+            return;
+        }
+        KeepWithinBudget();
+        ++rasterisations_;
+        SDL_SetTextureBlendMode(filled, SDL_BLENDMODE_BLEND);
+        Texture texture{filled, size.first, size.second, opaque};
+        Store(key, texture);
+        entries_[key].size = size;
+        return;
+    }
+    if (!surface || entries_.contains(key)) {
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        return;
+    }
+    const size_t incoming = TextureBytes(surface->w, surface->h);
+    KeepWithinBudget(incoming);
+    Texture texture;
+    texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture.texture) {
+        ++rasterisations_;
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+        texture.width = surface->w;
+        texture.height = surface->h;
+        texture.opaque = opaque;
+    }
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        return;
+    }
+    Store(key, texture);
+    entries_[key].size = size;
+}
+
+void SpriteCache::DropPending() {
+    for (auto& [key, pending] : pending_) {
+        workers_->Finish(*pending.job);
+        if (pending.job->surface) {
+            SDL_FreeSurface(pending.job->surface);
+        }
+        if (pending.texture) {
+            SDL_UnlockTexture(pending.texture);
+            SDL_DestroyTexture(pending.texture);
+        }
+    }
+    pending_.clear();
+}
+
+float SpriteCache::OpaqueTopShare(const std::string& sprite) {
+    if (const auto found = opaqueTops_.find(sprite); found != opaqueTops_.end()) {
+        return found->second;
+    }
+    // A thin probe, stretched: rows count, not their width.
+    constexpr int kProbeWidth = 32, kProbeRows = 256;
+    float share = 0;
+    const std::string* svg = Source(sprite);
+    const std::optional<std::string> probe =
+        svg ? CroppedSvg(*svg, Part{}, kProbeWidth, kProbeRows) : std::nullopt;
+    if (SDL_Surface* surface = probe ? LoadSvg(*probe, kProbeWidth, kProbeRows) : nullptr) {
+        const Uint32 mask = surface->format->Amask;
+        int rows = 0;
+        if (surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
+            for (; rows < surface->h; ++rows) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(surface->pixels) + rows * surface->pitch);
+                if (!std::all_of(row, row + surface->w,
+                                 [mask](Uint32 pixel) { return (pixel & mask) == mask; })) {
+                    break;
+                }
+            }
+        }
+        // A row short of the first that shows through, for the rounding of a
+        // probe this coarse.
+        share = rows >= surface->h
+                    ? 1.0f
+                    : static_cast<float>(std::max(0, rows - 1)) / static_cast<float>(surface->h);
+        SDL_FreeSurface(surface);
+    }
+    opaqueTops_[sprite] = share;
+    return share;
 }
 
 int SpriteCache::SizeClass(int pixels) {
@@ -121,6 +442,9 @@ int SpriteCache::SizeClass(int pixels) {
 }
 
 void SpriteCache::Clear() {
+    if (workers_) {
+        DropPending();
+    }
     for (auto& [key, entry] : entries_) {
         SDL_DestroyTexture(entry.texture.texture);
     }
@@ -200,7 +524,7 @@ SpriteCache::Texture SpriteCache::RasteriseInBands(const std::string& svg, Part 
             const SDL_Rect area{0, top, width, rows};
             placed = result.texture &&
                      SDL_UpdateTexture(result.texture, &area, surface->pixels, surface->pitch) == 0;
-            result.opaque = result.opaque && IsOpaque(surface);
+            result.opaque = result.opaque && SvgWorkers::IsOpaque(surface);
         }
         if (surface) {
             SDL_FreeSurface(surface);
@@ -233,7 +557,7 @@ SpriteCache::Texture SpriteCache::Rasterise(const std::string& svg, int width, i
             SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
             result.width = surface->w;
             result.height = surface->h;
-            result.opaque = IsOpaque(surface);
+            result.opaque = SvgWorkers::IsOpaque(surface);
         }
         SDL_FreeSurface(surface);
     }
@@ -269,8 +593,8 @@ void SpriteCache::KeepWithinBudget(size_t incomingBytes) {
     const bool newScene = frame_ == sceneFrame_;
     while ((newScene || bytes_ + incomingBytes > budgetBytes_) && !recent_.empty()) {
         auto oldest = entries_.find(recent_.back());
-        if (oldest->second.lastFrame == frame_) {
-            return;  // everything left is drawn in this frame
+        if (oldest->second.lastFrame + 1 >= frame_) {
+            return;  // everything left is drawn in this frame or the last
         }
         Drop(oldest);
     }
@@ -280,7 +604,10 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
     if (width <= 0 || height <= 0 || sprite.empty()) {
         return {};
     }
-    const Key key{sprite, SizeClass(width), SizeClass(height), 0, 0, 0, 0};
+    const Key key = WholeKey(sprite, width, height);
+    if (!entries_.contains(key)) {
+        Adopt(key);
+    }
     if (auto found = entries_.find(key); found != entries_.end()) {
         Entry& entry = found->second;
         Touch(entry);
@@ -303,6 +630,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
             entry.restFrames = 1;
         }
         if (entry.restSize != size || entry.restFrames < kFramesAtRest) {
+            settling_ = true;
             return entry.texture;
         }
         const std::string* svg = Source(sprite);
@@ -338,18 +666,60 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
     return stored;
 }
 
+bool SpriteCache::ScaledAtRest(const Key& key, std::pair<int, int> size, bool count) {
+    ScaledRun& run = scaledRuns_[key];
+    if (count) {
+        if (run.size == size && run.lastFrame + 1 == frame_) {
+            ++run.frames;
+        } else if (run.size != size || run.lastFrame != frame_) {
+            run.size = size;
+            run.frames = 1;
+        }
+        run.lastFrame = frame_;
+    }
+    return run.size == size && run.lastFrame == frame_ && run.frames >= kFramesAtRest;
+}
+
+SpriteCache::Texture SpriteCache::GetScaled(const std::string& sprite, int width, int height,
+                                            int baseWidth, int baseHeight) {
+    const Key key = WholeKey(sprite, width, height);
+    if (baseWidth <= 0 || baseHeight <= 0 || key == WholeKey(sprite, baseWidth, baseHeight) ||
+        entries_.contains(key) || pending_.contains(key) ||
+        ScaledAtRest(key, {width, height}, true)) {
+        return Get(sprite, width, height);
+    }
+    settling_ = true;
+    return Get(sprite, baseWidth, baseHeight);
+}
+
+void SpriteCache::PrepareScaled(const std::string& sprite, int width, int height, int baseWidth,
+                                int baseHeight) {
+    const Key key = WholeKey(sprite, width, height);
+    if (baseWidth <= 0 || baseHeight <= 0 || key == WholeKey(sprite, baseWidth, baseHeight) ||
+        entries_.contains(key) || pending_.contains(key)) {
+        Prepare(sprite, width, height);
+        return;
+    }
+    // At rest from this frame on (the drawing pass counts it): its own size.
+    const auto run = scaledRuns_.find(key);
+    // (Called before BeginFrame: the last frame drawn is frame_.)
+    if (run != scaledRuns_.end() && run->second.size == std::make_pair(width, height) &&
+        run->second.lastFrame == frame_ && run->second.frames + 1 >= kFramesAtRest) {
+        Prepare(sprite, width, height);
+        return;
+    }
+    Prepare(sprite, baseWidth, baseHeight);
+}
+
 SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, int width,
                                           int height) {
     if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
         return {};
     }
-    const Key key{sprite,
-                  width,
-                  height,
-                  PartKey(part.x),
-                  PartKey(part.y),
-                  PartKey(part.width),
-                  PartKey(part.height)};
+    const Key key = PartKeyOf(sprite, part, width, height);
+    if (!entries_.contains(key)) {
+        Adopt(key);
+    }
     if (auto found = entries_.find(key); found != entries_.end()) {
         Touch(found->second);
         return found->second.texture;

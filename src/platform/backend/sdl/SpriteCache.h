@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,8 @@ namespace tb {
 // width on a one-column board), and raising it from a smaller texture would
 // blur what the player looks at; rasterising the vector art at the drawn size
 // keeps it sharp and costs no more than the window's pixels.
+class SvgWorkers;
+
 class SpriteCache {
   public:
     struct Texture {
@@ -48,24 +51,50 @@ class SpriteCache {
         float x = 0, y = 0, width = 1, height = 1;
     };
 
-    SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
-        : renderer_(renderer), budgetBytes_(budgetBytes) {}
+    SpriteCache(SDL_Renderer* renderer, size_t budgetBytes);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // Call once a frame, before drawing: textures drawn in the current frame
-    // are never dropped for the budget.
-    void BeginFrame() { ++frame_; }
+    // or the one before are never dropped for the budget. Sprites prepared
+    // on the workers (Prepare) that are ready by now are kept from here on.
+    void BeginFrame();
+    // Keeps the prepared sprites that are ready by now (BeginFrame does too),
+    // for a frame that draws nothing.
+    void CollectPrepared();
     // Call after BeginFrame in the first frame of a new scene: the textures
-    // the last scene drew and this frame does not are dropped before any new
-    // one is made, however much of the budget is left, so that the last
-    // scene's backdrop is not kept beside the new one's.
+    // drawn neither in the last frame nor in this one are dropped before any
+    // new one is made, however much of the budget is left, so that the last
+    // scene's backdrop is not kept beside the new one's. What stays on the
+    // screen across the change (the curtain) is kept.
     void BeginScene() { sceneFrame_ = frame_; }
+    // Starts rasterising the sprite at w x h (or that part of it) on a
+    // worker thread, unless a texture of its size class is kept or is being
+    // made: Get and GetPart then find it made, or wait for it.
+    void Prepare(const std::string& sprite, int width, int height);
+    void PreparePart(const std::string& sprite, Part part, int width, int height);
+    // Whether a sprite of the last frame drawn was drawn from a texture of
+    // another size, still to be rasterised at its own once it holds.
+    bool Settling() const { return settling_; }
+    // The share of the sprite's height, from its top, whose rows have no
+    // transparent pixel (a curtain is opaque down to its hem): 0 to 1, from
+    // a small rasterisation made once per sprite.
+    float OpaqueTopShare(const std::string& sprite);
     // The sprite for drawing at w x h pixels: a texture of exactly that size,
     // or, while the size changes frame to frame, one of a size near it.
     // Empty (logged once) when the file is missing or cannot be read.
     Texture Get(const std::string& sprite, int width, int height);
+    // The sprite for drawing at w x h pixels while it is scaled from its own
+    // layout size, base w x h (a popup growing in): the texture at the base
+    // size, drawn scaled, so that an animation rasterises it once. A size
+    // held for several frames running is at rest and gets its own texture,
+    // as in Get, as does one of a class already kept.
+    Texture GetScaled(const std::string& sprite, int width, int height, int baseWidth,
+                      int baseHeight);
+    // What GetScaled would rasterise, handed to the workers (see Prepare).
+    void PrepareScaled(const std::string& sprite, int width, int height, int baseWidth,
+                       int baseHeight);
     // The given part of the sprite, rasterised at exactly w x h pixels.
     Texture GetPart(const std::string& sprite, Part part, int width, int height);
     // A texture of w x h pixels composed from sprites (a 9-slice panel laid
@@ -118,6 +147,29 @@ class SpriteCache {
     // Rasterise, at exactly w x h also when that is not the sprite's aspect.
     Texture RasteriseAt(const std::string& svg, int width, int height);
     Texture& Store(const Key& key, Texture texture);
+    // A sprite being rasterised on a worker, for the key, at w x h.
+    struct Pending;
+    Key WholeKey(const std::string& sprite, int width, int height) const;
+    Key PartKeyOf(const std::string& sprite, Part part, int width, int height) const;
+    void Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
+               int height);
+    // Whether a texture of the key is kept, then kept as drawn in the coming frame.
+    bool Wanted(const Key& key);
+    // Keeps the pending job's texture (waiting for it first); false when there is none.
+    bool Adopt(const Key& key);
+    void AdoptFinished(std::map<Key, Pending>::iterator pending);
+    void DropPending();
+    std::map<std::string, float> opaqueTops_;
+    // Whether the scaled size has been asked for in enough frames running
+    // to be at rest (counting this frame's asking when `count`).
+    bool ScaledAtRest(const Key& key, std::pair<int, int> size, bool count);
+    struct ScaledRun {
+        std::pair<int, int> size{0, 0};
+        unsigned long long lastFrame = 0;
+        int frames = 0;
+    };
+    std::map<Key, ScaledRun> scaledRuns_;
+    bool settling_ = false;
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
     // Drops the least recently drawn textures until `incomingBytes` more fit
@@ -137,6 +189,8 @@ class SpriteCache {
     std::set<Key> composed_;
     std::map<std::string, std::optional<std::string>> sources_;
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
+    std::unique_ptr<SvgWorkers> workers_;
+    std::map<Key, Pending> pending_;
 };
 
 }  // namespace tb

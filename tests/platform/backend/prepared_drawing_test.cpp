@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SpriteCache.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "support/SurfacePixels.h"
+#include "support/TempDir.h"
+
+namespace tb {
+namespace {
+
+using test::At;
+
+// Diagonal bands with soft edges: every row differs, so a band misplaced
+// or a row lost shows.
+constexpr const char* kStripes =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 400" width="300" height="400">
+  <defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">
+    <stop offset="0" stop-color="#ff2060"/><stop offset="1" stop-color="#2060ff" stop-opacity="0.5"/>
+  </linearGradient></defs>
+  <rect width="300" height="400" fill="url(#g)"/>
+  <path d="M0 40 L300 260 L300 300 L0 80 Z" fill="#20c040"/>
+  <circle cx="150" cy="330" r="60" fill="#ffe040" stroke="#402000" stroke-width="7"/>
+</svg>
+)svg";
+
+// The pixels a texture draws, copied unblended into a surface of its size.
+std::vector<Uint32> PixelsOf(SDL_Renderer* renderer, SDL_Surface* target,
+                             const SpriteCache::Texture& texture) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect place{0, 0, texture.width, texture.height};
+    SDL_RenderCopy(renderer, texture.texture, nullptr, &place);
+    SDL_RenderFlush(renderer);
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < texture.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(target->pixels) + y * target->pitch);
+        pixels.insert(pixels.end(), row, row + texture.width);
+    }
+    return pixels;
+}
+
+class PreparedDrawingTest : public ::testing::Test {
+  protected:
+    PreparedDrawingTest() : previousRoot(Files::ContentRoot()) {
+        std::filesystem::create_directories(dir.Path() / "sprites");
+        Files::SetContentRoot(dir.Path().string());
+        std::ofstream(dir.Path() / "sprites" / "stripes.svg") << kStripes;
+        std::ofstream(dir.Path() / "sprites" / "quarters.svg") << test::kQuartersSvg;
+    }
+    ~PreparedDrawingTest() override { Files::SetContentRoot(previousRoot); }
+
+    test::TempDir dir;
+    std::string previousRoot;
+};
+
+// What the workers rasterise is what the main thread would have: a small
+// sprite (one surface) and big ones (bands straight into the texture),
+// whole and in part, pixel for pixel, and each counted once.
+TEST_F(PreparedDrawingTest, APreparedSpriteHasThePixelsOfOneRasterisedInTheFrame) {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 1000, 1400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    struct Case {
+        const char* what;
+        int width, height;
+        bool part;
+    };
+    const Case cases[] = {
+        {"small, one surface", 150, 200, false},
+        {"big, in bands", 900, 1200, false},
+        {"a part, in bands", 1000, 1400, true},
+    };
+    const SpriteCache::Part part{0.2f, 0.1f, 0.6f, 0.7f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteCache inFrame(renderer, 64u << 20), prepared(renderer, 64u << 20);
+        const SpriteCache::Texture expected =
+            c.part ? inFrame.GetPart("stripes", part, c.width, c.height)
+                   : inFrame.Get("stripes", c.width, c.height);
+        ASSERT_TRUE(expected);
+        const std::vector<Uint32> want = PixelsOf(renderer, target, expected);
+
+        if (c.part) {
+            prepared.PreparePart("stripes", part, c.width, c.height);
+        } else {
+            prepared.Prepare("stripes", c.width, c.height);
+        }
+        prepared.BeginFrame();
+        const SpriteCache::Texture made = c.part
+                                              ? prepared.GetPart("stripes", part, c.width, c.height)
+                                              : prepared.Get("stripes", c.width, c.height);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made.width, expected.width);
+        EXPECT_EQ(made.height, expected.height);
+        EXPECT_EQ(made.opaque, expected.opaque);
+        EXPECT_TRUE(PixelsOf(renderer, target, made) == want) << "the same pixels";
+        EXPECT_EQ(prepared.Rasterisations(), 1);
+        EXPECT_EQ(prepared.Size(), 1u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// An offscreen device at 108 x 192 with a camera and a canvas.
+class IdleDrawingTest : public PreparedDrawingTest {
+  protected:
+    IdleDrawingTest() {
+        auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{108, 192}, true, 60});
+        device = backend.get();
+        engine = std::make_unique<Engine>(EngineOptions{1, 0}, std::move(backend));
+        Scenes::ClearRegistry();
+        Scenes::Register(0, "Start", [] {
+            GameObject::Create("Main Camera").AddComponent<Camera>().background = {0, 0, 0, 1};
+            GameObject::Create("Canvas").AddComponent<Canvas>();
+        });
+        engine->RunFrames(1);
+        canvas = &engine->Graph().Find("Canvas")->transform();
+    }
+    ~IdleDrawingTest() override { engine.reset(); }
+
+    // Whether the next frame draws anything.
+    bool NextFrameDraws() { return device->View().Render(engine->Graph(), true); }
+
+    SdlBackend* device = nullptr;
+    std::unique_ptr<Engine> engine;
+    Transform* canvas = nullptr;
+};
+
+TEST_F(IdleDrawingTest, AFrameThatWouldShowTheSamePictureIsNotDrawn) {
+    GameObject& tile = GameObject::Create("Tile");
+    tile.AddComponent<SpriteRenderer>("quarters", Vec2{2, 4});
+    engine->RunFrames(10);  // drawn, come to rest
+    EXPECT_FALSE(NextFrameDraws()) << "nothing moved";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the sprite moves",
+         [&] {
+             tile.transform().SetPosition({1, 0, 0});
+         }},
+        {"its colour changes", [&] { tile.GetComponent<SpriteRenderer>()->color.a = 0.5f; }},
+        {"it turns", [&] { tile.transform().localRotation = 10; }},
+        {"the output is uncovered", [&] { device->View().Invalidate(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        EXPECT_TRUE(NextFrameDraws());
+        EXPECT_FALSE(NextFrameDraws()) << "and then it is at rest again";
+    }
+}
+
+TEST_F(IdleDrawingTest, WhatLiesUnderAnOpaqueCoverIsNotDrawnButPrepared) {
+    GameObject::Create("Tile").AddComponent<SpriteRenderer>("quarters", Vec2{2, 4});
+    GameObject& cover = GameObject::Create("Cover", canvas);
+    cover.AddComponent<RectTransform>(RectTransform::Stretch());
+    cover.AddComponent<Image>(Image::Plain({0.2f, 0.4f, 0.6f, 1}));
+    std::vector<SdlRenderer::DrawRecord> draws;
+    device->View().RecordDraws(&draws);
+    engine->RunFrames(1);
+    device->View().RecordDraws(nullptr);
+    ASSERT_EQ(draws.size(), 1u) << "only the cover";
+    EXPECT_EQ(draws[0].sprite, "");
+    SpriteCache& cache = device->View().Sprites();
+    engine->RunFrames(30);
+
+    // Uncovered, it is drawn at once from what was prepared meanwhile (or,
+    // if the worker is not done yet, from its job finished then): once.
+    cover.SetActive(false);
+    device->View().RecordDraws(&draws);
+    draws.clear();
+    engine->RunFrames(1);
+    device->View().RecordDraws(nullptr);
+    bool tile = false;
+    for (const SdlRenderer::DrawRecord& draw : draws) {
+        tile = tile || draw.sprite == "quarters";
+    }
+    EXPECT_TRUE(tile);
+    EXPECT_EQ(cache.Rasterisations(), 1) << "rasterised once, while hidden";
+}
+
+}  // namespace
+}  // namespace tb
