@@ -12,7 +12,8 @@ endif()
 
 # Owners whose file name does not end in Keys.h.
 set(named_owners
-    sound/SoundSettings.h progress/DailyReward.h services/GlobalVariables.h board/TilePools.h)
+    sound/SoundSettings.h progress/DailyReward.h services/GlobalVariables.h board/TilePools.h
+    progress/TipsSettings.h)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(owners)

@@ -11,6 +11,7 @@
 #include "AppServices.h"
 #include "Backends.h"
 #include "BoardCommands.h"
+#include "HelpCommands.h"
 #include "JsonLines.h"
 #include "MenuCommands.h"
 #include "OutsideServices.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/strings/Strings.h"
 #include "platform/time/LocalClock.h"
 
 namespace tb {
@@ -91,6 +93,8 @@ int RunApp(int argc, const char* const* argv) {
         }
     }
 
+    // The texts in the device's language, English where it has none.
+    Strings::UseLanguages(Strings::PreferredLanguages());
     // The services that outlive the engine, then the engine with its device's own.
     AppServices services;
     const std::string dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
@@ -128,6 +132,7 @@ int RunApp(int argc, const char* const* argv) {
             AddBoardCommands(driver);
             AddPowerupCommands(driver);
             SoundLines soundLines(out);
+            HapticLines hapticLines(out);
             AddUiCommands(driver);
             AddPopupCommands(driver);
             AddTransitionCommands(driver);
@@ -135,6 +140,7 @@ int RunApp(int argc, const char* const* argv) {
             AddMenuCommands(driver);
             AddPerfCommands(driver);
             AddReplayCommands(driver, reports);
+            AddHelpCommands(driver);
             exitCode = driver.Run(options.script == "-" ? std::cin : scriptFile);
         } else {
             engine.RunUntilQuit();

@@ -4,9 +4,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Backend.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/time/LocalClock.h"
+#include "progress/TipsSettings.h"
 #include "services/AdManager.h"
 #include "services/BuildSettings.h"
 #include "services/GlobalVariables.h"
@@ -58,6 +60,12 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
     if (Audio* audio = device.AudioDevice()) {
         Audio::Use(audio);
         services.Installed("audio", [] { Audio::Use(nullptr); });
+    }
+    // Vibration follows the player's switch; a device without it vibrates nothing.
+    Haptics::SetEnabled(TipsSettings::VibrationEnabled());
+    if (Haptics* haptics = device.HapticDevice()) {
+        Haptics::Use(haptics);
+        services.Installed("haptics", [] { Haptics::Use(nullptr); });
     }
 }
 

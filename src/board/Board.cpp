@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
 #include "board/TilePools.h"
@@ -38,6 +40,88 @@ GameObject* Board::VisualAt(int index) const {
 
 bool Board::HasPossibleMove() const {
     return TileUtils::HasPossibleMove(TileEntities, TileGos, CellCount(), Width, Height);
+}
+
+namespace {
+
+// Grows `chain` at its end, depth first, into the longest path of cells of
+// `colour` (diagonal steps included); `budget` bounds the cells looked at.
+void GrowChain(const std::vector<int>& colours, int width, int height, int colour,
+               std::vector<int>& chain, std::vector<int>& best, int& budget) {
+    if (chain.size() > best.size()) {
+        best = chain;
+    }
+    if (--budget <= 0) {
+        return;
+    }
+    const int end = chain.back();
+    const int row = CellRow(end, width), column = CellColumn(end, width);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int c = column + dx, r = row + dy;
+            if ((dx == 0 && dy == 0) || c < 0 || c >= width || r < 0 || r >= height) {
+                continue;
+            }
+            const int next = CellIndex(c, r, width);
+            if (colours[static_cast<size_t>(next)] != colour ||
+                std::find(chain.begin(), chain.end(), next) != chain.end()) {
+                continue;
+            }
+            chain.push_back(next);
+            GrowChain(colours, width, height, colour, chain, best, budget);
+            chain.pop_back();
+            if (budget <= 0) {
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> Board::SuggestedChain(
+    const std::function<bool(const std::vector<int>&)>& advancesGoal) const {
+    if (!HasBoard() || Width <= 0 || Height <= 0 || CellCount() < Width * Height) {
+        return {};
+    }
+    // The colour of each plain colour tile (-1 elsewhere): what a chain may grow through.
+    const ecs::World& world = ecs::World::App();
+    std::vector<int> colours(static_cast<size_t>(CellCount()), -1);
+    for (int i = 0; i < CellCount(); ++i) {
+        const ecs::Entity entity = EntityAt(i);
+        if (!world.Has<BlockerData>(entity)) {
+            if (const TileData* tile = world.TryGet<TileData>(entity)) {
+                colours[static_cast<size_t>(i)] = ToInt(tile->Type);
+            }
+        }
+    }
+    constexpr int kMaxMoves = 96;
+    constexpr int kGrowBudget = 3000;
+    std::vector<TileUtils::PossibleMove> moves;
+    TileUtils::SearchPossibleMoves(TileEntities, TileGos, CellCount(), Width, Height,
+                                   [&moves](const TileUtils::PossibleMove& move) {
+                                       moves.push_back(move);
+                                       return moves.size() >= kMaxMoves;
+                                   });
+    std::vector<int> best;
+    bool bestAdvances = false;
+    for (const TileUtils::PossibleMove& move : moves) {
+        std::vector<int> chain(move.cells.begin(), move.cells.end());
+        std::vector<int> grown = chain;
+        int budget = kGrowBudget;
+        GrowChain(colours, Width, Height, move.colour, chain, grown, budget);
+        std::reverse(grown.begin(), grown.end());
+        std::vector<int> longest = grown;
+        budget = kGrowBudget;
+        GrowChain(colours, Width, Height, move.colour, grown, longest, budget);
+        const bool advances = advancesGoal && advancesGoal(longest);
+        if (best.empty() || (advances && !bestAdvances) ||
+            (advances == bestAdvances && longest.size() > best.size())) {
+            best = std::move(longest);
+            bestAdvances = advances;
+        }
+    }
+    return best;
 }
 
 void Board::CheckPossibleMoves() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/BoardComponents.h"
@@ -64,6 +65,13 @@ class Board {
     // True when some colour tile can start a chain of three (or when the
     // board holds no colour tile that could be shuffled).
     bool HasPossibleMove() const;
+    // A chain the player could draw now, for a hint: among the moves the
+    // no-moves check's search finds, each grown to the longest chain of its
+    // colour through plain colour tiles, the first that `advancesGoal` takes,
+    // else the longest (the earliest found on a tie). Cell indices in chain
+    // order; empty when the board holds no move.
+    std::vector<int> SuggestedChain(
+        const std::function<bool(const std::vector<int>&)>& advancesGoal = {}) const;
     // The no-moves check: shuffles the colour tiles when no chain can be
     // formed, and checks again 0.5 s later until one can.
     void CheckPossibleMoves();

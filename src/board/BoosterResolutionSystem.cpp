@@ -18,6 +18,7 @@
 #include "model/GameplayConstants.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -343,6 +344,7 @@ void BoosterResolutionSystem::ResolveBooster(ecs::Entity booster, BoosterType ty
                                particlePools, false);
     }
     BoardSounds::Play("Booster");
+    Haptics::Vibrate("booster", kBoosterHapticMs);
     if (input) {
         if (selectedBooster.IsNull()) {
             input->SetBoosterExploding(false);

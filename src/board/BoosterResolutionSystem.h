@@ -28,6 +28,8 @@ class PlayerInputSystem;
 class BoosterResolutionSystem : public ecs::System {
   public:
     using Tiles = std::vector<ecs::Entity>;
+    // The vibration of each booster that goes off.
+    static constexpr int kBoosterHapticMs = 40;
 
     // How long a booster sequence may stand still, with input locked and
     // nothing falling, exploding or waiting, before it is ended.

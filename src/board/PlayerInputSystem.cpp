@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -237,6 +238,8 @@ void PlayerInputSystem::OnMouseUp() {
     if (static_cast<int>(selectedTiles.size()) >= GameplayConstants::NumTilesNeededForMatch &&
         board.HasBoard()) {
         inputLocked = true;
+        ++acceptedChains;
+        Haptics::Vibrate("tick", kChainHapticMs);
         std::vector<int> indices;
         indices.reserve(8);
         bool firstBoosterFound = false;

@@ -51,6 +51,10 @@ class PlayerInputSystem : public ecs::System {
 
     size_t LineSegmentCount() const { return lineSegments.size(); }
     bool IsDragging() const { return isDraggingInput; }
+    // Chains of three or more the player has released since the engine started.
+    unsigned AcceptedChainCount() const { return acceptedChains; }
+    // The short vibration of an accepted chain.
+    static constexpr int kChainHapticMs = 15;
 
   private:
     // The tile under a screen position (reference pixels).
@@ -75,6 +79,7 @@ class PlayerInputSystem : public ecs::System {
     bool isBoosterExploding = false;
     bool isBoosterChainResolving = false;
     int sceneListener = -1;
+    unsigned acceptedChains = 0;
 };
 
 }  // namespace tb

@@ -248,11 +248,18 @@ void TileUtils::PlayBlockerSoundFx(BlockerType type) {
 
 bool TileUtils::HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int count, int width,
                                 int height) {
+    return SearchPossibleMoves(tiles, tileGos, count, width, height,
+                               [](const PossibleMove&) { return true; });
+}
+
+bool TileUtils::SearchPossibleMoves(const Tiles& tiles, const Visuals& tileGos, int count,
+                                    int width, int height,
+                                    const std::function<bool(const PossibleMove&)>& found) {
     // A colour tile with two neighbours of its colour (diagonals included)
     // starts a chain of three. Each cell is looked at once: what colour it
     // starts a chain with, and what colour it lends a neighbour's chain;
-    // then every candidate counts its neighbours. Returns true when a move
-    // exists or no colour tile was examined (then there is nothing to
+    // then every candidate counts its neighbours. Returns true when `found`
+    // took a move or no colour tile was examined (then there is nothing to
     // shuffle either).
     constexpr int kNone = -1;
     const ecs::World& world = ecs::World::App();
@@ -297,7 +304,7 @@ bool TileUtils::HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int 
         }
         const int row = CellRow(i, width);
         const int column = CellColumn(i, width);
-        int same = 0;
+        int first = kNone;
         for (int dy = -1; dy <= 1; ++dy) {
             const int r = row + dy;
             if (r < 0 || r >= height) {
@@ -309,8 +316,13 @@ bool TileUtils::HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int 
                     continue;
                 }
                 const int neighbour = CellIndex(c, r, width);
-                if (neighbour < static_cast<int>(lent.size()) &&
-                    lent[static_cast<size_t>(neighbour)] == colour && ++same >= 2) {
+                if (neighbour >= static_cast<int>(lent.size()) ||
+                    lent[static_cast<size_t>(neighbour)] != colour) {
+                    continue;
+                }
+                if (first == kNone) {
+                    first = neighbour;
+                } else if (found(PossibleMove{{first, i, neighbour}, colour})) {
                     return true;
                 }
             }

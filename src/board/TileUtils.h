@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "model/Enums.h"
@@ -52,6 +54,19 @@ class TileUtils {
     // CheckPossibleMoves makes before it decides to shuffle).
     static bool HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int count, int width,
                                 int height);
+    // A chain of three the move search found: a colour tile between two
+    // neighbours of its colour, in chain order, and that colour.
+    struct PossibleMove {
+        std::array<int, 3> cells;
+        int colour = 0;
+    };
+    // The move search itself: hands every possible move it meets, in board
+    // order, to `found` until it returns true. The result is that of
+    // HasPossibleMove (true when a move was taken or no colour tile was
+    // looked at), so whoever asks for moves and the no-moves check agree.
+    static bool SearchPossibleMoves(const Tiles& tiles, const Visuals& tileGos, int count,
+                                    int width, int height,
+                                    const std::function<bool(const PossibleMove&)>& found);
 
     // Puts a booster on a colour tile, at once or through the buffer; a tile
     // that already carries one, or a visual that is no colour tile, is left.

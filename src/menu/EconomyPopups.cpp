@@ -1,5 +1,9 @@
 #include "menu/EconomyPopups.h"
 
+#include "platform/haptics/Haptics.h"
+#include "platform/strings/Strings.h"
+#include "progress/TipsSettings.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -137,7 +141,7 @@ void BuyCoinsPopup::ShowRewardAds() {
     if (!ads || !AdPackage::AppAdData::ads_show_flag || !ads->HasRewardedAd()) {
         // Nothing to watch: say so rather than leave the button dead. The ad
         // manager still hears the request, so it loads another ad.
-        PopUpAndScreenTransition::OpenPopUp(kNoVideoText, kNoVideoSeconds);
+        PopUpAndScreenTransition::OpenPopUp(Strings::Get(kNoVideoText), kNoVideoSeconds);
     }
     if (!ads) {
         return;
@@ -199,6 +203,41 @@ void SettingsPopup::Start() {
     if (musicSlider) {
         musicSlider->SetValueWithoutNotify(SoundSettings::MusicOn() ? 1.0f : 0.0f);
     }
+    ShowSwitches();
+}
+
+void SettingsPopup::ShowSwitches() {
+    if (auto* hints = PartNamed<Image>(gameObject(), "HintsSwitch")) {
+        hints->sprite = TipsSettings::HintsEnabled() ? "switch_on" : "switch_off";
+    }
+    if (auto* vibration = PartNamed<Image>(gameObject(), "VibrationSwitch")) {
+        vibration->sprite = TipsSettings::VibrationEnabled() ? "switch_on" : "switch_off";
+    }
+}
+
+void SettingsPopup::OnHintsSwitchPressed() {
+    TipsSettings::SetHintsEnabled(!TipsSettings::HintsEnabled());
+    ShowSwitches();
+}
+
+void SettingsPopup::OnVibrationSwitchPressed() {
+    const bool on = !TipsSettings::VibrationEnabled();
+    TipsSettings::SetVibrationEnabled(on);
+    Haptics::SetEnabled(on);
+    ShowSwitches();
+    if (on) {
+        Haptics::Vibrate("tick", 15);  // the player feels what they turned on
+    }
+}
+
+void SettingsPopup::OnTipsAgainButtonPressed() {
+    TipsSettings::ResetSeenTutorials();
+    Log::Info("Tutorials will show again");
+    if (GameObject* button = FindDescendant(gameObject(), "TipsAgainButton")) {
+        if (auto* label = PartNamed<Text>(*button, "TipsAgainLabel")) {
+            label->text = Strings::Get("settings.tips_again_done");
+        }
+    }
 }
 
 void SettingsPopup::OnSoundSliderValueChanged() {
@@ -230,17 +269,15 @@ void SettingsPopup::OnResetProgressButtonPressed() {
     ObjectRef self(&gameObject());
     screen->OpenPopup<ConfirmationPopup>(
         "Popups/ConfirmationPopup", [self, screen](ConfirmationPopup& confirm) {
-            confirm.SetInfo(
-                "Reset progress?",
-                "Levels, stars, coins, lives, powerups and the daily reward start again.",
-                [self, screen] {
-                    screen->CloseCurrentPopup();
-                    if (GameObject* object = self.Get()) {
-                        if (auto* settings = object->GetComponent<SettingsPopup>()) {
-                            settings->ResetProgress();
-                        }
-                    }
-                });
+            confirm.SetInfo(Strings::Get("settings.reset.title"),
+                            Strings::Get("settings.reset.question"), [self, screen] {
+                                screen->CloseCurrentPopup();
+                                if (GameObject* object = self.Get()) {
+                                    if (auto* settings = object->GetComponent<SettingsPopup>()) {
+                                        settings->ResetProgress();
+                                    }
+                                }
+                            });
         });
 }
 
@@ -275,6 +312,10 @@ void RegisterEconomyPopupClasses() {
     PopupTemplates::RegisterPopupClass<SettingsPopup>(
         "SettingsPopup",
         {{"OnResetProgressButtonPressed", &SettingsPopup::OnResetProgressButtonPressed},
+         {"OnHintsSwitchPressed", &SettingsPopup::OnHintsSwitchPressed},
+         {"OnVibrationSwitchPressed", &SettingsPopup::OnVibrationSwitchPressed},
+         {"OnTipsAgainButtonPressed", &SettingsPopup::OnTipsAgainButtonPressed},
+
          {"OnReportButtonPressed", &SettingsPopup::OnReportButtonPressed}});
 }
 

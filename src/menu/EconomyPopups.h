@@ -38,7 +38,8 @@ class BuyCoinsPopup : public Popup {
   public:
     static constexpr const char* kPath = "Popups/BuyCoinsPopup";
     static constexpr int32_t kRewardCoins = 200;
-    static constexpr const char* kNoVideoText = "No video available right now. Try again later!";
+    // The strings-table key of the notice when no rewarded video can be shown.
+    static constexpr const char* kNoVideoText = "coins.no_video";
     static constexpr float kNoVideoSeconds = 0.4f;
     static BuyCoinsPopup* Instance;
     GameConfiguration gameConfig = GameConfiguration::BuiltInDefaults();
@@ -78,6 +79,12 @@ class SettingsPopup : public Popup {
     void OnMusicSliderValueChanged();
     // Asks for confirmation, then resets.
     void OnResetProgressButtonPressed();
+    // The help switches: hints after idle, vibration; each shows its state.
+    void OnHintsSwitchPressed();
+    void OnVibrationSwitchPressed();
+    // Every tutorial shows again on its level.
+    void OnTipsAgainButtonPressed();
+    void ShowSwitches();
     // "Report a problem": the replay file of the last level, and where it went.
     void OnReportButtonPressed();
     void ResetProgress();

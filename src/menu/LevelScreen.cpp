@@ -1,5 +1,7 @@
 #include "menu/LevelScreen.h"
 
+#include "platform/strings/Strings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -488,7 +490,7 @@ void LevelScreen::OnLevelButton(int level) {
     }
     if (level > MapTrail::kLevels) {
         OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
-            alert.SetText(GameplayConstants::NoSuchLevelText);
+            alert.SetText(Strings::Get(GameplayConstants::NoSuchLevelTextKey));
         });
         return;
     }

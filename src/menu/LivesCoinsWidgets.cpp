@@ -1,6 +1,7 @@
 #include "menu/LivesCoinsWidgets.h"
 
 #include <cmath>
+#include "platform/strings/Strings.h"
 
 #include <fmt/format.h>
 
@@ -86,7 +87,7 @@ void BuyLivesWidget::OnLivesCountdownUpdated(std::chrono::seconds timeSpan, int3
 
 void BuyLivesWidget::OnLivesCountdownFinished(int32_t lives) {
     if (timeToNextLifeText) {
-        timeToNextLifeText->text = "Full";
+        timeToNextLifeText->text = Strings::Get("lives.full");
     }
     ShowLives(lives);
     if (buttonImage) {

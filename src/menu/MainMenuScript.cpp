@@ -1,5 +1,7 @@
 #include "menu/MainMenuScript.h"
 
+#include "platform/strings/Strings.h"
+
 #include <algorithm>
 
 #include "menu/DailyRewardPopup.h"
@@ -136,7 +138,7 @@ void MainMenuScript::OnRateClick() {
 
 void MainMenuScript::OnShareClick() {
     Share::ShareText(GlobalVariables::sharingText());
-    ShowToast(kShareToast);
+    ShowToast(Strings::Get(kShareToast));
 }
 
 void MainMenuScript::OnBackClick() {
@@ -146,7 +148,7 @@ void MainMenuScript::OnBackClick() {
 
 void MainMenuScript::OnPolicyClick() {
     Links::OpenURL(GlobalVariables::policyURL());
-    ShowToast(kPolicyToast);
+    ShowToast(Strings::Get(kPolicyToast));
 }
 
 void MainMenuScript::OnMusicButtonPressed() {

@@ -22,9 +22,10 @@ class MainMenuScript : public BaseScreen {
   public:
     static constexpr const char* kTemplate = "Screens/MainMenu";
     static constexpr float kAppOpenFallbackDelay = 1.0f;
-    static constexpr const char* kShareToast = "Copied to clipboard";
-    // The policy opens outside the game; the toast says where it went.
-    static constexpr const char* kPolicyToast = "Privacy policy opened in your browser";
+    // Strings-table keys of the toasts after a share and after the policy opened
+    // outside the game (it says where it went).
+    static constexpr const char* kShareToast = "share.copied";
+    static constexpr const char* kPolicyToast = "menu.policy_opened";
 
     SpriteSwapper* musicButton = nullptr;
     SpriteSwapper* soundButton = nullptr;

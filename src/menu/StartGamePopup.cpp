@@ -1,5 +1,7 @@
 #include "menu/StartGamePopup.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include "board/LevelGoals.h"
@@ -31,7 +33,7 @@ void StartGamePopup::Awake() {
 void StartGamePopup::LoadLevelData(int levelNum) {
     numLevel = levelNum;
     if (levelText) {
-        levelText->text = fmt::format("Level {}", levelNum);
+        levelText->text = Strings::Format("preview.level", levelNum);
     }
     const int stars = PlayerProgress::LevelStars(levelNum);
     for (int i = 0; i < static_cast<int>(starImages.size()); ++i) {

@@ -37,6 +37,7 @@ GameConfiguration GameConfiguration::BuiltInDefaults() {
     // shows a 9-wide board whole with half a tile to spare on each side, and a
     // 7-wide one (the tightest, as 6 and 5 get extra zoom) with a quarter tile.
     config.DefaultZoomLevel = 1.25f;
+    config.HintIdleSeconds = 6.0f;
     config.ResolutionOverrides = {
         // The game is drawn into its portrait area, with bars beside or above
         // it on screens of another shape, so every screen shows the reference

@@ -40,6 +40,9 @@ struct GameConfiguration {
     int32_t numExtraTime = 0;  // seconds bought at the end of a timed level
     int32_t extraTimeCost = 0;
     float DefaultZoomLevel = 1.0f;  // camera zoom when no override matches
+    // Seconds of a settled board without input before a possible chain is shown.
+    // Optional in the file (older files lack it).
+    float HintIdleSeconds = 6.0f;
     std::vector<ResolutionOverride> ResolutionOverrides;
 
     // The zoom of the first override whose size equals the screen's exactly,

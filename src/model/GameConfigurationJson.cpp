@@ -125,6 +125,9 @@ void CheckRecord(const GameConfiguration& config, ReadProblems& problems) {
     }
 }
 
+// A hint later than this is as good as none; a longer value is a typo.
+constexpr float kMaxHintIdleSeconds = 600.0f;
+
 }  // namespace
 
 void to_json(nlohmann::ordered_json& json, const ResolutionOverride& entry) {
@@ -141,6 +144,7 @@ void to_json(nlohmann::ordered_json& json, const GameConfiguration& config) {
         json[rule.Name] = config.*rule.Field;
     }
     json["DefaultZoomLevel"] = ShortestDouble(config.DefaultZoomLevel);
+    json["HintIdleSeconds"] = ShortestDouble(config.HintIdleSeconds);
     json["ResolutionOverrides"] = config.ResolutionOverrides;
 }
 
@@ -161,6 +165,18 @@ std::optional<GameConfiguration> GameConfigurationFromJson(const nlohmann::json&
         reader.Int(rule.Name, config.*rule.Field);
     }
     reader.Float("DefaultZoomLevel", config.DefaultZoomLevel);
+    if (json.is_object() && json.contains("HintIdleSeconds")) {
+        float seconds = config.HintIdleSeconds;
+        if (reader.Float("HintIdleSeconds", seconds)) {
+            if (seconds > 0.0f && seconds <= kMaxHintIdleSeconds) {
+                config.HintIdleSeconds = seconds;
+            } else {
+                problems.Warnings.push_back(
+                    fmt::format("\"HintIdleSeconds\" is {}; it must lie in (0, {}], so {} is used",
+                                seconds, kMaxHintIdleSeconds, config.HintIdleSeconds));
+            }
+        }
+    }
     if (const nlohmann::json* overrides = reader.Array("ResolutionOverrides")) {
         for (size_t i = 0; i < overrides->size(); ++i) {
             config.ResolutionOverrides.push_back(

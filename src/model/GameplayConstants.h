@@ -28,7 +28,8 @@ struct GameplayConstants {
     // Upper cap the level map applies to the stored next-level number.
     static constexpr int32_t AlertNumberOfLevel = 500;
     // What the player is told of a level past the last one, or without a playable record.
-    static constexpr const char* NoSuchLevelText = "This level does not exist.";
+    // The strings-table key of the alert for a level with no playable record.
+    static constexpr const char* NoSuchLevelTextKey = "alert.no_such_level";
 };
 
 }  // namespace tb

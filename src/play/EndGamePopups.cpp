@@ -1,5 +1,7 @@
 #include "play/EndGamePopups.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include "model/NumberFormat.h"
@@ -168,8 +170,9 @@ void OutOfMovesPopup::ShowOffer(bool timeLevel, int amount, int price) {
     SetShown(movesTitleName, !timeLevel);
     SetShown(times, timeLevel);
     SetShown(TimesTitleName, timeLevel);
-    SetText(questionText, timeLevel ? fmt::format("Add {} seconds to continue?", amount)
-                                    : fmt::format("Add {} moves to continue?", amount));
+    SetText(questionText, Strings::Format(timeLevel ? "out_of_moves.question.seconds"
+                                                    : "out_of_moves.question.moves",
+                                          amount));
     SetText(numMovesText, fmt::format("+ {}", amount));
     SetText(priceMovesText, FormatThousands(price));
     if (priceMovesText) {

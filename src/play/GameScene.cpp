@@ -14,8 +14,10 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/IdleHint.h"
 #include "play/InGameControls.h"
 #include "play/StartLevel.h"
+#include "play/Tutorials.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
@@ -94,6 +96,11 @@ void BuildGameScene() {
     // The hint hides while a popup covers the board.
     screen.Overlay().Build([&screen] { return screen.BaseScreen::OpenPopupCount() > 0; });
     screenObject.AddComponent<InGameControls>().screen = &screen;
+
+    // First-time tutorials and the idle hint watch the level from beside the screen.
+    GameObject& help = GameObject::Create("PlayerHelp");
+    help.AddComponent<Tutorials>();
+    help.AddComponent<IdleHint>();
 }
 
 }  // namespace tb

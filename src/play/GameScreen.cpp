@@ -1,5 +1,7 @@
 #include "play/GameScreen.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include "board/BoardSystems.h"
@@ -77,7 +79,7 @@ void GameScreen::Start() {
     // 2. The level (its one reading of the record), its board and the widgets.
     const bool playable = session->Begin();
     if (widgets && session->Request().From != LevelEntry::Direct) {
-        widgets->SetLevelText(fmt::format("LEVEL {}", session->ShownLevelNumber()));
+        widgets->SetLevelText(Strings::Format("game.level", session->ShownLevelNumber()));
     }
     if (playable) {
         InitializeWidgets();
@@ -129,7 +131,7 @@ void GameScreen::LeaveUnplayableLevel() {
         widgets->SetLimit(false, "");
     }
     OpenPopup<AlertPopup>("Popups/AlertPopup", [this](AlertPopup& alert) {
-        alert.SetText(kNoSuchLevelText);
+        alert.SetText(Strings::Get(kNoSuchLevelTextKey));
         alert.OnClose.AddListener([this] { LeaveForTheMap(); });
     });
 }
@@ -249,7 +251,7 @@ void GameScreen::OnBoardShuffled() {
 Routine GameScreen::ShowShuffleBanner(GameScreen* screen) {
     const int show = ++screen->shuffleBannerShows;
     if (screen->widgets) {
-        screen->widgets->ShowBanner(kShuffleText);
+        screen->widgets->ShowBanner(Strings::Get(kShuffleTextKey));
     }
     co_await Wait(kShuffleBannerTime);
     // A later shuffle keeps the banner up for its own full time.

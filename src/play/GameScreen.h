@@ -34,8 +34,8 @@ class Transform;
 class GameScreen : public BaseScreen, public IRestartable, public ILevelWidgets {
   public:
     // The next action's alert past the last level the map offers.
-    static constexpr const char* kNoSuchLevelText = GameplayConstants::NoSuchLevelText;
-    static constexpr const char* kShuffleText = "No more moves \u2013 shuffling!";
+    static constexpr const char* kNoSuchLevelTextKey = GameplayConstants::NoSuchLevelTextKey;
+    static constexpr const char* kShuffleTextKey = "game.shuffle_banner";
     // How long the shuffle banner stays.
     static constexpr float kShuffleBannerTime = 1.6f;
     // A time level always continues with this many seconds.

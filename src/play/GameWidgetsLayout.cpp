@@ -1,5 +1,7 @@
 #include "play/GameWidgetsLayout.h"
 
+#include "platform/strings/Strings.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -67,7 +69,7 @@ void GameWidgetsLayout::SetLevelText(const std::string& text) {
 
 void GameWidgetsLayout::SetLimit(bool timeLevel, const std::string& value) {
     if (Text* title = TextNamed("LimitTitle")) {
-        title->text = timeLevel ? "Time" : "Moves";
+        title->text = Strings::Get(timeLevel ? "game.limit.time" : "game.limit.moves");
     }
     if (Image* icon = ImageNamed("LimitIcon")) {
         icon->sprite = timeLevel ? "icon_clock" : "icon_moves";

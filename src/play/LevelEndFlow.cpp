@@ -1,6 +1,7 @@
 #include "play/LevelEndFlow.h"
 
 #include <algorithm>
+#include "platform/strings/Strings.h"
 
 #include <vector>
 
@@ -246,7 +247,7 @@ void LevelEndFlow::NextLevel(EndGamePopup& popup) {
         }
     } else {
         screen.OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
-            alert.SetText(GameScreen::kNoSuchLevelText);
+            alert.SetText(Strings::Get(GameScreen::kNoSuchLevelTextKey));
         });
     }
 }

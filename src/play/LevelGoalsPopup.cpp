@@ -9,6 +9,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/strings/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -75,29 +76,30 @@ void LevelGoalsPopup::SetGoals(const tb::LevelData& levelData) {
 
 std::string LevelGoalsPopup::GoalsLine(const std::vector<LevelGoalData>& goals) {
     if (goals.size() != 1) {
-        return goals.empty() ? "" : "Reach every goal to win!";
+        return goals.empty() ? std::string() : Strings::Get("goals.line.every");
     }
     const LevelGoalData& goal = goals.front();
     switch (goal.Type) {
         case GoalType::CollectTiles:
         case GoalType::CollectRandomTiles:
-            return "Collect the fruit to win!";
+            return Strings::Get("goals.line.tiles");
         case GoalType::CollectSlots:
-            return goal.SlotType == SlotType::Jelly ? "Clear all the jelly!" : "Break all the ice!";
+            return Strings::Get(goal.SlotType == SlotType::Jelly ? "goals.line.jelly"
+                                                                 : "goals.line.ice");
         case GoalType::CollectBlockers:
             switch (goal.BlockerType) {
                 case BlockerType::Stone:
-                    return "Clear the stones!";
+                    return Strings::Get("goals.line.stone");
                 case BlockerType::Wood:
-                    return "Break the crates!";
+                    return Strings::Get("goals.line.wood");
                 case BlockerType::Grass:
-                    return "Clear the grass!";
+                    return Strings::Get("goals.line.grass");
             }
             break;
         case GoalType::CollectCollectibles:
-            return "Bring the treats down!";
+            return Strings::Get("goals.line.collectibles");
     }
-    return "Reach the goal to win!";
+    return Strings::Get("goals.line.one");
 }
 
 void LevelGoalsPopup::AddItem(const std::string& sprite, int amount) {

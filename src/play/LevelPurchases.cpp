@@ -1,5 +1,7 @@
 #include "play/LevelPurchases.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include "board/PlayerInputSystem.h"
@@ -69,7 +71,7 @@ Routine LevelPurchases::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type
     if (screen->widgets) {
         screen->widgets->ShowPowerupNotice(
             BuyPowerupsPopup::PowerupSprite(type),
-            fmt::format("A free {}: tap it!", BuyPowerupsPopup::PowerupName(type)),
+            Strings::Format("powerup.free_notice", BuyPowerupsPopup::PowerupName(type)),
             kFreePowerupNoticeTime);
     }
     AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);

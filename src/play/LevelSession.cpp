@@ -1,5 +1,7 @@
 #include "play/LevelSession.h"
 
+#include "platform/haptics/Haptics.h"
+
 #include <utility>
 #include <vector>
 
@@ -219,6 +221,7 @@ void LevelSession::OnPlayerWon() {
     if (playerWon || !record) {
         return;
     }
+    Haptics::Vibrate("win", kWinHapticMs);
     playerWon = true;
     Log::Info(fmt::format("Level {} won with a score of {}", shownLevelNumber, gameState.Score));
     // The whole record of the win (unlock, stars, best score) is stored now,
@@ -264,7 +267,8 @@ ILevelWidgets& LevelSession::Widgets() {
 }
 
 int LevelSession::OpenPopupCount() const {
-    return (parts.Popups ? parts.Popups->OpenPopupCount() : 0) + heldPopups;
+    return (parts.Popups ? parts.Popups->OpenPopupCount() : 0) + heldPopups +
+           (tutorialHoldsBoard ? 1 : 0);
 }
 
 bool LevelSession::IsPowerupArmed() const {

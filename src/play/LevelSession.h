@@ -9,6 +9,7 @@
 #include "board/LevelGoals.h"
 #include "model/GameConfiguration.h"
 #include "model/LevelData.h"
+#include "play/LevelHelpHost.h"
 #include "play/LevelRequest.h"
 
 namespace tb {
@@ -29,7 +30,7 @@ class PowerupOverlay;
 // script driver ask about the level. The win and the loss are decided here
 // (the win recorded at once, the unlock step); the popups that follow belong
 // to the end-of-level flow.
-class LevelSession : public ILevelInPlay {
+class LevelSession : public ILevelInPlay, public LevelHelpHost {
   public:
     // What the session uses of the screen that shows it; any may be missing in tests.
     struct Screen {
@@ -96,6 +97,14 @@ class LevelSession : public ILevelInPlay {
     // Popups held over the board by something other than the screen's stack
     // (board tests stand in for popups with it).
     void SetHeldPopupCount(int count) { heldPopups = count; }
+    // What the first-time help asks of the level (LevelHelpHost).
+    bool IsDecided() const override { return playerWon || playerLost || isPlayingEndGameSequence; }
+    void SetTutorialHoldsBoard(bool holds) override { tutorialHoldsBoard = holds; }
+    int OpenPopupCountBesideTutorial() const override {
+        return OpenPopupCount() - (tutorialHoldsBoard ? 1 : 0);
+    }
+    // The vibration of a won level.
+    static constexpr int kWinHapticMs = 80;
     const LevelGoals& Goals() const { return goals; }
     const tb::GameState& State() const { return gameState; }
 
@@ -135,6 +144,7 @@ class LevelSession : public ILevelInPlay {
     bool isOutOfTime = false;
     bool isPlayingEndGameSequence = false;
     int heldPopups = 0;
+    bool tutorialHoldsBoard = false;
 };
 
 }  // namespace tb

@@ -1,5 +1,7 @@
 #include "play/PausePopup.h"
 
+#include "platform/strings/Strings.h"
+
 #include "board/PlayerInputSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -74,14 +76,15 @@ void PausePopup::OnRestartButtonPressed() {
     ParentScreen->OpenPopup<ConfirmationPopup>(
         kConfirmationPopup, [self](ConfirmationPopup& confirmation) {
             const ObjectRef asked(&confirmation.gameObject());
-            confirmation.SetInfo(kRestartTitle, kRestartQuestion, [self, asked] {
-                GameObject* pause = self.Get();
-                GameObject* question = asked.Get();
-                if (pause && question) {
-                    pause->GetComponent<PausePopup>()->AcceptRestart(
-                        *question->GetComponent<Popup>());
-                }
-            });
+            confirmation.SetInfo(Strings::Get(kRestartTitle), Strings::Get(kRestartQuestion),
+                                 [self, asked] {
+                                     GameObject* pause = self.Get();
+                                     GameObject* question = asked.Get();
+                                     if (pause && question) {
+                                         pause->GetComponent<PausePopup>()->AcceptRestart(
+                                             *question->GetComponent<Popup>());
+                                     }
+                                 });
         });
 }
 
@@ -111,7 +114,7 @@ void PausePopup::OnQuitButtonPressed() {
     const ObjectRef self(&gameObject());
     ParentScreen->OpenPopup<ConfirmationPopup>(
         kConfirmationPopup, [self](ConfirmationPopup& confirmation) {
-            confirmation.SetInfo(kQuitTitle, kQuitQuestion, [self] {
+            confirmation.SetInfo(Strings::Get(kQuitTitle), Strings::Get(kQuitQuestion), [self] {
                 if (GameObject* pause = self.Get()) {
                     pause->GetComponent<PausePopup>()->AcceptQuit();
                 }

@@ -21,12 +21,11 @@ class SpriteSwapper;
 // nothing, so a double tap never costs two lives.
 class PausePopup : public Popup {
   public:
-    static constexpr const char* kRestartTitle = "Restart level";
-    static constexpr const char* kRestartQuestion =
-        "Do you really want to restart the level? (You will lose a life)";
-    static constexpr const char* kQuitTitle = "Quit game";
-    static constexpr const char* kQuitQuestion =
-        "Do you really want to quit the game? (You will lose a life)";
+    // Keys of the strings table.
+    static constexpr const char* kRestartTitle = "pause.restart.title";
+    static constexpr const char* kRestartQuestion = "pause.restart.question";
+    static constexpr const char* kQuitTitle = "pause.quit.title";
+    static constexpr const char* kQuitQuestion = "pause.quit.question";
     static constexpr const char* kConfirmationPopup = "Popups/ConfirmationPopup";
     // Quitting leaves through the same scene change as every other.
     static constexpr float kQuitTransitionDuration = ScreenTransition::kSceneChangeDuration;

@@ -1,5 +1,7 @@
 #include "play/PowerupOverlay.h"
 
+#include "platform/strings/Strings.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -77,7 +79,8 @@ void PowerupOverlay::Build(std::function<bool()> popupOpen) {
 
     GameObject& hint = GameObject::Create("PowerupText", &hintRoot.transform());
     hint.AddComponent<RectTransform>(Vec2{0.5f, kHintHeight}, Vec2{900, 140});
-    Text& hintText = hint.AddComponent<Text>("Select a tile", 78, Color{1, 0.97f, 0.86f, 0});
+    Text& hintText =
+        hint.AddComponent<Text>(Strings::Get("powerup.hint.select"), 78, Color{1, 0.97f, 0.86f, 0});
     hintText.outline = true;
     hintText.outlineWidth = 6;
     hintText.outlineColor = {0.32f, 0.14f, 0.36f, 1};

@@ -1,5 +1,7 @@
 #include "play/PowerupPopups.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include "model/NumberFormat.h"
@@ -35,32 +37,30 @@ void OfferAgain(GameScreen& screen, PowerupType type) {
 
 // --- Buy powerups ------------------------------------------------------------
 
-const char* BuyPowerupsPopup::PowerupName(PowerupType type) {
+namespace {
+
+const char* PowerupKey(PowerupType type) {
     switch (type) {
         case PowerupType::Crusher:
-            return "Crusher";
+            return "crusher";
         case PowerupType::Bomb:
-            return "Bomb";
+            return "bomb";
         case PowerupType::Swap:
-            return "Swap";
+            return "swap";
         case PowerupType::ColorBomb:
-            return "Color bomb";
+            return "colorbomb";
     }
-    return "";
+    return "unknown";
 }
 
-const char* BuyPowerupsPopup::PowerupDescription(PowerupType type) {
-    switch (type) {
-        case PowerupType::Crusher:
-            return "Destroys a single tile.";
-        case PowerupType::Bomb:
-            return "Destroys nine tiles.";
-        case PowerupType::Swap:
-            return "Swaps two tiles.";
-        case PowerupType::ColorBomb:
-            return "Destroys all tiles of the selected color.";
-    }
-    return "";
+}  // namespace
+
+std::string BuyPowerupsPopup::PowerupName(PowerupType type) {
+    return Strings::Get(fmt::format("powerup.{}.name", PowerupKey(type)));
+}
+
+std::string BuyPowerupsPopup::PowerupDescription(PowerupType type) {
+    return Strings::Get(fmt::format("powerup.{}.description", PowerupKey(type)));
 }
 
 std::string BuyPowerupsPopup::PowerupSprite(PowerupType type) {
@@ -188,7 +188,8 @@ void AutoUnlockPowerupsPopup::ClosePopUp(float a, int value) {
         if (powerImg) {
             powerImg->sprite = BuyPowerupsPopup::PowerupSprite(type);
         }
-        SetText(powerText, fmt::format("A free {}!", BuyPowerupsPopup::PowerupName(type)));
+        SetText(powerText,
+                Strings::Format("powerup.free_title", BuyPowerupsPopup::PowerupName(type)));
     }
     StartRoutine(CloseLater(this, a), "CloseLater");
 }

@@ -47,8 +47,8 @@ class BuyPowerupsPopup : public Popup, public IPowerupOffer {
     int GetPowerupAmount(PowerupType type) const;
     int GetPowerupCost(PowerupType type) const;
 
-    static const char* PowerupName(PowerupType type);
-    static const char* PowerupDescription(PowerupType type);
+    static std::string PowerupName(PowerupType type);
+    static std::string PowerupDescription(PowerupType type);
     static std::string PowerupSprite(PowerupType type);
 };
 

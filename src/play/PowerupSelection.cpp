@@ -1,5 +1,7 @@
 #include "play/PowerupSelection.h"
 
+#include "platform/strings/Strings.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -88,8 +90,8 @@ void ShowArmedButton(std::optional<PowerupType> armed) {
 
 }  // namespace
 
-const char* PowerupHint(PowerupType type) {
-    return type == PowerupType::Swap ? "Swap two tiles" : "Select a tile";
+const std::string& PowerupHint(PowerupType type) {
+    return Strings::Get(type == PowerupType::Swap ? "powerup.hint.swap" : "powerup.hint.select");
 }
 
 bool ArmPowerup(PowerupType type, PowerupOverlay* overlay) {

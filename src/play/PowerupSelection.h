@@ -31,6 +31,6 @@ bool PressPowerupButton(PowerupType type, PowerupOverlay* overlay);
 void ForgetArmedPowerup(PowerupOverlay* overlay);
 
 // The hint shown while a powerup is armed.
-const char* PowerupHint(PowerupType type);
+const std::string& PowerupHint(PowerupType type);
 
 }  // namespace tb

@@ -1,5 +1,7 @@
 #include "services/GlobalVariables.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include <optional>
@@ -21,7 +23,7 @@ struct Settings {
     explicit Settings(BuildSettings settings) : build(std::move(settings)) { Derive(); }
     void Derive() {
         storeRedirectURL = build.storeRedirectURL + build.packageId;
-        sharingText = "Download and Enjoy the Tumbleberry \n \n " + storeRedirectURL;
+        sharingText = Strings::Format("share.text", storeRedirectURL);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "services/RemoteConfiguration.h"
 
+#include "platform/strings/Strings.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -167,7 +169,7 @@ void ReadRemoteConfiguration(const nlohmann::json& android) {
     D::latest_app_version = JsonToString(android, "latest_app_version", "0.0.0");
     D::force_update = JsonToBool(android, "force_update", false);
     D::force_update_title =
-        JsonToString(android, "force_update_title", "Update your app to the latest version.");
+        JsonToString(android, "force_update_title", Strings::Get("update.force_title"));
     D::in_review_ads_show_flag = JsonToBool(android, "in_review_ads_show_flag", true);
     D::in_review_app_version = JsonToString(android, "in_review_app_version", "0.0.0");
     D::banner_ads_show_flag = JsonToBool(android, "banner_ads_show_flag", true);

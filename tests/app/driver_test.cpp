@@ -172,7 +172,7 @@ TEST_F(DriverTest, DumpCountsFramesAndGameTime) {
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "scene", "popups", "board", "game",
-                                              "coins", "lives", "ads"}));
+                                              "coins", "lives", "ads", "tutorial", "hint"}));
 }
 
 TEST_F(DriverTest, ScenesLoadByIndexAndAreReported) {

@@ -60,6 +60,7 @@ TEST(GameConfigurationJsonTest, FieldsAreWrittenUnderTheirOwnNamesInRecordOrder)
                                               "numExtraTime",
                                               "extraTimeCost",
                                               "DefaultZoomLevel",
+                                              "HintIdleSeconds",
                                               "ResolutionOverrides"}));
     EXPECT_EQ(written["ResolutionOverrides"][1].dump(),
               R"({"Name":"Tall phone 1080x2340","Width":1080,"Height":2340,"ZoomLevel":1.25})");

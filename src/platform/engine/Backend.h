@@ -7,6 +7,7 @@
 namespace tb {
 
 class Audio;
+class Haptics;
 class SceneGraph;
 
 struct ScreenSize {
@@ -44,6 +45,8 @@ class Backend {
     // The device's audio output, for the app to install; none when headless
     // or when no device opened. It lives as long as the backend.
     virtual Audio* AudioDevice() { return nullptr; }
+    // The device's vibration, when it has one (it lives as long as the backend).
+    virtual Haptics* HapticDevice() { return nullptr; }
     // Sprites rasterised since the device opened (none without drawing).
     virtual long long Rasterisations() const { return 0; }
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/UiTemplate.h"
 
+#include "platform/strings/Strings.h"
+
 #include <algorithm>
 #include <set>
 
@@ -232,10 +234,17 @@ void ReadText(FieldReader& node, UiTemplate::Node& out, UiTemplateProblems& prob
     if (!value) {
         return;
     }
-    FieldReader reader(*value, node.Path("text"), problems,
-                       {"text", "size", "color", "align", "valign", "wrap", "outline", "raycast"});
+    FieldReader reader(
+        *value, node.Path("text"), problems,
+        {"text", "key", "size", "color", "align", "valign", "wrap", "outline", "raycast"});
     Text text;
     reader.String("text", text.text);
+    // A label the player reads names its text by key in the strings table.
+    std::string key;
+    reader.String("key", key);
+    if (!key.empty()) {
+        text.text = tb::Strings::Get(key);
+    }
     reader.Float("size", text.fontSize);
     reader.Colour("color", text.color);
     reader.Choice("align",

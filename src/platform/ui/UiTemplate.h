@@ -36,7 +36,8 @@ struct UiTemplateProblems {
 //               "fill" (0..1), "fillMethod": "horizontal"|"vertical", "raycast",
 //               "cover": [x, y] (the sprite keeps its aspect, covering the
 //               rectangle, that point of it kept in place)}
-//   "text"      {"text", "size", "color", "align": "left"|"center"|"right",
+//   "text"      {"text" or "key" (a key of the strings table), "size", "color",
+//               "align": "left"|"center"|"right",
 //               "valign": "top"|"middle"|"bottom", "wrap",
 //               "outline": {"width", "color"}, "raycast"}
 //   "button"    {"onClick": action or [actions], "interactable"}

@@ -11,6 +11,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/backend/sdl/FrameClock.h"
 #include "platform/backend/sdl/MixerAudio.h"
+#include "platform/backend/sdl/SdlHaptics.h"
 #include "platform/backend/sdl/SdlInput.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SpriteCache.h"
@@ -85,6 +86,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options), size_(opt
         }
         SDL_DisableScreenSaver();                 // keep the screen awake while playing
         audio_ = std::make_unique<MixerAudio>();  // the app installs it (AudioDevice)
+        haptics_ = std::make_unique<SdlHaptics>();
     }
     if (!renderer_) {
         Log::Error(fmt::format("No renderer: {}", SDL_GetError()));
@@ -102,12 +104,20 @@ Audio* SdlBackend::AudioDevice() {
     return audio_ && audio_->Ok() ? audio_.get() : nullptr;
 }
 
+Haptics* SdlBackend::HapticDevice() {
+    return haptics_ && haptics_->Ok() ? haptics_.get() : nullptr;
+}
+
 long long SdlBackend::Rasterisations() const {
     return view_ ? view_->Sprites().Rasterisations() : 0;
 }
 
 SdlBackend::~SdlBackend() {
     input_.reset();
+    if (haptics_) {
+        Haptics::Use(nullptr);  // never leave a dangling device installed
+        haptics_.reset();
+    }
     view_.reset();
     if (audio_) {
         if (&Audio::Current() == audio_.get()) {

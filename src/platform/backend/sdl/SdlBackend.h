@@ -12,6 +12,7 @@ struct SDL_Surface;
 namespace tb {
 
 class MixerAudio;
+class SdlHaptics;
 class SdlInput;
 class SdlRenderer;
 class FrameClock;
@@ -41,6 +42,7 @@ class SdlBackend : public Backend {
     bool IsHeadless() const override { return false; }
     ScreenSize Screen() const override { return size_; }
     Audio* AudioDevice() override;
+    Haptics* HapticDevice() override;
     long long Rasterisations() const override;
 
     // The window, or null offscreen.
@@ -55,6 +57,7 @@ class SdlBackend : public Backend {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<MixerAudio> audio_;
+    std::unique_ptr<SdlHaptics> haptics_;
     std::unique_ptr<SdlRenderer> view_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FrameClock> clock_;

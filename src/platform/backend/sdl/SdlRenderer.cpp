@@ -809,6 +809,11 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     return true;
 }
 
+namespace {
+// The smallest share of its authored size a label shrinks to when its text does not fit.
+constexpr float kSmallestFitShare = 0.6f;
+}  // namespace
+
 void SdlRenderer::DrawText(const Text& text) {
     if (text.text.empty()) {
         return;
@@ -829,11 +834,28 @@ void SdlRenderer::DrawText(const Text& text) {
     if (scale.x <= 0.01f || scale.y <= 0.01f) {
         return;
     }
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(ToPixels(text.fontSize))));
+    int pixelSize = std::max(1, static_cast<int>(std::lround(ToPixels(text.fontSize))));
     const int wrap = text.wrap ? std::max(1, static_cast<int>(ToPixels(rect.width / scale.x))) : 0;
     const int align = text.alignment == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                       : text.alignment == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER;
+    // A text longer than its label was laid out for (a translation) shrinks
+    // until it fits, down to a floor that keeps it readable.
+    {
+        const float roomWidth = ToPixels(rect.width / scale.x);
+        const float roomHeight = ToPixels(rect.height / scale.y);
+        const int floor = std::max(1, static_cast<int>(pixelSize * kSmallestFitShare));
+        while (pixelSize > floor) {
+            const FontCache::Label probe = fonts_->Get(text.text, pixelSize, wrap, 0, align);
+            const bool fits =
+                !probe.texture || (static_cast<float>(probe.height) <= roomHeight + 1 &&
+                                   static_cast<float>(probe.width) <= roomWidth + 1);
+            if (fits) {
+                break;
+            }
+            pixelSize = std::max(floor, static_cast<int>(pixelSize * 0.9f));
+        }
+    }
     const int outline =
         text.outline ? std::max(1, static_cast<int>(std::lround(ToPixels(text.outlineWidth)))) : 0;
 
@@ -857,7 +879,10 @@ void SdlRenderer::DrawText(const Text& text) {
         return SDL_FRect{x, y, drawnWidth, drawnHeight};
     };
     if (outline > 0) {
-        FontCache::Label border = fonts_->Get(text.text, pixelSize, wrap, outline, align);
+        // The outline widens each line by its own width on both sides: wrap it
+        // that much wider, so it breaks where the glyphs do.
+        FontCache::Label border =
+            fonts_->Get(text.text, pixelSize, wrap > 0 ? wrap + 2 * outline : 0, outline, align);
         if (border.texture) {
             Color c = text.outlineColor;
             c.a *= text.color.a;
