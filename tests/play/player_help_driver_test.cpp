@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -192,6 +195,28 @@ TEST_F(PlayerHelpDriverTest, VibrationTicksForAChainBuzzesForABoosterUnlessOff) 
     auto off = Run(play, "C", &quiet);
     ASSERT_EQ(off.exitCode, 0) << off.lines.back();
     EXPECT_TRUE(Haptics(off).empty());
+}
+
+TEST_F(PlayerHelpDriverTest, VibrationBuzzesForAWin) {
+    // Colour 0 only in the middle row: one chain wins the level.
+    test::TempDir levels;
+    nlohmann::json record =
+        test::LevelRecord(1, {{"C1", "C2", "C1"}, {"C0", "C0", "C0"}, {"C2", "C1", "C2"}}, {5});
+    record["Goals"][0]["Amount"] = 3;
+    std::ofstream(levels.Path() / "1.json") << record.dump();
+    // The help's cards for chains and the crusher are seen: the chain is the board's.
+    const std::string play =
+        "set-pref tutorial_seen_chain int 1\nset-pref tutorial_seen_crusher int 1\n"
+        "start-level 1\nwait 3\nchain 0 1 1 1 2 1\nwait 3\ndump\n";
+    auto won =
+        test::RunWithInput({"/usr/bin/env", "TUMBLEBERRY_FIRST_TIME_HELP=on", TB_EXECUTABLE,
+                            "--headless", "--script", "-", "--data-dir", data.Path().string(),
+                            "--seed", "5", "--levels-dir", levels.Path().string()},
+                           "set-pref num_lives int 5\n" + play);
+    ASSERT_EQ(won.exitCode, 0) << won.lines.back();
+    ASSERT_TRUE(Dumps(won).back()["game"]["won"].get<bool>());
+    const std::vector<std::string> kinds = Haptics(won);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "win"), 1);
 }
 
 TEST_F(PlayerHelpDriverTest, AMissingTextShowsItsKeyAndIsReportedOnce) {
