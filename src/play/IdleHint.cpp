@@ -118,11 +118,11 @@ void IdleHint::Update() {
     }
     idle += GameTime::deltaTime();
     if (idle >= screen->Configuration().HintIdleSeconds) {
-        Start(*screen);
+        ShowHint(*screen);
     }
 }
 
-void IdleHint::Start(ILevelInPlay& screen) {
+void IdleHint::ShowHint(ILevelInPlay& screen) {
     const Board* board = BoardInPlay();
     if (!board) {
         return;

@@ -34,7 +34,7 @@ class IdleHint : public Behaviour {
 
   private:
     bool MayHint(const ILevelInPlay& session) const;
-    void Start(ILevelInPlay& screen);
+    void ShowHint(ILevelInPlay& screen);
     void Stop();
     void Pulse();
 
