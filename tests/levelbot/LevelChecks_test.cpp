@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,11 @@ LevelData Level(const std::vector<std::vector<std::string>>& rows, nlohmann::jso
     nlohmann::json record = test::LevelRecord(1, rows, {0, 1, 2, 3});
     record["Goals"] = std::move(goals);
     ReadProblems problems;
-    return *LevelFromJson(record, problems);
+    std::optional<LevelData> level = LevelFromJson(record, problems);
+    if (!level) {
+        throw std::runtime_error("the fixture level does not load");
+    }
+    return *level;
 }
 
 nlohmann::json Goal(int type, int amount, const char* field = "SlotType", int value = 0) {
@@ -36,21 +42,23 @@ TEST(LevelBotChecks, GoalsTheBoardCannotMeetAreNamed) {
     };
     const std::vector<Case> cases = {
         {"what the board holds",
-         {Goal(2, 2, "SlotType", 2), Goal(3, 1, "BlockerType", 1)},
+         nlohmann::json::array({Goal(2, 2, "SlotType", 2), Goal(3, 1, "BlockerType", 1)}),
          {{"K1", "R0", "R1/2"}, {"R1", "B1", "R2/2"}, {"R2", "R0", "R1"}},
          ""},
-        {"more jelly than the board has", {Goal(2, 3, "SlotType", 2)}, board, "slots"},
-        {"a blocker type the board lacks", {Goal(3, 1, "BlockerType", 2)}, board, "blockers"},
+        {"more jelly than the board has", nlohmann::json::array({Goal(2, 3, "SlotType", 2)}), board,
+         "slots"},
+        {"a blocker type the board lacks", nlohmann::json::array({Goal(3, 1, "BlockerType", 2)}),
+         board, "blockers"},
         {"more collectibles than there are",
-         {Goal(4, 2, "CollectibleType", 1)},
+         nlohmann::json::array({Goal(4, 2, "CollectibleType", 1)}),
          {{"K1", "R0"}, {"R1", "R2"}, {"R0", "R1"}},
          "collectibles"},
         {"grass under a collectible",
-         {Goal(4, 1, "CollectibleType", 1)},
+         nlohmann::json::array({Goal(4, 1, "CollectibleType", 1)}),
          {{"K1", "R0"}, {"R2", "R1"}, {"B0", "R1"}},
          "grass"},
         {"a fixed colour that never appears",
-         {Goal(0, 5, "ColorTileType", 5)},
+         nlohmann::json::array({Goal(0, 5, "ColorTileType", 5)}),
          {{"R0", "R1"}, {"R1", "R2"}},
          "colour 5"},
     };
