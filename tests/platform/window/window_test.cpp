@@ -200,6 +200,9 @@ TEST_F(WindowTest, MouseEventsMadeFromTouchAreNotSeenASecondTime) {
 }
 
 TEST_F(WindowTest, TheFirstFingerDownIsThePointerUntilItLiftsAndOtherFingersAreIgnored) {
+    // The X server's own pointer (over the window's middle) moves the mouse
+    // now and then under load; only the pushed fingers are wanted here.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     // Fractions of the 540 x 960 window; reference pixels are twice window pixels.
     PushFinger(SDL_FINGERDOWN, 0.25f, 0.25f, 7);
     engine_->RunFrame();
