@@ -54,25 +54,16 @@ void GrowChain(const std::vector<int>& colours, int width, int height, int colou
     if (--budget <= 0) {
         return;
     }
-    const int end = chain.back();
-    const int row = CellRow(end, width), column = CellColumn(end, width);
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int c = column + dx, r = row + dy;
-            if ((dx == 0 && dy == 0) || c < 0 || c >= width || r < 0 || r >= height) {
-                continue;
-            }
-            const int next = CellIndex(c, r, width);
-            if (colours[static_cast<size_t>(next)] != colour ||
-                std::find(chain.begin(), chain.end(), next) != chain.end()) {
-                continue;
-            }
-            chain.push_back(next);
-            GrowChain(colours, width, height, colour, chain, best, budget);
-            chain.pop_back();
-            if (budget <= 0) {
-                return;
-            }
+    for (const int next : NeighbourCells(chain.back(), width, height)) {
+        if (colours[static_cast<size_t>(next)] != colour ||
+            std::find(chain.begin(), chain.end(), next) != chain.end()) {
+            continue;
+        }
+        chain.push_back(next);
+        GrowChain(colours, width, height, colour, chain, best, budget);
+        chain.pop_back();
+        if (budget <= 0) {
+            return;
         }
     }
 }

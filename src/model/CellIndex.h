@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tb {
@@ -18,6 +19,28 @@ constexpr int32_t CellColumn(int32_t index, int32_t width) {
 
 constexpr int32_t CellRow(int32_t index, int32_t width) {
     return index / width;
+}
+
+// The up to eight cells touching a cell (diagonals included) that lie on a
+// width x height grid, row by row from the top left, as chains may step.
+struct CellNeighbours {
+    std::array<int32_t, 8> cells{};
+    int count = 0;
+    const int32_t* begin() const { return cells.data(); }
+    const int32_t* end() const { return cells.data() + count; }
+};
+
+constexpr CellNeighbours NeighbourCells(int32_t index, int32_t width, int32_t height) {
+    CellNeighbours found;
+    const int32_t column = CellColumn(index, width), row = CellRow(index, width);
+    for (int32_t r = row - 1; r <= row + 1; ++r) {
+        for (int32_t c = column - 1; c <= column + 1; ++c) {
+            if ((c != column || r != row) && c >= 0 && c < width && r >= 0 && r < height) {
+                found.cells[static_cast<size_t>(found.count++)] = CellIndex(c, r, width);
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace tb

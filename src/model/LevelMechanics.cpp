@@ -53,21 +53,13 @@ std::vector<RecordCell> LongestFixedRun(const LevelData& level) {
         while (!open.empty()) {
             const int cell = open.back();
             open.pop_back();
-            const int column = CellColumn(cell, width), row = CellRow(cell, width);
-            group.emplace_back(column, row);
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int c = column + dx, r = row + dy;
-                    if ((dx == 0 && dy == 0) || c < 0 || c >= width || r < 0 || r >= height) {
-                        continue;
-                    }
-                    const int next = CellIndex(c, r, width);
-                    const LevelTileData& tile = level.Tiles[static_cast<size_t>(next)];
-                    if (!visited[static_cast<size_t>(next)] && IsFixedColour(tile) &&
-                        tile.ColorTileType == first.ColorTileType) {
-                        visited[static_cast<size_t>(next)] = true;
-                        open.push_back(next);
-                    }
+            group.emplace_back(CellColumn(cell, width), CellRow(cell, width));
+            for (const int next : NeighbourCells(cell, width, height)) {
+                const LevelTileData& tile = level.Tiles[static_cast<size_t>(next)];
+                if (!visited[static_cast<size_t>(next)] && IsFixedColour(tile) &&
+                    tile.ColorTileType == first.ColorTileType) {
+                    visited[static_cast<size_t>(next)] = true;
+                    open.push_back(next);
                 }
             }
         }

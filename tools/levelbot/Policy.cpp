@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/CellIndex.h"
 #include "platform/core/Random.h"
 
 namespace tb::levelbot {
@@ -38,26 +39,20 @@ class PathSearch {
         if (budget <= 0 || static_cast<int>(path.size()) >= kMaxChainLength) {
             return;
         }
-        const int last = path.back();
-        const int column = last % view.Width;
-        const int row = last / view.Width;
-        for (int dy = -1; dy <= 1 && budget > 0; ++dy) {
-            for (int dx = -1; dx <= 1 && budget > 0; ++dx) {
-                if ((dx == 0 && dy == 0) || !view.Contains(column + dx, row + dy)) {
-                    continue;
-                }
-                const int next = (row + dy) * view.Width + column + dx;
-                const CellView& cell = view.Cells[static_cast<std::size_t>(next)];
-                if (used[static_cast<std::size_t>(next)] || !Selectable(cell) ||
-                    cell.Colour != colour) {
-                    continue;
-                }
-                used[static_cast<std::size_t>(next)] = true;
-                path.push_back(next);
-                Extend(colour, out);
-                path.pop_back();
-                used[static_cast<std::size_t>(next)] = false;
+        for (const int next : NeighbourCells(path.back(), view.Width, view.Height)) {
+            if (budget <= 0) {
+                break;
             }
+            const CellView& cell = view.Cells[static_cast<std::size_t>(next)];
+            if (used[static_cast<std::size_t>(next)] || !Selectable(cell) ||
+                cell.Colour != colour) {
+                continue;
+            }
+            used[static_cast<std::size_t>(next)] = true;
+            path.push_back(next);
+            Extend(colour, out);
+            path.pop_back();
+            used[static_cast<std::size_t>(next)] = false;
         }
     }
 
