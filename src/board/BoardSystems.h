@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ecs/SystemRunner.h"
+#include "platform/engine/Engine.h"
 
 namespace tb {
 
@@ -12,6 +13,13 @@ namespace tb {
 //   presentation: PlayerInputSystem, AnimateGravitySystem
 // Every system runs only while a level is open. The same list says what a
 // level start and a restart of the attempt do to each system.
+
+// The engine's board system of type T; null without an engine or before the
+// board systems were added.
+template <class T>
+T* BoardSystem() {
+    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
+}
 
 // Adds every board system to the runner, in run order, once, handing each the
 // board LevelCreationSystem owns; the level systems start disabled.

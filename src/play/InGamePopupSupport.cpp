@@ -1,6 +1,7 @@
 #include "play/InGamePopupSupport.h"
 
 #include "board/Board.h"
+#include "board/BoardSystems.h"
 #include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
 #include "platform/core/Scenes.h"
@@ -15,15 +16,6 @@
 #include "shell/PopupTemplates.h"
 
 namespace tb {
-namespace {
-
-template <class T>
-T* BoardSystem() {
-    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
-}
-
-}  // namespace
-
 GameScreen* AsGameScreen(BaseScreen* screen) {
     return dynamic_cast<GameScreen*>(screen);
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "board/BoardSystems.h"
 #include "board/BoosterResolutionSystem.h"
 #include "board/EndGameAward.h"
 #include "board/LevelCreationSystem.h"
@@ -41,11 +42,6 @@
 namespace tb {
 
 namespace {
-
-template <class T>
-T* BoardSystem() {
-    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
-}
 
 // Waits `seconds` of game time, or less when `skip` turns true.
 WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {

@@ -17,6 +17,7 @@
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/BoardRequests.h"
 #include "model/FileUtils.h"
+#include "model/LevelStars.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
@@ -33,11 +34,6 @@
 namespace tb {
 
 namespace {
-
-template <class T>
-T* BoardSystem() {
-    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
-}
 
 // Where no screen shows the level (some tests).
 class NoWidgets : public ILevelWidgets {
@@ -226,10 +222,8 @@ void LevelSession::OnPlayerWon() {
     Log::Info(fmt::format("Level {} won with a score of {}", shownLevelNumber, gameState.Score));
     // The whole record of the win (unlock, stars, best score) is stored now,
     // in one transaction: a game killed before the popup opens keeps it.
-    const WinUnlock unlock = PlayerProgress::OnLevelWon(
-        shownLevelNumber, gameState.Score,
-        PlayerProgress::StarsForScore(gameState.Score, record->Star1Score, record->Star2Score,
-                                      record->Star3Score));
+    const WinUnlock unlock = PlayerProgress::OnLevelWon(shownLevelNumber, gameState.Score,
+                                                        StarsForScore(*record, gameState.Score));
     if (unlock.EditedNumber > 0) {
         record->EditedNumber = unlock.EditedNumber;
     }

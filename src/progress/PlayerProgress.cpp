@@ -124,16 +124,6 @@ void PlayerProgress::RaiseLevelRecord(int32_t level, int32_t score, int32_t star
     Prefs::SetInts(writes);
 }
 
-int32_t PlayerProgress::StarsForScore(int32_t score, int32_t star1, int32_t star2, int32_t star3) {
-    if (score >= star3) {
-        return 3;
-    }
-    if (score >= star2) {
-        return 2;
-    }
-    return score >= star1 ? 1 : 0;
-}
-
 int32_t PlayerProgress::PlayedLevelFor(int32_t levelNumber, Random& random) {
     if (levelNumber <= GameplayConstants::TotalNumberOfLevel) {
         return levelNumber;

@@ -56,8 +56,6 @@ class PlayerProgress {
     // Stars and best score raised together (a score that grew after the win
     // was recorded, by the end-of-level award), in one transaction.
     static void RaiseLevelRecord(int32_t level, int32_t score, int32_t stars);
-    // The stars a score earns against a level's three star scores.
-    static int32_t StarsForScore(int32_t score, int32_t star1, int32_t star2, int32_t star3);
 
     // The authored level that plays as levelNumber: levelNumber itself up to
     // the last authored level; above it, the authored level stored for that

@@ -19,15 +19,6 @@
 
 namespace tb::levelbot {
 
-namespace {
-
-template <class T>
-T* BoardSystem() {
-    return Engine::Exists() ? Engine::Instance().Systems().Get<T>() : nullptr;
-}
-
-}  // namespace
-
 BotSession::BotSession(GameConfiguration configuration, tb::LevelData record)
     : config(std::move(configuration)), level(std::move(record)) {}
 

@@ -28,11 +28,6 @@ constexpr int kBoardScene = 3;
 // A board that does not come to rest within this much game time is a fault.
 constexpr float kRestLimitSeconds = 60.0f;
 
-template <class T>
-T* BoardSystem() {
-    return Engine::Instance().Systems().Get<T>();
-}
-
 bool AtRest(const Board& board, const PlayerInputSystem& input) {
     return !input.inputLocked && !input.IsBoosterExploding() && !board.IsShuffling() &&
            !board.IsSettleDue() && board.RunningFallCycles() == 0 &&
