@@ -231,9 +231,13 @@ bool RunWorkers(const Options& o, const std::vector<std::string>& baseArgs, Coll
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Looks without reaping: the exit status is read once, below.
             bool running = false;
             for (pid_t pid : pids) {
-                running = running || waitpid(pid, nullptr, WNOHANG) == 0;
+                siginfo_t info{};
+                running = running || (waitid(P_PID, static_cast<id_t>(pid), &info,
+                                             WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                                      info.si_pid == 0);
             }
             if (!running) {
                 break;
@@ -248,8 +252,8 @@ bool RunWorkers(const Options& o, const std::vector<std::string>& baseArgs, Coll
     }
     for (pid_t pid : pids) {
         int status = 0;
-        waitpid(pid, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool reaped = waitpid(pid, &status, 0) == pid;
+        ok = ok && reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     progress.join();
     return ok && out.levelsDone == levels;
