@@ -9,6 +9,7 @@
 #include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
+#include "model/Enums.h"
 #include "model/SceneIndex.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
@@ -68,7 +69,7 @@ void GameScreen::Start() {
     }
     if (widgets) {
         widgets->onPauseButton.AddListener([this] { OnSettingsButtonPressed(); });
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < EnumCount<PowerupType>(); ++i) {
             widgets->onPowerupButton[i].AddListener(
                 [this, i] { purchases.OnPowerupButtonPressed(static_cast<PowerupType>(i)); });
         }

@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/LevelGoals.h"
+#include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
@@ -57,14 +58,10 @@ bool AdvancesGoal(const Board& board, const LevelGoals& goals, const std::vector
                 break;
             case GoalType::CollectBlockers:
                 for (const int cell : chain) {
-                    const TilePosition at = board.PositionOf(cell);
-                    const int around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-                    for (const auto& step : around) {
-                        if (!board.Contains(at.X + step[0], at.Y + step[1])) {
-                            continue;
-                        }
-                        const BlockerData* blocker = world.TryGet<BlockerData>(
-                            board.EntityAt(board.IndexOf(at.X + step[0], at.Y + step[1])));
+                    for (const int next : TileUtils::GetNeighbours(cell, board.TileEntities,
+                                                                   board.Width, board.Height)) {
+                        const BlockerData* blocker =
+                            world.TryGet<BlockerData>(board.EntityAt(next));
                         if (blocker && blocker->Type == goal.Data().BlockerType) {
                             return true;
                         }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "board/PlayerInputSystem.h"
+#include "model/Enums.h"
 #include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"
@@ -54,7 +55,7 @@ void LevelPurchases::FollowCoins() {
 
 void LevelPurchases::GiveFreePowerupIfNone() {
     bool ownsAny = false;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < EnumCount<PowerupType>(); ++i) {
         ownsAny = ownsAny || PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)) > 0;
     }
     if (!ownsAny) {
@@ -114,7 +115,7 @@ void LevelPurchases::OnPowerupButtonPressed(PowerupType type) {
 
 void LevelPurchases::RefreshPowerupCounts() {
     if (screen.widgets) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < EnumCount<PowerupType>(); ++i) {
             screen.widgets->SetPowerupCount(
                 i, PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)));
         }

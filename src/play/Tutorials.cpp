@@ -8,6 +8,7 @@
 
 #include "board/Board.h"
 #include "board/PlayerInputSystem.h"
+#include "model/Enums.h"
 #include "model/FileUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
@@ -219,7 +220,7 @@ void Tutorials::PlanLevel(const ILevelInPlay& session) {
     if (teachesChain) {
         return;
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < EnumCount<PowerupType>(); ++i) {
         const auto type = static_cast<PowerupType>(i);
         const std::optional<Mechanic> mechanic = PowerupMechanic(type);
         if (mechanic && PowerupOffered(level, type) && PlayerProgress::PowerupUnits(type) > 0 &&
