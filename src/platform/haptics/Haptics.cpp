@@ -22,6 +22,12 @@ float StrengthOf(std::string_view kind) {
 
 }  // namespace
 
+Haptics::~Haptics() {
+    if (Current().device == this) {
+        Current().device = nullptr;
+    }
+}
+
 void Haptics::Use(Haptics* device) {
     Current().device = device;
 }

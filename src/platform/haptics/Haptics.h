@@ -11,7 +11,8 @@ namespace tb {
 // asked at all. Until a backend installs its device, nothing vibrates.
 class Haptics {
   public:
-    virtual ~Haptics() = default;
+    // A device that goes uninstalls itself, so none is left dangling.
+    virtual ~Haptics();
 
     // Installs the device every request goes to; nullptr leaves none.
     static void Use(Haptics* device);

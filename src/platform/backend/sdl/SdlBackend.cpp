@@ -114,10 +114,7 @@ long long SdlBackend::Rasterisations() const {
 
 SdlBackend::~SdlBackend() {
     input_.reset();
-    if (haptics_) {
-        Haptics::Use(nullptr);  // never leave a dangling device installed
-        haptics_.reset();
-    }
+    haptics_.reset();
     view_.reset();
     if (audio_) {
         if (&Audio::Current() == audio_.get()) {
