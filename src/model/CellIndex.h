@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tb {
@@ -36,7 +37,7 @@ constexpr CellNeighbours NeighbourCells(int32_t index, int32_t width, int32_t he
     for (int32_t r = row - 1; r <= row + 1; ++r) {
         for (int32_t c = column - 1; c <= column + 1; ++c) {
             if ((c != column || r != row) && c >= 0 && c < width && r >= 0 && r < height) {
-                found.cells[static_cast<size_t>(found.count++)] = CellIndex(c, r, width);
+                found.cells[static_cast<std::size_t>(found.count++)] = CellIndex(c, r, width);
             }
         }
     }
