@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/CoinFlight.h"
 #include "menu/LevelScreen.h"
 #include "menu/MenuParts.h"
 #include "model/NumberFormat.h"
@@ -162,7 +163,11 @@ void BuyCoinsPopup::OnSuccessReward() {
     if (IsClosing()) {
         return;
     }
+    const int32_t before = coinsSystem->Coins();
     coinsSystem->BuyCoins(kRewardCoins);
+    const GameObject* button = FindDescendant(gameObject(), "WatchAdButton");
+    CoinFlight::ToBalance(CoinFlight::CentreOf(button ? *button : gameObject()), before,
+                          coinsSystem->Coins());
     Close();
 }
 

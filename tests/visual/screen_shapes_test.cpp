@@ -16,6 +16,7 @@
 #include "app/SceneTable.h"
 #include "board/BoardFraming.h"
 #include "board/LevelCreationSystem.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TileUtils.h"
 #include "model/FileUtils.h"
 #include "model/SceneIndex.h"
@@ -25,6 +26,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenShape.h"
@@ -343,6 +345,78 @@ TEST_F(ScreenShapesTest, TheMapsSceneryReachesTheTopAndBottomWithNoFlatBand) {
             }
         }
     }
+}
+
+// On a tall phone a small board leaves room above it: the tiles that drop in
+// after a chain appear at the board's top edge, not in that room.
+TEST_F(ScreenShapesTest, TilesDroppingInShowOnlyInsideTheBoard) {
+    FileUtils::SetLevelsDirectory(dir.Path().string());
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < 5; ++row) {
+        rows.push_back(std::vector<std::string>(5, row % 2 == 0 ? "C0" : "C1"));
+    }
+    std::ofstream(dir.Path() / "1.json") << LevelRecord(1, rows, {0, 1}).dump();
+    Open({216, 504});  // 21:9
+    GameScreen* screen = PlayUntilNoPopup(1);
+    ASSERT_NE(screen, nullptr);
+    engine->RunFrames(60);  // the goals popup's closing is over
+    auto* creation = engine->Systems().Get<LevelCreationSystem>();
+    ASSERT_TRUE(creation && creation->HasBoard());
+    const Board& board = creation->GetBoard();
+    const std::optional<Rect> world = BoardWorldBounds(board);
+    const Camera* camera = Camera::Main();
+    ASSERT_TRUE(world && camera);
+    const float margin = kPieceClipMargin * board.SpriteHeight;
+    const float boardTop = camera->WorldToScreen({0, world->y + world->height + margin, 0}).y;
+    GameObject* topBar = engine->Graph().Find("GameScreen/GameWidgets/TopBar");
+    ASSERT_NE(topBar, nullptr);
+    const Rect bar = topBar->GetComponent<RectTransform>()->ScreenRect();
+    // The room above the board, a pixel in from its edges.
+    const int y0 = static_cast<int>(std::ceil(ToPixels(bar.y + bar.height))) + 1;
+    const int y1 = static_cast<int>(ToPixels(boardTop)) - 2;
+    ASSERT_LT(y0 + 4, y1) << "the board leaves room above it on this shape";
+    const auto room = [&] {
+        std::vector<Pixel> pixels;
+        for (int y = y0; y <= y1; y += 2) {
+            for (int x = 0; x < size.width; x += 2) {
+                pixels.push_back(At(x, y));
+            }
+        }
+        return pixels;
+    };
+    Shoot();
+    const std::vector<Pixel> atRest = room();
+
+    // A chain along the bottom row: every column above it falls a row and
+    // three new tiles drop in from above the board.
+    const auto screenOf = [&](int column) {
+        return camera->WorldToScreen(
+            board.TilePositions[static_cast<size_t>(board.IndexOf(column, 4))]);
+    };
+    Pointer::Queue({PointerEvent::Kind::Down, screenOf(0)});
+    engine->RunFrame();
+    Pointer::Queue({PointerEvent::Kind::Move, screenOf(1)});
+    engine->RunFrame();
+    Pointer::Queue({PointerEvent::Kind::Move, screenOf(2)});
+    engine->RunFrame();
+    Pointer::Queue({PointerEvent::Kind::Up, screenOf(2)});
+    for (int frame = 0; frame < 40; ++frame) {
+        engine->RunFrame();
+        if (frame % 4 != 0) {
+            continue;
+        }
+        SCOPED_TRACE(fmt::format("frame {} after the chain", frame));
+        Shoot();
+        const std::vector<Pixel> now = room();
+        int changed = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            changed += Near(now[i], atRest[i], 24) ? 0 : 1;
+        }
+        EXPECT_EQ(changed, 0) << "samples of the room above the board that a tile drew over";
+    }
+    const PlayerInputSystem* input = board.Input();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->AcceptedChainCount(), 1) << "the chain was taken";
 }
 
 }  // namespace
