@@ -64,7 +64,7 @@ class CoinFlight : public Behaviour {
     std::vector<Coin> coins_;
     Vec2 target_;
     ObjectRef counter_;
-    ObjectRef landing_;  // the balance's coin icon, when it has one
+    ObjectRef landing_;    // the balance's coin icon, when it has one
     ObjectRef pill_;       // the pill shown for this flight, when the screen showed no balance
     ObjectRef shownPill_;  // the screen's own hidden pill, put away again after the flight
     std::string written_;  // what the flight last wrote on the balance

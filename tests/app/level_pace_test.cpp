@@ -112,6 +112,29 @@ TEST_F(LevelPaceTest, TheGoalsPopupClosesOnATapAnywhereOrByItselfSoon) {
     }
 }
 
+TEST_F(LevelPaceTest, TheGoalsPopupIsSeenClearOfTheSceneChangesCurtain) {
+    // The popup and the curtain ("Face", there while the curtain is) every
+    // twentieth of a second after the press.
+    std::string script = kPressLevelButton;
+    for (int i = 0; i < 40; ++i) {
+        script += "wait 0.05\ndump\ninspect Face\n";
+    }
+    const auto run = Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = Dumps(run);
+    const auto curtain = test::OutputValues(run, "inspect");
+    ASSERT_EQ(dumps.size(), curtain.size());
+    double shown = 0, clear = 0;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        if (Shows(dumps[i], "LevelGoalsPopup")) {
+            shown += 0.05;
+            clear += curtain[i]["found"] == true ? 0 : 0.05;
+        }
+    }
+    EXPECT_GT(shown, 0.9) << "the goals are shown";
+    EXPECT_GE(clear, 0.6) << "and seen, the curtain gone, for most of that time";
+}
+
 TEST_F(LevelPaceTest, UntouchedTheWinOutroReachesTheWinPopupWithinFourSeconds) {
     const auto run = Run("start-level 1\nwait 2\nchain 0 1 1 1 2 1\ndump\n" + Watch(8));
     ASSERT_EQ(run.exitCode, 0) << run.lines.back();
