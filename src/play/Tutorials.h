@@ -101,6 +101,7 @@ class Tutorials : public Behaviour {
     double shownAt = 0;
     unsigned chainsAtShow = 0;
     bool visible = false;
+    float cardScale = 1;  // the card's size where it is placed (TutorialCardPlacement.h)
     std::vector<std::pair<float, float>> handPath;  // screen points the hand visits
 };
 
