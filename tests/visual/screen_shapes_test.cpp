@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
 #include "platform/render/ScreenShape.h"
 #include "platform/ui/RectTransform.h"
 #include "play/GameScreen.h"
@@ -417,6 +419,58 @@ TEST_F(ScreenShapesTest, TilesDroppingInShowOnlyInsideTheBoard) {
     const PlayerInputSystem* input = board.Input();
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->AcceptedChainCount(), 1) << "the chain was taken";
+}
+
+// A phone that reports room taken at its top (a cutout, the status bar): the
+// top widgets of every screen stand below it, the board below them; a value
+// that is no number of pixels keeps no room.
+TEST_F(ScreenShapesTest, TheTopWidgetsStandBelowTheRoomThePlatformReportsAtTheTop) {
+    struct Case {
+        const char* value;
+        float inset;  // in reference pixels, on a window a fifth of 1080 wide
+    };
+    const Case cases[] = {{"24", 120}, {"12.5", 62.5f}, {"lots", 0}, {"-8", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv(ScreenInsets::kTopEnvironment, c.value, 1);
+        Open({216, 480});  // 20:9
+        unsetenv(ScreenInsets::kTopEnvironment);
+        EXPECT_FLOAT_EQ(ScreenInsets::Top(), c.inset);
+        struct Widget {
+            int scene;
+            const char* path;
+        };
+        const Widget widgets[] = {{SceneIndex::MainMenu, "MainMenu/BackButton"},
+                                  {SceneIndex::MainMenu, "MainMenu/SoundButton"},
+                                  {SceneIndex::LevelMap, "LevelScreen/TopBar/LivesWidget"},
+                                  {SceneIndex::LevelMap, "LevelScreen/TopBar/CoinsWidget"}};
+        for (const Widget& w : widgets) {
+            SCOPED_TRACE(w.path);
+            Scenes::Load(w.scene);
+            engine->RunFrames(3);
+            GameObject* object = nullptr;
+            for (GameObject* root : engine->Graph().Roots()) {
+                object = object ? object
+                                : engine->Graph().Find(fmt::format("{}/{}", root->name(), w.path));
+            }
+            ASSERT_NE(object, nullptr);
+            const Rect rect = object->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(rect.y, c.inset);
+            EXPECT_LT(rect.y, c.inset + 120) << "and still at the top";
+        }
+        GameScreen* screen = PlayUntilNoPopup(1);
+        ASSERT_NE(screen, nullptr);
+        GameObject* topBar = engine->Graph().Find("GameScreen/GameWidgets/TopBar");
+        ASSERT_NE(topBar, nullptr);
+        const Rect bar = topBar->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(bar.y, c.inset);
+        auto* creation = engine->Systems().Get<LevelCreationSystem>();
+        ASSERT_TRUE(creation && creation->HasBoard());
+        const std::optional<Rect> world = BoardWorldBounds(creation->GetBoard());
+        ASSERT_TRUE(world);
+        const float boardTop = Camera::Main()->WorldToScreen({0, world->y + world->height, 0}).y;
+        EXPECT_GE(boardTop, bar.y + bar.height) << "the board below the top bar";
+    }
 }
 
 }  // namespace
