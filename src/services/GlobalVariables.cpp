@@ -125,6 +125,17 @@ int32_t GlobalVariables::rateLocationCounter() {
 void GlobalVariables::SetRateLocationCounter(int32_t value) {
     Prefs::SetInt(RateLocationCounterKey, value);
 }
+bool GlobalVariables::IsRated() {
+    return Prefs::GetString(IsRatedKey, "false") != "false";
+}
+void GlobalVariables::SetRated(bool rated) {
+    Prefs::SetString(IsRatedKey, rated ? "true" : "false");
+}
+void GlobalVariables::StoreNotRatedUnlessStored() {
+    if (!Prefs::HasKey(IsRatedKey)) {
+        SetRated(false);
+    }
+}
 
 void GlobalVariables::DestroyObjectWithTag(PopUpType tag) {
     const std::optional<std::string_view> name = PopUpTypeName(tag);

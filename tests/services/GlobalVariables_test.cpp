@@ -75,6 +75,31 @@ TEST_F(GlobalVariablesTest, StoredCountersReadZeroOnAFreshInstallAndAreWrittenAt
     EXPECT_EQ(GlobalVariables::inAppReviewCounter, 0);
 }
 
+// Saves hold the flag as text: only "false" (or no flag) reads as not rated.
+TEST_F(GlobalVariablesTest, TheRatedFlagReadsItsStoredTextAndIsDefaultedOnce) {
+    struct Case {
+        const char* stored;  // nullptr: absent
+        bool rated;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"false", false}, Case{"true", true},
+                          Case{"True", true}, Case{"", true}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        Prefs::DeleteKey(GlobalVariables::IsRatedKey);
+        if (c.stored) {
+            Prefs::SetString(GlobalVariables::IsRatedKey, c.stored);
+        }
+        EXPECT_EQ(GlobalVariables::IsRated(), c.rated);
+        GlobalVariables::StoreNotRatedUnlessStored();
+        EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, "(absent)"),
+                  c.stored ? c.stored : "false")
+            << "a stored flag is kept";
+    }
+    GlobalVariables::SetRated(true);
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "true");
+    GlobalVariables::SetRated(false);
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "false");
+}
+
 TEST_F(GlobalVariablesTest, TheFirstStartTimeIsStoredOnce) {
     LocalClock::SetFixed(*LocalClock::ParseIso("2026-03-04T17:05:09"));
     GlobalVariables::StoreFirstStartTime();
