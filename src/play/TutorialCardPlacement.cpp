@@ -1,6 +1,7 @@
 #include "play/TutorialCardPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tb {
@@ -56,6 +57,24 @@ CardPlace PlaceTutorialCard(const CardRoom& room, float cardHeight, float margin
     // Never over the top bar, nor off the screen.
     place.top = std::clamp(top, room.barBottom + margin,
                            std::max(room.barBottom + margin, room.screenBottom - margin - height));
+    // Over board rows, the card's inner edge ends on a row's edge: the row it
+    // would cut is covered whole (as long as that keeps within its span).
+    if (room.rowPitch > 0 && chosen->align != Align::Centre) {
+        const float rowEdge = [&] {
+            const float edge = chosen->align == Align::Top ? place.top + height : place.top;
+            const float rows = (edge - room.boardTop) / room.rowPitch;
+            const float snapped =
+                chosen->align == Align::Top ? std::ceil(rows - 0.01f) : std::floor(rows + 0.01f);
+            return room.boardTop + snapped * room.rowPitch;
+        }();
+        const bool insideBoard = rowEdge > room.boardTop && rowEdge < room.boardBottom;
+        if (insideBoard && chosen->align == Align::Top && rowEdge <= chosen->bottom) {
+            place.top = rowEdge - height;
+        } else if (insideBoard && chosen->align == Align::Bottom &&
+                   rowEdge + height <= room.screenBottom && rowEdge >= chosen->top) {
+            place.top = rowEdge;
+        }
+    }
     return place;
 }
 

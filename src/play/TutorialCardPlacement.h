@@ -21,6 +21,9 @@ struct CardRoom {
     std::optional<std::pair<float, float>> marks;
     // The card points at the powerup strip: it keeps clear of the strip.
     bool pointsAtStrip = false;
+    // The board's row height: a card over board rows ends on the edge of a
+    // row rather than across one (0: no rows to keep to).
+    float rowPitch = 0;
 };
 
 struct CardPlace {

@@ -387,6 +387,15 @@ void Tutorials::Place(const Card& shown) {
         }
         room.boardTop = boardTop;
         room.boardBottom = boardBottom;
+        if (board->Height >= 2) {
+            const auto rowY = [&](int row) {
+                return camera
+                    ->WorldToScreen(
+                        board->TilePositions[static_cast<size_t>(board->IndexOf(0, row))])
+                    .y;
+            };
+            room.rowPitch = std::abs(rowY(1) - rowY(0));
+        }
         if (!room.pointsAtStrip && !marks.empty()) {
             float marksTop = marks.front().y, marksBottom = marks.front().y;
             for (const Vec2 mark : marks) {

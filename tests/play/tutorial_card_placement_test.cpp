@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -61,6 +62,30 @@ TEST(TutorialCardPlacementTest, TheCardKeepsClearOfTheGoalsAndOfTheRowsItTalksAb
                 << "the card " << top << "-" << bottom << " covers the cells "
                 << c.room.marks->first << "-" << c.room.marks->second;
         }
+    }
+}
+
+// Over board rows the card covers a row whole or not at all: no row peeks
+// out from under it cut across.
+TEST(TutorialCardPlacementTest, OverBoardRowsTheCardEndsOnTheEdgeOfARow) {
+    struct Case {
+        const char* what;
+        std::pair<float, float> marks;
+    };
+    const Case cases[] = {{"the cells low, the card above them", {1260, 1560}},
+                          {"the cells high, the card below them", {480, 780}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Eight rows of 150 from 360 down to 1560; the strip below at 1580.
+        CardRoom room{330, 360, 1560, 1580, 1920, c.marks};
+        room.rowPitch = 150;
+        const CardPlace place = PlaceTutorialCard(room, kCard, kMargin);
+        const float top = place.top, bottom = place.top + kCard * place.scale;
+        const bool above = bottom <= c.marks.first;
+        const float edge = above ? bottom : top;
+        const float rows = (edge - room.boardTop) / room.rowPitch;
+        EXPECT_NEAR(rows, std::round(rows), 0.01f) << "the card's edge at " << edge;
+        EXPECT_TRUE(above || top >= c.marks.second) << "clear of the cells";
     }
 }
 
