@@ -473,5 +473,40 @@ TEST_F(ScreenShapesTest, TheTopWidgetsStandBelowTheRoomThePlatformReportsAtTheTo
     }
 }
 
+// The menu's berries at the bottom corners stand clear of its round buttons
+// and whole on the screen, at every shape.
+TEST_F(ScreenShapesTest, TheMenusSideBerriesStandClearOfItsRoundButtons) {
+    constexpr float kClearance = 24;
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Open(shape.window);
+        Scenes::Load(SceneIndex::MainMenu);
+        engine->RunFrames(3);
+        const auto rectOf = [&](const char* name) -> std::optional<Rect> {
+            for (GameObject* object : engine->Graph().FindAll(name, false)) {
+                if (auto* rect = object->GetComponent<RectTransform>()) {
+                    return rect->ScreenRect();
+                }
+            }
+            return std::nullopt;
+        };
+        for (const char* berry : {"BerryLeft", "BerryRight"}) {
+            const std::optional<Rect> b = rectOf(berry);
+            ASSERT_TRUE(b) << berry;
+            EXPECT_GE(b->x, 0) << berry;
+            EXPECT_LE(b->x + b->width, ScreenShape::Width()) << berry;
+            EXPECT_LE(b->y + b->height, ScreenShape::Height()) << berry;
+            for (const char* button : {"RateButton", "ShareButton", "PolicyButton", "PlayButton"}) {
+                const std::optional<Rect> r = rectOf(button);
+                ASSERT_TRUE(r) << button;
+                const bool apart =
+                    b->x + b->width + kClearance <= r->x || r->x + r->width + kClearance <= b->x ||
+                    b->y + b->height + kClearance <= r->y || r->y + r->height + kClearance <= b->y;
+                EXPECT_TRUE(apart) << berry << " beside " << button;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tb::test
