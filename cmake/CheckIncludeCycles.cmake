@@ -18,9 +18,7 @@ set(known_cycles
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
     platform/ecs:Archetype platform/ecs:World platform/render:Camera
     platform/render:ScreenInsets platform/ui:ScrollView platform/ui:UiInput
-    play:GameScene play:GameScreen play:InGameControls play:InGamePopupSupport
-    play:LevelEndFlow play:LevelPurchases play:LevelSession play:PausePopup
-    play:PowerupPopups services:AdManager services:GameController
+    services:AdManager services:GameController
     services:PackagePopUpViews services:PackagePopUps shell:BackSteps shell:BaseScreen
     shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup
     shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition

@@ -25,7 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "play/GameScreen.h"
 #include "play/StartLevel.h"
 

@@ -12,7 +12,8 @@ namespace tb {
 
 std::string CellToken(const Board& board, std::size_t i) {
     const ecs::World& world = ecs::World::App();
-    const ecs::Entity entity = i < board.TileEntities.size() ? board.TileEntities[i] : ecs::NullEntity;
+    const ecs::Entity entity =
+        i < board.TileEntities.size() ? board.TileEntities[i] : ecs::NullEntity;
     std::string token;
     if (entity.IsNull() || !world.IsAlive(entity)) {
         token = "E";

@@ -3,8 +3,8 @@
 
 #include "LevelScreenFixture.h"
 #include "board/LevelCountdownSystem.h"
-#include "board/UpdateRemainingMovesUiSystem.h"
 #include "board/PieceBehaviours.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/BoardEvents.h"
 #include "model/LevelJson.h"
 #include "platform/audio/Audio.h"
