@@ -21,8 +21,7 @@ set(known_cycles
     services:AdManager services:GameController
     services:PackagePopUpViews services:PackagePopUps shell:BackSteps shell:BaseScreen
     shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup
-    shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition
-    sound:SoundPlayer sound:SoundSystem)
+    shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(folders)
