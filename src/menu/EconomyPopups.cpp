@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "menu/LevelScreen.h"
 #include "menu/MenuParts.h"
 #include "model/NumberFormat.h"
 #include "platform/core/SceneGraph.h"
@@ -292,8 +291,8 @@ void SettingsPopup::ResetProgress() {
         keeper->StopCountdown();
     }
     CoinsSystem::Shared().onCoinsUpdated.Notify(CoinsSystem::Shared().Coins());
-    if (auto* map = SceneGraph::Current().FindObjectOfType<LevelScreen>()) {
-        map->RefreshMap();
+    if (onProgressReset) {
+        onProgressReset();
     }
     if (resetProgressImage) {
         resetProgressImage->sprite = resetProgressDisabledSprite;

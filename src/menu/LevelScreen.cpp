@@ -527,7 +527,9 @@ void LevelScreen::OnBackButton() {
 
 void LevelScreen::OnSettingsButton() {
     if (!IsPopupOpen(*this, "SettingsPopup")) {
-        OpenPopup<SettingsPopup>(SettingsPopup::kPath);
+        OpenPopup<SettingsPopup>(SettingsPopup::kPath, [this](SettingsPopup& settings) {
+            settings.onProgressReset = [this] { RefreshMap(); };
+        });
     }
 }
 
