@@ -113,7 +113,8 @@ class BoardFixture : public ::testing::Test {
         auto* countdown = BoardSystem<LevelCountdownSystem>();
         if (played->record && moves && countdown) {
             const tb::LevelData& level = *played->record;
-            moves->Initialize(level.limit, static_cast<float>(level.limit), level.limitType);
+            moves->Initialize(level.LimitAmount, static_cast<float>(level.LimitAmount),
+                              level.LimitKind);
             countdown->Stop();
             countdown->SetTimeLeft(moves->timeValue);
         }
