@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
-
 #include "platform/render/ScreenShape.h"
 
 namespace tb {
