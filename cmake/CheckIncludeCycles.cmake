@@ -13,11 +13,10 @@ endif()
 # Cycles that predate this check, kept until they are broken; a unit on a
 # cycle that is not listed here fails.
 set(known_cycles
-    board:Board board:TileUtils menu:EconomyPopups menu:LevelScreen platform/ads:Ads
-    platform/ads:SimulatedAds platform/audio:Audio platform/audio:HeadlessAudio
+    board:Board board:TileUtils menu:EconomyPopups menu:LevelScreen
+    platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
-    platform/ecs:Archetype platform/ecs:World platform/render:Camera
-    platform/render:ScreenInsets platform/ui:ScrollView platform/ui:UiInput
+    platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput
     play:GameScene play:GameScreen play:InGameControls play:InGamePopupSupport
     play:LevelEndFlow play:LevelPurchases play:LevelSession play:PausePopup
     play:PowerupPopups services:AdManager services:GameController

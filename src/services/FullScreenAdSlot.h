@@ -72,9 +72,7 @@ void FullScreenAdSlot::LogCommonEvents(AdOrBanner& ad, const std::string& name) 
     };
     ad.OnAdImpressionRecorded = [name] { Log::Info(name + " recorded an impression."); };
     ad.OnAdClicked = [name] { Log::Info(name + " was clicked."); };
-    ad.OnAdFullScreenContentOpened = [name] {
-        Log::Info(name + " full screen content opened.");
-    };
+    ad.OnAdFullScreenContentOpened = [name] { Log::Info(name + " full screen content opened."); };
 }
 
 }  // namespace tb::AdPackage
