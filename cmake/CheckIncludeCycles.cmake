@@ -16,8 +16,7 @@ set(known_cycles
     platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
     platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput
-    services:AdManager services:GameController
-    services:PackagePopUpViews services:PackagePopUps shell:BackSteps shell:BaseScreen
+    shell:BackSteps shell:BaseScreen
     shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup
     shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition)
 

@@ -14,7 +14,6 @@
 #include "services/FullScreenAdSlot.h"
 #include "services/GlobalVariables.h"
 #include "services/LoadingPopUp.h"
-#include "services/PackagePopUpViews.h"
 #include "services/RemoteConfiguration.h"
 #include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
@@ -57,11 +56,17 @@ void AdManager::StartDailyRewardCheck() {
     }
 }
 
+bool AdManager::HasPopUpOpener() {
+    return static_cast<bool>(Registered().popUpOpener);
+}
+
 bool AdManager::OpenPopUp(PopUpType type) {
     if (Registered().popUpOpener) {
         return Registered().popUpOpener(type);
     }
-    return OpenPackagePopUp(type);
+    Log::Error(fmt::format("No popup opener is installed; the {} was not opened",
+                           PopUpTypeName(type).value_or("popup")));
+    return false;
 }
 
 void AdManager::ClearHooks() {
