@@ -16,9 +16,9 @@ set(known_cycles
     platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
     platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput
-    shell:BackSteps shell:BaseScreen
+    shell:BaseScreen
     shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup
-    shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition)
+    shell:PopupTemplates shell:SceneTransitionObj)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(folders)
