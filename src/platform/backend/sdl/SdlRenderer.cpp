@@ -59,6 +59,16 @@ size_t LabelBudget(ScreenSize output) {
                                                 static_cast<size_t>(std::max(output.height, 1)));
 }
 
+// The fewest steps a static layer holds: fewer are drawn as they come.
+constexpr int kLeastLayerSteps = 3;
+// A layer not used for this many drawn frames gives its pixels back.
+constexpr int kLayerIdleFrames = 120;
+// A covering image that moved within this many frames is drawn from one
+// rasterisation of the whole sprite (see DrawCovering).
+constexpr unsigned long long kMovingFrames = 120;
+// ... and at most this many times the window's pixels.
+constexpr double kLargestMovingShare = 1.5;
+
 Uint8 Byte(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -145,7 +155,7 @@ class SdlRenderer::Covering {
     explicit Covering(SdlRenderer& view) : view_(view) {
         view_.Use(view_.cover_);
         view_.covering_ = true;
-        SDL_RenderSetClipRect(view_.renderer_, nullptr);
+        view_.SetClip(nullptr);
     }
     ~Covering() {
         view_.Use(view_.fit_);
@@ -166,7 +176,28 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
     Resize(output);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    DropLayer();
+}
+
+void SdlRenderer::DropLayer() {
+    if (layer_) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+    }
+    layerValid_ = false;
+}
+
+void SdlRenderer::SetClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) {
+        clip_[0] = clip->x;
+        clip_[1] = clip->y;
+        clip_[2] = clip->w;
+        clip_[3] = clip->h;
+    }
+    SDL_RenderSetClipRect(renderer_, clip);
+}
 
 ScreenSize SdlRenderer::Output() const {
     ScreenSize size;
@@ -190,6 +221,8 @@ void SdlRenderer::Resize(ScreenSize output) {
     Use(fit_);
     sprites_->Clear();
     drawnValid_ = false;
+    DropLayer();  // drawn for the old size (or lost with the renderer's targets)
+    motion_.clear();
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
     fonts_->SetBudget(LabelBudget({width, height}));
@@ -220,7 +253,7 @@ void SdlRenderer::ClipToScreen() {
     const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                         static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
                         static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
 }
 
 Vec2 SdlRenderer::ToReference(float x, float y) const {
@@ -244,20 +277,104 @@ void SdlRenderer::SignText(const std::string& text) {
     Sign(std::hash<std::string>{}(text), text.size());
 }
 
+bool SdlRenderer::BeginStep() {
+    const int step = step_++;
+    if (preparing_) {
+        checkpoints_.push_back(signature_);
+        return true;
+    }
+    if (layerUse_ == LayerUse::Compose && step >= layerEnd_) {
+        FinishLayer();
+    }
+    return layerUse_ != LayerUse::Copy || step >= layerEnd_;
+}
+
+void SdlRenderer::StartLayer(int first) {
+    layerUse_ = LayerUse::None;
+    const int steps = static_cast<int>(checkpoints_.size()) - 1;
+    // The steps unchanged since the frame prepared before: [first, stable).
+    int stable = 0;
+    const size_t common = std::min(checkpoints_.size(), checkpointsBefore_.size());
+    while (static_cast<size_t>(stable) < common &&
+           checkpoints_[stable] == checkpointsBefore_[stable]) {
+        ++stable;
+    }
+    stable = std::min(stable - 1, steps);
+    // A frame whose draws are recorded draws every step.
+    if (!records_) {
+        if (layerValid_ && layer_ && layerFirst_ == first && layerEnd_ <= steps &&
+            checkpoints_[layerEnd_] == layerSignature_ && stable < layerEnd_ + kLeastLayerSteps) {
+            layerUse_ = LayerUse::Copy;
+        } else if (stable - first >= kLeastLayerSteps) {
+            if (!layer_) {
+                layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, output_.width, output_.height);
+            }
+            if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+                layerUse_ = LayerUse::Compose;
+                layerFirst_ = first;
+                layerEnd_ = stable;
+                layerSignature_ = checkpoints_[stable];
+                layerSlices_.clear();
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderClear(renderer_);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+    layerValid_ = layerValid_ && layerUse_ == LayerUse::Copy;
+    if (layerUse_ == LayerUse::None) {
+        if (layer_ && ++framesWithoutLayer_ >= kLayerIdleFrames) {
+            DropLayer();
+        }
+        return;
+    }
+    framesWithoutLayer_ = 0;
+    if (layerUse_ == LayerUse::Copy) {
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        slicesNow_.insert(layerSlices_.begin(), layerSlices_.end());
+    }
+}
+
+void SdlRenderer::FinishLayer() {
+    // Only sprites at their own size are kept in the layer: one still drawn
+    // from a texture of another size is rasterised anew once it holds.
+    layerValid_ = !sprites_->Settling();
+    layerUse_ = LayerUse::None;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+    SetClip(clipped_ ? &clip : nullptr);
+}
+
 bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     Camera* camera = Camera::Main();
     const std::vector<Graphic*> order = UiInput::DrawOrder();
+    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
     // Every sprite the frame draws, or that lies hidden under a curtain, is
     // handed to the workers first; drawing then waits only for the slowest.
-    // The same pass signs what the frame would draw.
+    // The same pass signs what the frame would draw, step by step.
+    ++frameNumber_;
     signature_ = 14695981039346656037ull;
+    checkpointsBefore_.swap(checkpoints_);
+    checkpoints_.clear();
+    step_ = 0;
     preparing_ = true;
+    BeginStep();
+    Sign(background, output_.width, output_.height, Scenes::ActiveIndex());
     DrawSprites(graph);
+    worldSteps_ = step_ - 1;
     DrawUi(order, 0, false);
+    checkpoints_.push_back(signature_);
     preparing_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    Sign(camera ? camera->background : Color{}, output_.width, output_.height,
-         Scenes::ActiveIndex());
+    SetClip(nullptr);
+    for (auto it = motion_.begin(); it != motion_.end();) {
+        it = it->second.seen + 1 < frameNumber_ ? motion_.erase(it) : std::next(it);
+    }
     // A frame whose draws are recorded is always drawn.
     if (mayKeep && !records_ && drawnValid_ && signature_ == drawnSignature_ &&
         !sprites_->Settling()) {
@@ -275,7 +392,9 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     }
     slicesBefore_.swap(slicesNow_);
     slicesNow_.clear();
-    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
+    const std::optional<size_t> cover = FindCover(order);
+    StartLayer(cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0);
+    step_ = 0;
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // It fills the bars too, if any, under the backdrops drawn into them.
@@ -283,8 +402,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
                                                static_cast<float>(output_.height)}
                                    : SDL_FRect{offsetX_, offsetY_, ToPixels(ScreenShape::Width()),
                                                ToPixels(ScreenShape::Height())};
-    const std::optional<size_t> cover = FindCover(order);
-    if (!cover) {
+    if (!cover && BeginStep()) {
         SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
                                Byte(background.b), 255);
         SDL_RenderFillRectF(renderer_, &filled);
@@ -296,7 +414,11 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
         DrawSprites(graph);
     }
     DrawUi(order, cover.value_or(0), cover.has_value());
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (layerUse_ == LayerUse::Compose) {
+        FinishLayer();  // the layer holds every step
+    }
+    layerUse_ = LayerUse::None;
+    SetClip(nullptr);
     sprites_->DropComposedNotDrawnLately();
     return true;
 }
@@ -326,6 +448,9 @@ void SdlRenderer::DrawSprites(SceneGraph& graph) {
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Layer& a, const Layer& b) { return a.order < b.order; });
     for (const Layer& layer : layers) {
+        if (!BeginStep()) {
+            continue;
+        }
         if (layer.burst) {
             DrawBurst(*layer.burst, *camera);
         } else {
@@ -520,8 +645,10 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
                           static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
                           static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
     bool clipped = false;
+    step_ = 1 + worldSteps_ + static_cast<int>(from);
     for (size_t i = from; i < order.size(); ++i) {
         Graphic* graphic = order[i];
+        const bool drawn = BeginStep();
         if (graphic->color.a <= 0) {
             continue;
         }
@@ -539,11 +666,14 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
             if (preparing_) {
                 Sign(visible);
             }
-            SDL_RenderSetClipRect(renderer_, &visible);
+            SetClip(&visible);
             clipped = true;
         } else if (clipped) {
-            SDL_RenderSetClipRect(renderer_, &screen);
+            SetClip(&screen);
             clipped = false;
+        }
+        if (!drawn) {
+            continue;
         }
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             // The cover's shown part is opaque: copied, not blended (the same
@@ -561,7 +691,7 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
     }
     opaqueCover_ = false;
     if (clipped) {
-        SDL_RenderSetClipRect(renderer_, &screen);
+        SetClip(&screen);
     }
 }
 
@@ -691,8 +821,56 @@ bool SdlRenderer::DrawCovering(const Image& image, const SDL_FRect& target) {
     if (visible.w <= 0 || visible.h <= 0) {
         return true;
     }
+    // A moving one (a curtain falling or rising) shows another part in every
+    // frame: while it moves it is drawn from one rasterisation of the whole
+    // sprite, unless that is much larger than the window. At rest it is
+    // drawn from its visible part as before.
+    const double wholeBytes = 4.0 * w * h;
+    const double windowBytes = 4.0 * output_.width * output_.height;
+    if (RecentlyMoved(image, left, top) && wholeBytes <= kLargestMovingShare * windowBytes) {
+        const float x1 = visible.x + visible.w, y1 = visible.y + visible.h;
+        const int px0 = static_cast<int>(std::floor(visible.x));
+        const int py0 = static_cast<int>(std::floor(visible.y));
+        const int pw = static_cast<int>(std::ceil(x1)) - px0;
+        const int ph = static_cast<int>(std::ceil(y1)) - py0;
+        if (preparing_) {
+            Sign(w, h, px0, py0, pw, ph, left, top, image.color);
+            SignText(image.sprite);
+            sprites_->Prepare(image.sprite, w, h);
+            return true;
+        }
+        const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
+        if (!texture) {
+            return true;
+        }
+        const SDL_Rect source{static_cast<int>(std::lround(px0 - left)),
+                              static_cast<int>(std::lround(py0 - top)), pw, ph};
+        const SDL_FRect place{static_cast<float>(px0), static_cast<float>(py0),
+                              static_cast<float>(pw), static_cast<float>(ph)};
+        Prepare(texture, image.color);
+        if (opaqueCover_) {
+            SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+        }
+        SDL_RenderCopyF(renderer_, texture.texture, &source, &place);
+        Note(image.sprite, pw, ph, place, !texture.opaque || image.color.a < 1);
+        return true;
+    }
     DrawVisiblePart(image.sprite, image.color, left, top, w, h, visible);
     return true;
+}
+
+bool SdlRenderer::RecentlyMoved(const Image& image, float left, float top) {
+    Motion& motion = motion_[&image];
+    if (preparing_) {
+        if (motion.seen + 1 == frameNumber_ && (motion.left != left || motion.top != top)) {
+            motion.moved = frameNumber_;
+        }
+        motion.seen = frameNumber_;
+        motion.left = left;
+        motion.top = top;
+        motion.recent = motion.moved > 0 && frameNumber_ - motion.moved < kMovingFrames;
+    }
+    return motion.recent;
 }
 
 bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
@@ -773,6 +951,9 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     }
     const std::string placed = fmt::format("{}@{},{}", layout, left, top);
     slicesNow_.insert(placed);
+    if (layerUse_ == LayerUse::Compose) {
+        layerSlices_.push_back(placed);
+    }
     SpriteCache::Texture panel = sprites_->FindComposed(layout, right - left, bottom - top);
     if (!panel && slicesBefore_.contains(placed)) {
         panel = sprites_->GetComposed(layout, right - left, bottom - top, [&] {

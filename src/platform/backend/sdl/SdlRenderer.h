@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "platform/engine/Backend.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace tb {
 
@@ -42,6 +45,15 @@ class Graphic;
 // same, and nothing of this is done. Sprites are rasterised at the size they
 // are drawn at and copied unscaled at rest; opaque fills and sprites are
 // copied without blending.
+//
+// A frame is a list of steps: the background, each world layer, each UI
+// graphic. The steps at the bottom of the frame that drew the same in the
+// frame before (the backdrop and the board's cells under falling tiles, a
+// board under a dim and a popup whose stars still spin) are drawn once into
+// a texture of the output's size, the static layer, and copied from it while
+// they stay the same. The layer starts with an opaque step (the background or
+// the frame's cover) and holds only sprites drawn at their own size, so its
+// copy has the very pixels drawing the steps would leave.
 class SdlRenderer {
   public:
     // One fill or copy of a frame, as the benchmarks replay it in a bare
@@ -67,6 +79,7 @@ class SdlRenderer {
     // still settling) and `mayKeep`: then nothing is drawn at all.
     bool Render(SceneGraph& graph, bool mayKeep = false);
     // The output's pixels are lost (a window uncovered): draw the next frame.
+    // (The static layer, a texture of its own, is kept.)
     void Invalidate() { drawnValid_ = false; }
     // Renders the scene and saves it as a PNG at path; false (logged) when
     // it cannot be read back, encoded or written completely.
@@ -124,6 +137,19 @@ class SdlRenderer {
     template <class... Values>
     void Sign(const Values&... values);
     void SignText(const std::string& text);
+    // Starts the frame's next step; in the drawing pass, whether it is drawn
+    // (false: the static layer holds it).
+    bool BeginStep();
+    // Chooses whether the frame copies the static layer, composes it anew or
+    // draws every step; `first` is the frame's first drawn step.
+    void StartLayer(int first);
+    // The steps of the layer are composed: back to the output, copied there.
+    void FinishLayer();
+    void SetClip(const SDL_Rect* clip);
+    void DropLayer();
+    // Whether a covering image drawn with its top left there has moved in
+    // the last frames (a curtain falling or rising); counted while preparing.
+    bool RecentlyMoved(const Image& image, float left, float top);
     void Note(const std::string& sprite, int textureWidth, int textureHeight,
               const SDL_FRect& target, bool blended);
 
@@ -148,6 +174,35 @@ class SdlRenderer {
     // What the frame prepared would draw, and what the output shows.
     std::uint64_t signature_ = 0, drawnSignature_ = 0;
     bool drawnValid_ = false;
+
+    // The frame's steps: the signature before each one (and after the last),
+    // of this frame and of the frame prepared before.
+    std::vector<std::uint64_t> checkpoints_, checkpointsBefore_;
+    int step_ = 0;
+    int worldSteps_ = 0;  // steps of the world: after the background, before the UI
+    // The static layer: steps [layerFirst_, layerEnd_) drawn into layer_,
+    // valid while the signature before layerEnd_ is layerSignature_.
+    SDL_Texture* layer_ = nullptr;
+    bool layerValid_ = false;
+    int layerFirst_ = 0, layerEnd_ = 0;
+    std::uint64_t layerSignature_ = 0;
+    enum class LayerUse { None, Compose, Copy };
+    LayerUse layerUse_ = LayerUse::None;
+    int framesWithoutLayer_ = 0;
+    // 9-slice placements drawn into the layer (kept as drawn while it is copied).
+    std::vector<std::string> layerSlices_;
+    // The clip rectangle set last, to set again after drawing into the layer.
+    bool clipped_ = false;
+    int clip_[4] = {0, 0, 0, 0};
+
+    // Where covering images were drawn lately, and when they last moved.
+    struct Motion {
+        float left = 0, top = 0;
+        unsigned long long seen = 0, moved = 0;
+        bool recent = false;
+    };
+    std::unordered_map<const Image*, Motion> motion_;
+    unsigned long long frameNumber_ = 0;
 };
 
 }  // namespace tb
