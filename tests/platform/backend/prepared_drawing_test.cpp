@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -202,6 +203,66 @@ TEST_F(IdleDrawingTest, WhatLiesUnderAnOpaqueCoverIsNotDrawnButPrepared) {
     }
     EXPECT_TRUE(tile);
     EXPECT_EQ(cache.Rasterisations(), 1) << "rasterised once, while hidden";
+}
+
+// The bottom of the frame that drew the same in the frame before is copied
+// from the static layer: every frame has the very pixels of one drawn step by
+// step (a frame whose draws are recorded draws every step), while sprites
+// move above the layer, and when one in it moves, changes colour or a new
+// one is added under the others.
+TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStepByStep) {
+    std::vector<GameObject*> below;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& sprite = GameObject::Create("Below");
+        auto& renderer = sprite.AddComponent<SpriteRenderer>(i % 2 ? "stripes" : "quarters",
+                                                             Vec2{1.5f, 2.5f}, i);
+        renderer.color.a = 0.7f;
+        sprite.transform().SetPosition({-1.5f + 0.7f * static_cast<float>(i), 0.3f, 0});
+        below.push_back(&sprite);
+    }
+    GameObject& mover = GameObject::Create("Mover");
+    mover.AddComponent<SpriteRenderer>("stripes", Vec2{1, 1.5f}, 10);
+    // The frame the engine drew, then the same drawn anew step by step.
+    const auto stepByStep = [&] {
+        std::vector<SdlRenderer::DrawRecord> draws;
+        device->View().RecordDraws(&draws);
+        device->View().Render(engine->Graph());
+        device->View().RecordDraws(nullptr);
+        return device->View().OutputPixels();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing under the mover changes", [] {}},
+        {"one in the layer moves",
+         [&] {
+             below[1]->transform().SetPosition({0.2f, -0.4f, 0});
+         }},
+        {"one in the layer changes colour",
+         [&] {
+             below[3]->GetComponent<SpriteRenderer>()->color = {1, 0.5f, 0.5f, 0.9f};
+         }},
+        {"one is added under the others",
+         [&] {
+             GameObject::Create("Under").AddComponent<SpriteRenderer>("quarters", Vec2{3, 3}, -1);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        bool copied = false;
+        for (int frame = 0; frame < 12; ++frame) {
+            mover.transform().SetPosition({-1.0f + 0.2f * static_cast<float>(frame), 1, 0});
+            engine->RunFrames(1);
+            copied = copied || device->View().LayerSteps() > 0;
+            const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
+            ASSERT_FALSE(drawn.empty());
+            ASSERT_TRUE(drawn == stepByStep()) << "frame " << frame;
+        }
+        EXPECT_TRUE(copied) << "the sprites under the mover came from the layer";
+    }
 }
 
 }  // namespace

@@ -300,8 +300,12 @@ void SdlRenderer::StartLayer(int first) {
         ++stable;
     }
     stable = std::min(stable - 1, steps);
-    // A frame whose draws are recorded draws every step.
-    if (!records_) {
+    // A frame whose draws are recorded draws every step (and leaves the layer as it is).
+    if (records_) {
+        layerStepsDrawn_ = 0;
+        return;
+    }
+    {
         if (layerValid_ && layer_ && layerFirst_ == first && layerEnd_ <= steps &&
             checkpoints_[layerEnd_] == layerSignature_ && stable < layerEnd_ + kLeastLayerSteps) {
             layerUse_ = LayerUse::Copy;
@@ -324,6 +328,7 @@ void SdlRenderer::StartLayer(int first) {
         }
     }
     layerValid_ = layerValid_ && layerUse_ == LayerUse::Copy;
+    layerStepsDrawn_ = layerUse_ == LayerUse::Copy ? layerEnd_ - layerFirst_ : 0;
     if (layerUse_ == LayerUse::None) {
         if (layer_ && ++framesWithoutLayer_ >= kLayerIdleFrames) {
             DropLayer();
@@ -1081,6 +1086,17 @@ void SdlRenderer::DrawText(const Text& text) {
         SDL_RenderCopyF(renderer_, label.texture, nullptr, &target);
         Note("text", label.width, label.height, target, true);
     }
+}
+
+std::vector<std::uint32_t> SdlRenderer::OutputPixels() const {
+    const ScreenSize size = Output();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(size.width) *
+                                      static_cast<size_t>(size.height));
+    if (pixels.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               pixels.data(), size.width * 4) != 0) {
+        return {};
+    }
+    return pixels;
 }
 
 bool SdlRenderer::SaveScreenshot(SceneGraph& graph, const std::string& path) {

@@ -85,6 +85,10 @@ class SdlRenderer {
     // it cannot be read back, encoded or written completely.
     bool SaveScreenshot(SceneGraph& graph, const std::string& path);
 
+    // The output's pixels as they are, row by row (ARGB); empty when they
+    // cannot be read.
+    std::vector<std::uint32_t> OutputPixels() const;
+
     // Output pixels to reference pixels.
     Vec2 ToReference(float x, float y) const;
     // Reference pixels to output pixels.
@@ -93,7 +97,10 @@ class SdlRenderer {
     }
     ScreenSize Output() const;
     SpriteCache& Sprites() { return *sprites_; }
-    // While set, every fill and copy of the frames rendered is appended there.
+    // Steps the last frame drawn copied from the static layer (0: none).
+    int LayerSteps() const { return layerStepsDrawn_; }
+    // While set, every fill and copy of the frames rendered is appended there
+    // (and every step is drawn: no static layer).
     void RecordDraws(std::vector<DrawRecord>* records) { records_ = records; }
 
   private:
@@ -189,6 +196,7 @@ class SdlRenderer {
     enum class LayerUse { None, Compose, Copy };
     LayerUse layerUse_ = LayerUse::None;
     int framesWithoutLayer_ = 0;
+    int layerStepsDrawn_ = 0;
     // 9-slice placements drawn into the layer (kept as drawn while it is copied).
     std::vector<std::string> layerSlices_;
     // The clip rectangle set last, to set again after drawing into the layer.
