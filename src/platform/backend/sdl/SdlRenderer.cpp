@@ -823,16 +823,23 @@ bool SdlRenderer::DrawCovering(const Image& image, const SDL_FRect& target) {
     const float x0 = std::max(target.x, bounds.x), y0 = std::max(target.y, bounds.y);
     const SDL_FRect visible{x0, y0, std::min(target.x + target.w, bounds.x + bounds.w) - x0,
                             std::min(target.y + target.h, bounds.y + bounds.h) - y0};
-    if (visible.w <= 0 || visible.h <= 0) {
-        return true;
-    }
     // A moving one (a curtain falling or rising) shows another part in every
     // frame: while it moves it is drawn from one rasterisation of the whole
     // sprite, unless that is much larger than the window. At rest it is
     // drawn from its visible part as before.
     const double wholeBytes = 4.0 * w * h;
     const double windowBytes = 4.0 * output_.width * output_.height;
-    if (RecentlyMoved(image, left, top) && wholeBytes <= kLargestMovingShare * windowBytes) {
+    const bool fits = wholeBytes <= kLargestMovingShare * windowBytes;
+    const bool moving = RecentlyMoved(image, left, top);
+    if (visible.w <= 0 || visible.h <= 0) {
+        // Waiting outside the output (a curtain above the screen): it comes
+        // in moving, so its whole sprite is made ready meanwhile.
+        if (preparing_ && fits) {
+            sprites_->Prepare(image.sprite, w, h);
+        }
+        return true;
+    }
+    if (moving && fits) {
         const float x1 = visible.x + visible.w, y1 = visible.y + visible.h;
         const int px0 = static_cast<int>(std::floor(visible.x));
         const int py0 = static_cast<int>(std::floor(visible.y));
