@@ -205,11 +205,11 @@ TEST_F(IdleDrawingTest, WhatLiesUnderAnOpaqueCoverIsNotDrawnButPrepared) {
     EXPECT_EQ(cache.Rasterisations(), 1) << "rasterised once, while hidden";
 }
 
-// The bottom of the frame that drew the same in the frame before is copied
-// from the static layer: every frame has the very pixels of one drawn step by
-// step (a frame whose draws are recorded draws every step), while sprites
-// move above the layer, and when one in it moves, changes colour or a new
-// one is added under the others.
+// What drew the same in the frame before is copied from the static layer:
+// every frame has the very pixels of one drawn step by step (a frame whose
+// draws are recorded draws every step), while one sprite moves above the
+// others and one passes between them (under some, over others), and when one
+// in the layer moves, changes colour or a new one is added under the others.
 TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStepByStep) {
     std::vector<GameObject*> below;
     for (int i = 0; i < 5; ++i) {
@@ -222,6 +222,8 @@ TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStep
     }
     GameObject& mover = GameObject::Create("Mover");
     mover.AddComponent<SpriteRenderer>("stripes", Vec2{1, 1.5f}, 10);
+    GameObject& between = GameObject::Create("Between");
+    between.AddComponent<SpriteRenderer>("quarters", Vec2{0.6f, 0.8f}, 2).color.a = 0.8f;
     // The frame the engine drew, then the same drawn anew step by step.
     const auto stepByStep = [&] {
         std::vector<SdlRenderer::DrawRecord> draws;
@@ -255,13 +257,14 @@ TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStep
         bool copied = false;
         for (int frame = 0; frame < 12; ++frame) {
             mover.transform().SetPosition({-1.0f + 0.2f * static_cast<float>(frame), 1, 0});
+            between.transform().SetPosition({-2.0f + 0.35f * static_cast<float>(frame), 0.2f, 0});
             engine->RunFrames(1);
             copied = copied || device->View().LayerSteps() > 0;
             const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
             ASSERT_FALSE(drawn.empty());
             ASSERT_TRUE(drawn == stepByStep()) << "frame " << frame;
         }
-        EXPECT_TRUE(copied) << "the sprites under the mover came from the layer";
+        EXPECT_TRUE(copied) << "the sprites that stood still came from the layer";
     }
 }
 

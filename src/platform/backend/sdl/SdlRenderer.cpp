@@ -277,128 +277,162 @@ void SdlRenderer::SignText(const std::string& text) {
     Sign(std::hash<std::string>{}(text), text.size());
 }
 
+void SdlRenderer::CloseStep() {
+    if (preparing_ && static_cast<int>(stepSignatures_.size()) < step_) {
+        stepSignatures_.push_back(signature_);
+        stepBounds_.push_back(stepBound_);
+        frameSignature_ = (frameSignature_ ^ signature_) * 1099511628211ull;
+    }
+}
+
 bool SdlRenderer::BeginStep() {
+    CloseStep();
     const int step = step_++;
     if (preparing_) {
-        checkpoints_.push_back(signature_);
+        signature_ = 14695981039346656037ull;
+        stepBound_ = Box{};
         return true;
     }
-    if (layerUse_ == LayerUse::Compose && step >= layerEnd_) {
-        FinishLayer();
+    if (pass_ == Pass::All) {
+        return true;
     }
-    return layerUse_ != LayerUse::Copy || step >= layerEnd_;
+    const bool inLayer = static_cast<size_t>(step) < inLayer_.size() && inLayer_[step];
+    return inLayer == (pass_ == Pass::Layer);
+}
+
+void SdlRenderer::Grow(const SDL_FRect& rect) {
+    if (!preparing_ || rect.w <= 0 || rect.h <= 0) {
+        return;
+    }
+    // Whole pixels and one more each way: copies round their edges.
+    const Box grown{std::floor(rect.x) - 1, std::floor(rect.y) - 1, std::ceil(rect.w) + 3,
+                    std::ceil(rect.h) + 3};
+    if (stepBound_.w <= 0 || stepBound_.h <= 0) {
+        stepBound_ = grown;
+        return;
+    }
+    const float x0 = std::min(stepBound_.x, grown.x), y0 = std::min(stepBound_.y, grown.y);
+    const float x1 = std::max(stepBound_.x + stepBound_.w, grown.x + grown.w);
+    const float y1 = std::max(stepBound_.y + stepBound_.h, grown.y + grown.h);
+    stepBound_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::GrowAll() {
+    Grow({0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)});
+}
+
+namespace {
+template <class Rectangle>
+bool Overlap(const Rectangle& a, const Rectangle& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+int SdlRenderer::LayerFits(const std::vector<char>& members, int first) const {
+    // A step in the layer is drawn before the steps outside it that come
+    // first in the frame: it must not overlap any of them.
+    std::vector<Box> outside;
+    int count = 0;
+    for (size_t i = static_cast<size_t>(first); i < stepBounds_.size(); ++i) {
+        if (i < members.size() && members[i]) {
+            for (const Box& other : outside) {
+                if (Overlap(other, stepBounds_[i])) {
+                    return -1;
+                }
+            }
+            ++count;
+        } else {
+            outside.push_back(stepBounds_[i]);
+        }
+    }
+    return count;
 }
 
 void SdlRenderer::StartLayer(int first) {
-    layerUse_ = LayerUse::None;
-    const int steps = static_cast<int>(checkpoints_.size()) - 1;
-    // The steps unchanged since the frame prepared before: [first, stable).
-    int stable = 0;
-    const size_t common = std::min(checkpoints_.size(), checkpointsBefore_.size());
-    while (static_cast<size_t>(stable) < common &&
-           checkpoints_[stable] == checkpointsBefore_[stable]) {
-        ++stable;
-    }
-    stable = std::min(stable - 1, steps);
+    pass_ = Pass::All;
     // A frame whose draws are recorded draws every step (and leaves the layer as it is).
     if (records_) {
         layerStepsDrawn_ = 0;
         return;
     }
-    {
-        if (layerValid_ && layer_ && layerFirst_ == first && layerEnd_ <= steps &&
-            checkpoints_[layerEnd_] == layerSignature_ && stable < layerEnd_ + kLeastLayerSteps) {
-            layerUse_ = LayerUse::Copy;
-        } else if (stable - first >= kLeastLayerSteps) {
-            if (!layer_) {
-                layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, output_.width, output_.height);
+    const size_t steps = stepSignatures_.size();
+    // The layer as it is: its steps unchanged, none overlapping a step outside it drawn first.
+    bool keep = layerValid_ && layer_ && layerFirst_ == first && layerSignatures_.size() == steps;
+    for (size_t i = 0; keep && i < steps; ++i) {
+        keep = !inLayer_[i] || stepSignatures_[i] == layerSignatures_[i];
+    }
+    const int kept = keep ? LayerFits(inLayer_, first) : -1;
+    // The layer that could be composed now: the steps that drew the same in
+    // the frame before, from the first drawn one (opaque) on, each clear of
+    // the changed ones drawn before it.
+    std::vector<char> members(steps, 0);
+    int candidates = 0;
+    if (static_cast<size_t>(first) < steps && stepSignaturesBefore_.size() == steps &&
+        stepSignatures_[first] == stepSignaturesBefore_[first]) {
+        std::vector<Box> changed;
+        for (size_t i = static_cast<size_t>(first); i < steps; ++i) {
+            bool member = stepSignatures_[i] == stepSignaturesBefore_[i];
+            for (size_t j = 0; member && j < changed.size(); ++j) {
+                member = !Overlap(changed[j], stepBounds_[i]);
             }
-            if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
-                layerUse_ = LayerUse::Compose;
-                layerFirst_ = first;
-                layerEnd_ = stable;
-                layerSignature_ = checkpoints_[stable];
-                layerSlices_.clear();
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-                SDL_RenderClear(renderer_);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            if (member) {
+                members[i] = 1;
+                ++candidates;
+            } else {
+                changed.push_back(stepBounds_[i]);
             }
         }
     }
-    layerValid_ = layerValid_ && layerUse_ == LayerUse::Copy;
-    layerStepsDrawn_ = layerUse_ == LayerUse::Copy ? layerEnd_ - layerFirst_ : 0;
-    if (layerUse_ == LayerUse::None) {
+    if (kept >= 0 && candidates < kept + kLeastLayerSteps) {
+        pass_ = Pass::Rest;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        slicesNow_.insert(layerSlices_.begin(), layerSlices_.end());
+        layerStepsDrawn_ = kept;
+        framesWithoutLayer_ = 0;
+        return;
+    }
+    layerValid_ = false;
+    layerStepsDrawn_ = 0;
+    if (candidates < kLeastLayerSteps) {
         if (layer_ && ++framesWithoutLayer_ >= kLayerIdleFrames) {
             DropLayer();
         }
         return;
     }
-    framesWithoutLayer_ = 0;
-    if (layerUse_ == LayerUse::Copy) {
-        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        slicesNow_.insert(layerSlices_.begin(), layerSlices_.end());
+    if (!layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   output_.width, output_.height);
     }
+    if (!layer_ || SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        return;
+    }
+    framesWithoutLayer_ = 0;
+    inLayer_ = std::move(members);
+    layerSignatures_ = stepSignatures_;
+    layerFirst_ = first;
+    layerSlices_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    pass_ = Pass::Layer;
 }
 
 void SdlRenderer::FinishLayer() {
     // Only sprites at their own size are kept in the layer: one still drawn
     // from a texture of another size is rasterised anew once it holds.
     layerValid_ = !sprites_->Settling();
-    layerUse_ = LayerUse::None;
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
-    SetClip(clipped_ ? &clip : nullptr);
+    pass_ = Pass::Rest;
 }
 
-bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
-    Camera* camera = Camera::Main();
-    const std::vector<Graphic*> order = UiInput::DrawOrder();
-    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
-    // Every sprite the frame draws, or that lies hidden under a curtain, is
-    // handed to the workers first; drawing then waits only for the slowest.
-    // The same pass signs what the frame would draw, step by step.
-    ++frameNumber_;
-    signature_ = 14695981039346656037ull;
-    checkpointsBefore_.swap(checkpoints_);
-    checkpoints_.clear();
-    step_ = 0;
-    preparing_ = true;
-    BeginStep();
-    Sign(background, output_.width, output_.height, Scenes::ActiveIndex());
-    DrawSprites(graph);
-    worldSteps_ = step_ - 1;
-    DrawUi(order, 0, false);
-    checkpoints_.push_back(signature_);
-    preparing_ = false;
-    SetClip(nullptr);
-    for (auto it = motion_.begin(); it != motion_.end();) {
-        it = it->second.seen + 1 < frameNumber_ ? motion_.erase(it) : std::next(it);
-    }
-    // A frame whose draws are recorded is always drawn.
-    if (mayKeep && !records_ && drawnValid_ && signature_ == drawnSignature_ &&
-        !sprites_->Settling()) {
-        sprites_->CollectPrepared();
-        return false;
-    }
-    drawnSignature_ = signature_;
-    drawnValid_ = true;
-
-    sprites_->BeginFrame();
-    fonts_->BeginFrame();
-    if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
-        drawnScene_ = scene;
-        sprites_->BeginScene();
-    }
-    slicesBefore_.swap(slicesNow_);
-    slicesNow_.clear();
-    const std::optional<size_t> cover = FindCover(order);
-    StartLayer(cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0);
+void SdlRenderer::DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
+                            std::optional<size_t> cover, Color background) {
     step_ = 0;
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -419,11 +453,60 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
         DrawSprites(graph);
     }
     DrawUi(order, cover.value_or(0), cover.has_value());
-    if (layerUse_ == LayerUse::Compose) {
-        FinishLayer();  // the layer holds every step
-    }
-    layerUse_ = LayerUse::None;
     SetClip(nullptr);
+}
+
+bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
+    Camera* camera = Camera::Main();
+    const std::vector<Graphic*> order = UiInput::DrawOrder();
+    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
+    // Every sprite the frame draws, or that lies hidden under a curtain, is
+    // handed to the workers first; drawing then waits only for the slowest.
+    // The same pass signs what each step of the frame would draw, and where.
+    ++frameNumber_;
+    frameSignature_ = 14695981039346656037ull;
+    stepSignaturesBefore_.swap(stepSignatures_);
+    stepSignatures_.clear();
+    stepBounds_.clear();
+    step_ = 0;
+    preparing_ = true;
+    BeginStep();
+    Sign(background, output_.width, output_.height, Scenes::ActiveIndex());
+    GrowAll();
+    DrawSprites(graph);
+    worldSteps_ = step_ - 1;
+    DrawUi(order, 0, false);
+    CloseStep();
+    preparing_ = false;
+    SetClip(nullptr);
+    for (auto it = motion_.begin(); it != motion_.end();) {
+        it = it->second.seen + 1 < frameNumber_ ? motion_.erase(it) : std::next(it);
+    }
+    // A frame whose draws are recorded is always drawn.
+    if (mayKeep && !records_ && drawnValid_ && frameSignature_ == drawnSignature_ &&
+        !sprites_->Settling()) {
+        sprites_->CollectPrepared();
+        return false;
+    }
+    drawnSignature_ = frameSignature_;
+    drawnValid_ = true;
+
+    sprites_->BeginFrame();
+    fonts_->BeginFrame();
+    if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
+        drawnScene_ = scene;
+        sprites_->BeginScene();
+    }
+    slicesBefore_.swap(slicesNow_);
+    slicesNow_.clear();
+    const std::optional<size_t> cover = FindCover(order);
+    StartLayer(cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0);
+    if (pass_ == Pass::Layer) {
+        DrawSteps(graph, order, cover, background);
+        FinishLayer();
+    }
+    DrawSteps(graph, order, cover, background);
+    pass_ = Pass::All;
     sprites_->DropComposedNotDrawnLately();
     return true;
 }
@@ -501,6 +584,13 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
     const int rw = std::max(1, static_cast<int>(w * fit)),
               rh = std::max(1, static_cast<int>(h * fit));
     if (preparing_) {
+        if (angle == 0) {
+            Grow({centreX - w / 2.0f, centreY - h / 2.0f, static_cast<float>(w),
+                  static_cast<float>(h)});
+        } else {
+            const float reach = std::hypot(static_cast<float>(w), static_cast<float>(h)) / 2;
+            Grow({centreX - reach, centreY - reach, 2 * reach, 2 * reach});
+        }
         Sign(rw, rh, w, h, centreX, centreY, angle, sprite.color);
         SignText(sprite.sprite);
         sprites_->Prepare(sprite.sprite, rw, rh);
@@ -544,6 +634,8 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
     const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h, static_cast<float>(pw) / w,
                                  static_cast<float>(ph) / h};
     if (preparing_) {
+        Grow({static_cast<float>(px0), static_cast<float>(py0), static_cast<float>(pw),
+              static_cast<float>(ph)});
         Sign(part, pw, ph, px0, py0, color);
         SignText(sprite);
         sprites_->PreparePart(sprite, part, pw, ph);
@@ -574,6 +666,11 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
         SignText(burst.sprite);
         Sign(full, burst.color);
         for (const ParticleBurst::Particle& particle : burst.Particles()) {
+            // Turned, a particle reaches its half diagonal from its centre.
+            const float reach = ToPixels(burst.SizeOf(particle) * ppu) * 0.75f;
+            const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
+            Grow({offsetX_ + ToPixels(centre.x) - reach, offsetY_ + ToPixels(centre.y) - reach,
+                  2 * reach, 2 * reach});
             Sign(burst.AlphaOf(particle), burst.SizeOf(particle), particle.position.x,
                  particle.position.y, particle.rotation);
         }
@@ -718,6 +815,11 @@ void SdlRenderer::DrawImage(const Image& image) {
     const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
                            ToPixels(filled.width), ToPixels(filled.height)};
     if (preparing_) {
+        if (image.gameObject().transform().rotation() == 0) {
+            Grow(target);
+        } else {
+            GrowAll();
+        }
         Sign(target, rect, image.color, image.sliceBorder,
              image.gameObject().transform().rotation());
         SignText(image.sprite);
@@ -963,7 +1065,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     }
     const std::string placed = fmt::format("{}@{},{}", layout, left, top);
     slicesNow_.insert(placed);
-    if (layerUse_ == LayerUse::Compose) {
+    if (pass_ == Pass::Layer) {
         layerSlices_.push_back(placed);
     }
     SpriteCache::Texture panel = sprites_->FindComposed(layout, right - left, bottom - top);
@@ -1012,6 +1114,7 @@ void SdlRenderer::DrawText(const Text& text) {
         return;
     }
     if (preparing_) {
+        GrowAll();  // a label may reach past its rectangle (an outline, a long word)
         const auto* tree = text.gameObject().GetComponent<RectTransform>();
         Sign(text.ScreenRect(), text.fontSize, text.color, text.outline, text.outlineWidth,
              text.outlineColor, text.alignment, text.verticalAlignment, text.wrap,

@@ -144,14 +144,24 @@ class SdlRenderer {
     template <class... Values>
     void Sign(const Values&... values);
     void SignText(const std::string& text);
-    // Starts the frame's next step; in the drawing pass, whether it is drawn
-    // (false: the static layer holds it).
+    // Starts the frame's next step (ending the one before); in a drawing
+    // pass, whether the step is drawn in it.
     bool BeginStep();
+    void CloseStep();
+    // Widens the step's bounds (output pixels) by what it draws, while preparing.
+    void Grow(const SDL_FRect& rect);
+    void GrowAll();
     // Chooses whether the frame copies the static layer, composes it anew or
-    // draws every step; `first` is the frame's first drawn step.
+    // draws every step; `first` is the frame's first drawn step (opaque).
     void StartLayer(int first);
-    // The steps of the layer are composed: back to the output, copied there.
+    // The layer's steps are drawn: back to the output, the layer copied there.
     void FinishLayer();
+    // The steps of the layer `members` clear of the steps outside it drawn
+    // before them, or -1 when one overlaps such a step.
+    int LayerFits(const std::vector<char>& members, int first) const;
+    // The frame's steps as the pass draws them (all, the layer's or the rest).
+    void DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
+                   std::optional<size_t> cover, Color background);
     void SetClip(const SDL_Rect* clip);
     void DropLayer();
     // Whether a covering image drawn with its top left there has moved in
@@ -178,23 +188,30 @@ class SdlRenderer {
     // handed to the cache's workers, all at once, before the frame draws.
     bool preparing_ = false;
     bool opaqueCover_ = false;  // the image being drawn is the frame's cover
-    // What the frame prepared would draw, and what the output shows.
+    // What the step being prepared draws; what the frame drawn last drew.
     std::uint64_t signature_ = 0, drawnSignature_ = 0;
     bool drawnValid_ = false;
 
-    // The frame's steps: the signature before each one (and after the last),
-    // of this frame and of the frame prepared before.
-    std::vector<std::uint64_t> checkpoints_, checkpointsBefore_;
+    // The frame's steps: what each drew (its signature) and where (its
+    // bounds in output pixels), in this frame and the frame prepared before.
+    std::vector<std::uint64_t> stepSignatures_, stepSignaturesBefore_;
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    std::vector<Box> stepBounds_;
+    Box stepBound_;
+    std::uint64_t frameSignature_ = 0;
     int step_ = 0;
     int worldSteps_ = 0;  // steps of the world: after the background, before the UI
-    // The static layer: steps [layerFirst_, layerEnd_) drawn into layer_,
-    // valid while the signature before layerEnd_ is layerSignature_.
+    // The static layer: the steps marked in inLayer_, drawn into layer_ in
+    // their order, valid while each draws what it drew then (layerSignatures_).
     SDL_Texture* layer_ = nullptr;
     bool layerValid_ = false;
-    int layerFirst_ = 0, layerEnd_ = 0;
-    std::uint64_t layerSignature_ = 0;
-    enum class LayerUse { None, Compose, Copy };
-    LayerUse layerUse_ = LayerUse::None;
+    int layerFirst_ = 0;
+    std::vector<char> inLayer_;
+    std::vector<std::uint64_t> layerSignatures_;
+    enum class Pass { All, Layer, Rest };
+    Pass pass_ = Pass::All;
     int framesWithoutLayer_ = 0;
     int layerStepsDrawn_ = 0;
     // 9-slice placements drawn into the layer (kept as drawn while it is copied).
