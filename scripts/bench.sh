@@ -20,7 +20,9 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --parallel 4 \
   --target tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench >/dev/null
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# First-time help off (as in the tests): a tutorial's hand would keep the
+# screens at rest from resting.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TUMBLEBERRY_FIRST_TIME_HELP=off
 RUNS="$runs" BENCH_BEFORE="${BENCH_BEFORE:-}" python3 - <<'PY'
 import json, os, re, statistics, subprocess, tempfile, time
 
@@ -48,12 +50,15 @@ def wall(command, **kwargs):
 # The frame: an 8 x 9 board (level 9), median of each run's median frame.
 for size in ("540x960", "1080x1920"):
     draws = os.path.join(work, f"draws_{size}.txt")
-    ours = statistics.median(
-        figures([frame_tool, "frame", size, "9", "300", draws])["frame_ms"] for _ in range(runs))
+    game_runs = [figures([frame_tool, "frame", size, "9", "300", draws]) for _ in range(runs)]
+    ours = statistics.median(r["frame_ms"] for r in game_runs)
+    full = statistics.median(r["full_frame_ms"] for r in game_runs)
     theirs = statistics.median(
         figures([bare, "frame", draws, content, "300"])["frame_ms"] for _ in range(runs))
     row(f"frame, 8 x 9 board, {size}", ours / theirs, "x bare", "<= 1.3", ours / theirs <= 1.3,
-        f"{ours:.2f} ms vs {theirs:.2f} ms")
+        f"{ours:.2f} ms vs {theirs:.2f} ms (from the static layer)")
+    row(f"frame drawn step by step, 8 x 9 board, {size}", full / theirs, "x bare", "<= 1.3",
+        full / theirs <= 1.3, f"{full:.2f} ms vs {theirs:.2f} ms (every sprite drawn)")
 
 # A board one column wide: the camera zooms in until the backdrop is many
 # times the window; it must still draw at the speed of the others.
