@@ -22,6 +22,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
@@ -266,6 +267,51 @@ TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStep
         }
         EXPECT_TRUE(copied) << "the sprites that stood still came from the layer";
     }
+}
+
+// A 9-slice panel in a scroll view, partly outside its viewport, composed
+// while the static layer is drawn: composing draws into another texture, and
+// the layer's clip to the viewport must hold again for the panel's copy.
+TEST_F(IdleDrawingTest, APanelComposedIntoTheStaticLayerStaysClippedToItsViewport) {
+    for (int i = 0; i < 4; ++i) {
+        GameObject::Create("Below")
+            .AddComponent<SpriteRenderer>("quarters", Vec2{1.5f, 2.5f}, i)
+            .gameObject()
+            .transform()
+            .SetPosition({-1.5f + static_cast<float>(i), 0, 0});
+    }
+    GameObject& view = GameObject::Create("View", canvas);
+    view.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {600, 600}));
+    auto& scroll = view.AddComponent<ScrollView>();
+    GameObject& content = GameObject::Create("Content", &view.transform());
+    scroll.content = &content.AddComponent<RectTransform>(RectTransform::Stretch());
+    GameObject& panel = GameObject::Create("Panel", &content.transform());
+    panel.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {1000, 400}));
+    Image& image = panel.AddComponent<Image>();
+    image.sprite = "stripes";
+    image.sliceBorder = 60;
+    GameObject& mover = GameObject::Create("Mover", canvas);
+    mover.AddComponent<RectTransform>(RectTransform({0.5f, 0.1f}, {100, 100}));
+    mover.AddComponent<Image>(Image::Plain({1, 1, 0, 0.5f}));
+    bool copied = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        mover.GetComponent<RectTransform>()->anchoredPosition = {20.0f * frame, 0};
+        engine->RunFrames(1);
+        copied = copied || device->View().LayerSteps() > 0;
+        // (A panel's first frame at a place is drawn piece by piece, the
+        // frames after from its composed texture: compared from then on.)
+        if (frame == 0) {
+            continue;
+        }
+        const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
+        std::vector<SdlRenderer::DrawRecord> draws;
+        device->View().RecordDraws(&draws);
+        device->View().Render(engine->Graph());
+        device->View().RecordDraws(nullptr);
+        ASSERT_TRUE(drawn == device->View().OutputPixels());
+    }
+    EXPECT_TRUE(copied);
 }
 
 }  // namespace

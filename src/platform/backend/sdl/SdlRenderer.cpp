@@ -188,6 +188,13 @@ void SdlRenderer::DropLayer() {
     layerValid_ = false;
 }
 
+void SdlRenderer::RestoreClip() {
+    // Drawing into another texture and back resets a texture target's clip
+    // (the static layer's); the output's own is kept by the renderer.
+    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+    SetClip(clipped_ ? &clip : nullptr);
+}
+
 void SdlRenderer::SetClip(const SDL_Rect* clip) {
     clipped_ = clip != nullptr;
     if (clip) {
@@ -1081,6 +1088,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
                 SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &place);
             }
         });
+        RestoreClip();
     }
     if (panel) {
         Prepare(panel, image.color);

@@ -163,6 +163,8 @@ class SdlRenderer {
     void DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
                    std::optional<size_t> cover, Color background);
     void SetClip(const SDL_Rect* clip);
+    // Sets the clip rectangle set last again (after drawing into another texture).
+    void RestoreClip();
     void DropLayer();
     // Whether a covering image drawn with its top left there has moved in
     // the last frames (a curtain falling or rising); counted while preparing.
