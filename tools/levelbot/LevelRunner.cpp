@@ -184,9 +184,6 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
         }
     }
     if (session.Won()) {
-        if (session.AwardDue()) {
-            session.StartAward(board);
-        }
         if (!runUntil([&] { return session.Finished(); })) {
             result.TimedOut = true;
         }
