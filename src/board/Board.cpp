@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/BoosterEffects.h"
 #include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
 #include "board/TilePools.h"
@@ -275,10 +276,21 @@ TilePools* Board::Pools() {
 }
 
 ParticlePools* Board::Particles() {
-    if (!particles) {
+    // Looked up once per built board scene, also when it has none (a search
+    // of the whole scene for every destroyed tile costs more than the tile).
+    if (!particlesLookedUp) {
         particles = SceneGraph::Current().FindObjectOfType<ParticlePools>();
+        particlesLookedUp = particles != nullptr || Pools() != nullptr;
     }
     return particles;
+}
+
+BoosterEffects* Board::Effects() {
+    if (!effectsLookedUp) {
+        effects = BoosterEffects::Find();
+        effectsLookedUp = effects != nullptr || Pools() != nullptr;
+    }
+    return effects;
 }
 
 GameObject* Board::RoutineOwner() {
@@ -298,6 +310,9 @@ void Board::Clear() {
 void Board::ForgetSceneObjects() {
     pools = nullptr;
     particles = nullptr;
+    particlesLookedUp = false;
+    effects = nullptr;
+    effectsLookedUp = false;
 }
 
 }  // namespace tb

@@ -366,7 +366,7 @@ void BoosterResolutionSystem::ResolveBooster(ecs::Entity booster, BoosterType ty
             alsoHit.push_back(entity);
         }
     }
-    if (BoosterEffects* effects = BoosterEffects::Find()) {
+    if (BoosterEffects* effects = board->Effects()) {
         effects->PlayBooster(type, board->TilePositions[static_cast<size_t>(own)],
                              RayEnds(type, x, y, *board));
     }

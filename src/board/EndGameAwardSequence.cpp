@@ -33,8 +33,7 @@ bool BoardAtRest() {
     }
     const Board& board = creation->GetBoard();
     return board.RunningFallCycles() == 0 && !board.IsSettleDue() &&
-           !board.IsBoosterSequenceRunning() && !board.IsShuffling() &&
-           !board.HasPendingBooster();
+           !board.IsBoosterSequenceRunning() && !board.IsShuffling() && !board.HasPendingBooster();
 }
 
 // A board that does not come to rest within this long gets its award all the same.

@@ -12,7 +12,9 @@
 namespace tb {
 
 void ObjectPool::Initialize() {
-    for (int i = 0; i < InitialSize; ++i) {
+    // Tops the ready copies up: a pool started again (a scene kept for the
+    // next level) does not grow with every start.
+    for (int i = static_cast<int>(instances.size()); i < InitialSize; ++i) {
         GameObject* copy = CreateInstance();
         if (!copy) {
             return;

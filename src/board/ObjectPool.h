@@ -23,7 +23,7 @@ class ObjectPool : public Behaviour {
     std::string Prefab;  // resource path of the template (see Resources)
     int InitialSize = 0;
 
-    // Makes InitialSize copies, each inactive and ready.
+    // Makes copies, each inactive and ready, until InitialSize are ready.
     void Initialize();
     // A ready copy (a new one when none is left), activated.
     GameObject* GetObject();

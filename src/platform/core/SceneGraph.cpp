@@ -1,6 +1,7 @@
 #include "platform/core/SceneGraph.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 
 namespace tb {
@@ -144,6 +145,15 @@ void SceneGraph::Free(const std::vector<GameObject*>& doomed) {
     });
     // Only this pass's objects: one destroyed by an OnDestroy above is marked
     // for the next pass and must still exist when that pass runs its hooks.
+    // A pass of a few objects (a line segment, an effect) is looked up in
+    // place: hashing every object of the scene for it costs more.
+    constexpr std::size_t kFewObjects = 8;
+    if (doomed.size() <= kFewObjects) {
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& object) {
+            return std::find(doomed.begin(), doomed.end(), object.get()) != doomed.end();
+        });
+        return;
+    }
     const std::unordered_set<const GameObject*> freed(doomed.begin(), doomed.end());
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& object) {
         return freed.contains(object.get());
