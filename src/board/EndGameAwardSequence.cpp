@@ -69,9 +69,10 @@ Routine EndGameAwardSequence::Play(EndGameAwardSequence* sequence, bool watched)
         }
         sequence->host.OnAwardBoosterPlaced();
         --left;
-        // The moves counter takes each award in a frame of its own.
+        // The moves counter takes each award in a frame of its own; a step
+        // shorter than the frame waits for nothing more.
         co_await NextFrame();
-        if (!sequence->skipWaits) {
+        if (!sequence->skipWaits && step > GameTime::deltaTime()) {
             co_await WaitOrSkip(step - GameTime::deltaTime(), &sequence->skipWaits);
         }
     }

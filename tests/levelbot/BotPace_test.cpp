@@ -34,7 +34,7 @@ std::vector<Outcome> PlayAll(const PlayPacing& pacing, const std::vector<int>& l
                 runner = std::make_unique<LevelRunner>(pacing);
             }
             const PlayResult r = runner->Play(*level, PolicyKind::Fair,
-                                             static_cast<std::uint64_t>(number * 1000 + seed));
+                                              static_cast<std::uint64_t>(number * 1000 + seed));
             EXPECT_FALSE(r.TimedOut) << number << " seed " << seed;
             outcomes.push_back(
                 {r.Won, r.MovesUsed, r.MovesLeft, r.Score, r.Shuffles, r.RefusedChains});
@@ -56,9 +56,34 @@ TEST(LevelBotPace, PlaysOnAKeptSceneAndAtSpeedMatchFreshOnesAtTheGamesPace) {
     const std::vector<Outcome> fast = PlayAll(PlayPacing{}, levels, 3, false);
     ASSERT_EQ(slow.size(), fast.size());
     for (std::size_t i = 0; i < slow.size(); ++i) {
-        EXPECT_EQ(slow[i], fast[i]) << "level " << levels[i / 3] << " seed " << i % 3 + 1
-                                    << ": score " << slow[i].score << " / " << fast[i].score
-                                    << ", moves " << slow[i].moves << " / " << fast[i].moves;
+        EXPECT_EQ(slow[i], fast[i])
+            << "level " << levels[i / 3] << " seed " << i % 3 + 1 << ": score " << slow[i].score
+            << " / " << fast[i].score << ", moves " << slow[i].moves << " / " << fast[i].moves;
+    }
+}
+
+// Plays in which a collectible's fall and a booster went off in the same
+// frame: the booster destroyed a visual that had just moved away and left
+// the piece that moved in on the board, out of the board's lists, where it
+// took the pointer from the tile under it. Every chain the bot drew there
+// must now be taken.
+TEST(LevelBotPlays, EveryDrawnChainIsTakenWhenABoosterMeetsAFall) {
+    struct Case {
+        int level;
+        int run;
+    };
+    const Case cases[] = {{241, 1}, {77, 48}, {218, 49}};
+    LevelRunner runner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const auto level = FileUtils::LoadLevel(c.level);
+        ASSERT_TRUE(level);
+        // The report's seed of that play.
+        const std::uint64_t seed =
+            1000 + static_cast<std::uint64_t>(c.level) * 1000 + static_cast<std::uint64_t>(c.run);
+        const PlayResult result = runner.Play(*level, PolicyKind::Fair, seed);
+        EXPECT_EQ(result.RefusedChains, 0) << "after " << result.MovesUsed << " moves";
+        EXPECT_FALSE(result.TimedOut);
     }
 }
 
