@@ -47,7 +47,7 @@ void InitializeLimit(const LevelData& record, bool startCountdown) {
     if (!moves || !countdown) {
         return;
     }
-    moves->Initialize(record.limit, static_cast<float>(record.limit), record.limitType);
+    moves->Initialize(record.LimitAmount, static_cast<float>(record.LimitAmount), record.LimitKind);
     if (startCountdown) {
         countdown->DeclareTime(moves->timeValue);
     } else {

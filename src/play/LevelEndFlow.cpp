@@ -13,25 +13,36 @@
 #include "model/GameplayConstants.h"
 #include "model/LevelStars.h"
 #include "model/SceneIndex.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ObjectRef.h"
 #include "play/EndGamePopups.h"
-#include "play/GameScreen.h"
+#include "play/ILevelScreen.h"
 #include "play/LevelPurchases.h"
 #include "play/LevelSession.h"
+#include "play/LevelWidgets.h"
 #include "play/StartLevel.h"
 #include "progress/PlayerProgress.h"
 #include "services/APIManager.h"
 #include "services/GameController.h"
 #include "shell/AdRequests.h"
+#include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
 #include "shell/PlaySound.h"
 #include "shell/ScreenTransition.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
+
+namespace {
+
+// Shown while the award's boosters go off (when its template is there).
+constexpr const char* kEndGameAwardPopup = "Popups/EndGameAwardPopup";
+
+}  // namespace
 
 LevelSession& LevelEndFlow::Session() {
     return screen.Session();
@@ -41,14 +52,17 @@ LevelSession& LevelEndFlow::Session() {
 
 void LevelEndFlow::OnLevelWon(bool withAward) {
     if (withAward) {
-        screen.StartRoutine(EndGameAwardSequence::Play(&award, true), "EndGameAwardSequence");
+        screen.Popups().StartRoutine(EndGameAwardSequence::Play(&award, true),
+                                     "EndGameAwardSequence");
     } else {
-        screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+        screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
     }
 }
 
 void LevelEndFlow::OnAwardShown() {
-    screen.OpenIfPresent<Popup>("Popups/EndGameAwardPopup");
+    if (Resources::Exists(kEndGameAwardPopup)) {
+        screen.Popups().OpenPopup<Popup>(kEndGameAwardPopup);
+    }
     Session().SetPlayingEndGameSequence(true);
 }
 
@@ -62,7 +76,7 @@ void LevelEndFlow::OnAwardBoosterPlaced() {
 
 void LevelEndFlow::OnAwardOver() {
     Session().SetPlayingEndGameSequence(false);
-    screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+    screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
 }
 
 void LevelEndFlow::AdvanceEndGameSequence() {
@@ -77,7 +91,7 @@ void LevelEndFlow::OnPointerDown() {
     if (Session().IsPlayingEndGameSequence()) {
         award.SkipWaits();
     }
-    if (auto* win = dynamic_cast<WinPopup*>(screen.TopPopup())) {
+    if (auto* win = dynamic_cast<WinPopup*>(screen.Popups().TopPopup())) {
         win->FinishStars();
     }
 }
@@ -94,8 +108,8 @@ Routine LevelEndFlow::OpenWinPopupAsync(LevelEndFlow* flow) {
         PlayerProgress::RaiseLevelRecord(flow->Session().ShownLevelNumber(), score,
                                          StarsForScore(*level, score));
     }
-    flow->screen.OpenPopup<WinPopup>("Popups/WinPopup",
-                                     [flow](WinPopup& popup) { flow->OnWinPopupOpened(popup); });
+    flow->screen.Popups().OpenPopup<WinPopup>(
+        "Popups/WinPopup", [flow](WinPopup& popup) { flow->OnWinPopupOpened(popup); });
     flow->MoveBottomBarHome();
 }
 
@@ -174,7 +188,7 @@ void LevelEndFlow::CloseEndGamePopup(EndGamePopup& popup) {
 
 void LevelEndFlow::ReplayFromEndGamePopup(EndGamePopup& popup) {
     if (!Session().HasLives()) {
-        screen.OpenPopup<Popup>("Popups/BuyLivesPopup");
+        screen.Popups().OpenPopup<Popup>("Popups/BuyLivesPopup");
         return;
     }
     screen.Purchases().CloseTopCanvas();
@@ -195,8 +209,8 @@ void LevelEndFlow::NextLevel(EndGamePopup& popup) {
             Scenes::Load(SceneIndex::Game);
         }
     } else {
-        screen.OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
-            alert.SetText(Strings::Get(GameScreen::kNoSuchLevelTextKey));
+        screen.Popups().OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
+            alert.SetText(Strings::Get(GameplayConstants::NoSuchLevelTextKey));
         });
     }
 }
@@ -228,12 +242,12 @@ void LevelEndFlow::OnLevelLost() {
         AdRequests::ShowInterstitial();
         return;
     }
-    screen.StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
+    screen.Popups().StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
 Routine LevelEndFlow::OpenOutOfMovesPopupAsync(LevelEndFlow* flow) {
     co_await Wait(GameplayConstants::OutOfMovesPopupDelay);
-    flow->screen.OpenPopup<OutOfMovesPopup>(
+    flow->screen.Popups().OpenPopup<OutOfMovesPopup>(
         "Popups/OutOfMovesPopup",
         [flow](OutOfMovesPopup& popup) { flow->OnOutOfMovesPopupOpened(popup); });
     flow->MoveBottomBarHome();
@@ -260,19 +274,19 @@ void LevelEndFlow::GiveUp(OutOfMovesPopup& popup) {
 }
 
 void LevelEndFlow::OpenLosePopup() {
-    screen.StartRoutine(OpenLosePopupAsync(this), "OpenLosePopupAsync");
+    screen.Popups().StartRoutine(OpenLosePopupAsync(this), "OpenLosePopupAsync");
 }
 
 Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
     // Over nothing else: a level lost at its start (a board no shuffle can
     // solve) waits for its goals popup, whose closing would take the top entry.
-    co_await WaitUntil([flow] { return flow->screen.BaseScreen::OpenPopupCount() == 0; });
+    co_await WaitUntil([flow] { return flow->screen.Popups().OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->OnMouseUp();
     }
-    flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
-                                      [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
+    flow->screen.Popups().OpenPopup<LosePopup>(
+        "Popups/LosePopup", [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
 }
 
 void LevelEndFlow::OnLosePopupOpened(LosePopup& popup) {
@@ -282,8 +296,8 @@ void LevelEndFlow::OnLosePopupOpened(LosePopup& popup) {
 }
 
 void LevelEndFlow::MoveBottomBarHome() {
-    if (screen.BottomBar) {
-        screen.BottomBar->localPosition = {0, 0, 0};
+    if (Transform* bar = screen.BottomBar()) {
+        bar->localPosition = {0, 0, 0};
     }
 }
 

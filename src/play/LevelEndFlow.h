@@ -7,7 +7,7 @@
 namespace tb {
 
 class EndGamePopup;
-class GameScreen;
+class ILevelScreen;
 class LevelSession;
 class LosePopup;
 class OutOfMovesPopup;
@@ -23,7 +23,7 @@ class LevelEndFlow : private EndGameAwardSequence::Host {
     // EndGameAward::kPlacingTime, so that the outro stays short however many moves are left.
     static constexpr float kAwardStartDelay = EndGameAward::kStartDelay;
 
-    explicit LevelEndFlow(GameScreen& screen) : screen(screen), award(*this) {}
+    explicit LevelEndFlow(ILevelScreen& screen) : screen(screen), award(*this) {}
 
     // The session decided a win (already recorded): the award first when it earned one.
     void OnLevelWon(bool award);
@@ -64,7 +64,7 @@ class LevelEndFlow : private EndGameAwardSequence::Host {
     static Routine OpenOutOfMovesPopupAsync(LevelEndFlow* flow);
     static Routine OpenLosePopupAsync(LevelEndFlow* flow);
 
-    GameScreen& screen;
+    ILevelScreen& screen;
     EndGameAwardSequence award;
 };
 

@@ -18,7 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "play/LevelEndFlow.h"
+#include "play/ILevelScreen.h"
 #include "play/PowerupOverlay.h"
 #include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"
@@ -81,7 +81,7 @@ bool LevelSession::ReadRecord(int playedNumber) {
 }
 
 bool LevelSession::IsTimeLevel() const {
-    return record && record->limitType == LimitType::Time;
+    return record && record->LimitKind == LimitType::Time;
 }
 
 // --- The limit -----------------------------------------------------------------
@@ -118,8 +118,8 @@ int LevelSession::RemainingMoves() const {
 
 LevelSession::ExtraLimitOffer LevelSession::ExtraLimit() const {
     const bool time = IsTimeLevel();
-    return {time, time ? config.numExtraTime : config.NumExtraMoves,
-            time ? config.extraTimeCost : config.ExtraMovesCost};
+    return {time, time ? config.ExtraSeconds : config.ExtraMoves,
+            time ? config.ExtraSecondsCost : config.ExtraMovesCost};
 }
 
 bool LevelSession::BuyExtraLimit() {
@@ -134,8 +134,8 @@ bool LevelSession::BuyExtraLimit() {
 
 void LevelSession::ContinueWithExtraLimit() {
     if (auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>(); moves && record) {
-        moves->Initialize(ExtraLimit().Amount, static_cast<float>(record->limit),
-                          record->limitType);
+        moves->Initialize(ExtraLimit().Amount, static_cast<float>(record->LimitAmount),
+                          record->LimitKind);
     }
     ClearOutcome();
 }

@@ -57,7 +57,7 @@ void BotSession::OnPlayerWon() {
     }
     won = true;
     const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-    if (moves && level->limitType == LimitType::Move) {
+    if (moves && level->LimitKind == LimitType::Move) {
         movesLeftAtWin = moves->NumRemainingMoves();
     }
     if (moves && EndGameAward::Applies(*level, moves->NumRemainingMoves())) {

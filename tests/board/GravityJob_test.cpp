@@ -24,12 +24,8 @@ TEST(GravityJob, EveryVisualMovesWithItsPieceAtOnce) {
         const char* after;
     };
     const Case cases[] = {
-        {"AB..", "..AB"},
-        {"A.B.", "..AB"},
-        {"A.#.", ".A#."},
-        {"AB#C.", "AB#.C"},
-        {"A.#C.", ".A#.C"},
-        {"ABC", "ABC"},
+        {"AB..", "..AB"},   {"A.B.", "..AB"},   {"A.#.", ".A#."},
+        {"AB#C.", "AB#.C"}, {"A.#C.", ".A#.C"}, {"ABC", "ABC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
