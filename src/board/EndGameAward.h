@@ -11,9 +11,10 @@ class World;
 }
 
 // The end-of-level award: a level won with moves left turns one plain colour
-// tile into a booster per move left, then sets those boosters off one by one.
-// The game screen runs it with its waits and sounds; the level bot runs it
-// at once. Both call these, so the rule lives in one place.
+// tile into a booster per move left, then sets those boosters off, a few
+// together when many are left. EndGameAwardSequence runs it, for the game
+// screen with its waits and sounds and for the level bot without, so the
+// rule lives in one place.
 namespace EndGameAward {
 
 // After the win, the award's popup opens after GameplayConstants'
