@@ -5,10 +5,11 @@
 namespace tb {
 
 // The end-of-level award from the win on, in the order the level runs it:
-// a short pause, the award shown, a wait, one award booster per move left
-// (each in a frame of its own, all of them within EndGameAward::kPlacingTime),
-// then the boosters set off a few at a time after every settle until none is
-// left. The game screen runs it with its popups, sounds and waits; the level
+// a short pause, the award shown, a wait, then, once the board is at rest,
+// one award booster per move left (each in a frame of its own, all of them
+// within EndGameAward::kPlacingTime, drawn from the award's own random
+// stream), then the boosters set off a few at a time after every settle until
+// none is left. A tap skips the waits and changes none of the boosters. The game screen runs it with its popups, sounds and waits; the level
 // bot runs it unwatched, without the waits that only exist for the eye. Both
 // drive this one sequence.
 class EndGameAwardSequence {
