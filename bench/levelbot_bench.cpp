@@ -57,7 +57,7 @@ BENCHMARK(BM_BotMoves)
 // Every shipped level, a few fair plays each: the slowest level's rate is the
 // one the goal is about ("slowest_moves_per_s", at "slowest_level").
 void BM_BotMovesEveryLevel(benchmark::State& state) {
-    constexpr int kPlaysPerLevel = 3;
+    constexpr int kPlaysPerLevel = 8;
     std::vector<LevelData> levels;
     for (int number = 1; number <= GameplayConstants::TotalNumberOfLevel; ++number) {
         if (auto level = FileUtils::LoadLevel(number)) {

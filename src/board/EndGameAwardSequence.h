@@ -9,9 +9,9 @@ namespace tb {
 // one award booster per move left (each in a frame of its own, all of them
 // within EndGameAward::kPlacingTime, drawn from the award's own random
 // stream), then the boosters set off a few at a time after every settle until
-// none is left. A tap skips the waits and changes none of the boosters. The game screen runs it with its popups, sounds and waits; the level
-// bot runs it unwatched, without the waits that only exist for the eye. Both
-// drive this one sequence.
+// none is left. A tap skips the waits and changes none of the boosters. The game screen runs it
+// with its popups, sounds and waits; the level bot runs it unwatched, without the waits that only
+// exist for the eye. Both drive this one sequence.
 class EndGameAwardSequence {
   public:
     // What the level that runs the award does at its steps.

@@ -51,6 +51,9 @@ void ObjectPool::ReturnObject(GameObject& obj) {
 }
 
 void ObjectPool::Reset() {
+    if (static_cast<int>(instances.size()) >= made) {
+        return;  // every copy made is ready: none is handed out
+    }
     objectsToReturn.clear();
     for (PooledObject* pooled : gameObject().GetComponentsInChildren<PooledObject>(true)) {
         GameObject& copy = pooled->gameObject();
@@ -71,6 +74,7 @@ GameObject* ObjectPool::CreateInstance() {
         return nullptr;
     }
     copy->AddComponent<PooledObject>().Pool = this;
+    ++made;
     return copy;
 }
 

@@ -39,6 +39,7 @@ class ObjectPool : public Behaviour {
 
     std::vector<GameObject*> instances;
     std::vector<GameObject*> objectsToReturn;
+    int made = 0;  // copies this pool has made
 };
 
 // Returns its visual to its pool Delay seconds after each activation (the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <unordered_set>
+#include <functional>
 
 namespace tb {
 namespace {
@@ -145,18 +145,13 @@ void SceneGraph::Free(const std::vector<GameObject*>& doomed) {
     });
     // Only this pass's objects: one destroyed by an OnDestroy above is marked
     // for the next pass and must still exist when that pass runs its hooks.
-    // A pass of a few objects (a line segment, an effect) is looked up in
-    // place: hashing every object of the scene for it costs more.
-    constexpr std::size_t kFewObjects = 8;
-    if (doomed.size() <= kFewObjects) {
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& object) {
-            return std::find(doomed.begin(), doomed.end(), object.get()) != doomed.end();
-        });
-        return;
-    }
-    const std::unordered_set<const GameObject*> freed(doomed.begin(), doomed.end());
+    // Looked up in a sorted copy: cheaper than hashing for the small passes
+    // of play (a chain's line segments, an effect) and the large ones alike.
+    std::vector<const GameObject*> freed(doomed.begin(), doomed.end());
+    std::sort(freed.begin(), freed.end(), std::less<>());
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& object) {
-        return freed.contains(object.get());
+        return std::binary_search(freed.begin(), freed.end(),
+                                  static_cast<const GameObject*>(object.get()), std::less<>());
     });
 }
 
