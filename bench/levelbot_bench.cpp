@@ -43,10 +43,12 @@ void BM_BotMoves(benchmark::State& state) {
     state.counters["moves_per_s"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
-// A small early board, a full mixed one, and late levels of each kind.
+// Early boards (the slowest: few moves, a long award), a full mixed one, and
+// late levels of each kind.
 BENCHMARK(BM_BotMoves)
     ->Arg(1)
     ->Arg(4)
+    ->Arg(8)
     ->Arg(9)
     ->Arg(12)
     ->Arg(57)
