@@ -13,11 +13,9 @@ endif()
 # Cycles that predate this check, kept until they are broken; a unit on a
 # cycle that is not listed here fails.
 set(known_cycles
-    platform/ads:Ads
-    platform/ads:SimulatedAds platform/audio:Audio platform/audio:HeadlessAudio
+    platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
-    platform/ecs:Archetype platform/ecs:World platform/render:Camera
-    platform/render:ScreenInsets platform/ui:ScrollView platform/ui:UiInput
+    platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput
     services:AdManager services:GameController
     services:PackagePopUpViews services:PackagePopUps shell:BackSteps shell:BaseScreen
     shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/CoinFlight.h"
 #include "menu/MenuParts.h"
 #include "model/NumberFormat.h"
 #include "platform/core/SceneGraph.h"
@@ -161,7 +162,11 @@ void BuyCoinsPopup::OnSuccessReward() {
     if (IsClosing()) {
         return;
     }
+    const int32_t before = coinsSystem->Coins();
     coinsSystem->BuyCoins(kRewardCoins);
+    const GameObject* button = FindDescendant(gameObject(), "WatchAdButton");
+    CoinFlight::ToBalance(CoinFlight::CentreOf(button ? *button : gameObject()), before,
+                          coinsSystem->Coins());
     Close();
 }
 

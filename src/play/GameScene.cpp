@@ -21,6 +21,7 @@
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
+#include "shell/SceneTransitionObj.h"
 #include "sound/SoundCollection.h"
 #include "sound/SoundSystem.h"
 
@@ -85,6 +86,10 @@ void BuildGameScene() {
     GameObject& help = GameObject::Create("PlayerHelp");
     help.AddComponent<Tutorials>();
     help.AddComponent<IdleHint>();
+
+    // The level greets the player with its goals popup: the scene change's
+    // curtain rises soon, so the popup is seen rather than hidden under it.
+    SceneTransitionObj::RevealSceneSoon();
 }
 
 }  // namespace tb
