@@ -48,6 +48,8 @@ SceneTransitionObj* PopUpAndScreenTransition::MakeTransition(float duration) {
     }
     if (transition) {
         transition->duration = duration;
+        // Every change's end accepts named changes again.
+        transition->onFinished = [] { isSceneChanging = false; };
     }
     return transition;
 }
