@@ -2,6 +2,10 @@
 # Builds the release preset and prints the game's performance figures beside
 # a bare SDL program drawing the same sprites, each with its goal:
 #   scripts/bench.sh [runs]      runs: repetitions of each timing (default 7)
+#   BENCH_BEFORE=DIR scripts/bench.sh [runs]
+#                                also tours with the game built in DIR (its
+#                                src/tumbleberry: an older tree's release
+#                                build) and shows those figures beside
 # The tour (bench/tour.py) times every frame of a player's way through the
 # menu, the map and a level, and the cost of each screen at rest.
 # The frame figures measure whatever the game screen shows (the draws of one
@@ -16,8 +20,10 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --parallel 4 \
   --target tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench >/dev/null
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-RUNS="$runs" python3 - <<'PY'
+# First-time help off (as in the tests): a tutorial's hand would keep the
+# screens at rest from resting.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TUMBLEBERRY_FIRST_TIME_HELP=off
+RUNS="$runs" BENCH_BEFORE="${BENCH_BEFORE:-}" python3 - <<'PY'
 import json, os, re, statistics, subprocess, tempfile, time
 
 build = "build/release"
@@ -44,12 +50,15 @@ def wall(command, **kwargs):
 # The frame: an 8 x 9 board (level 9), median of each run's median frame.
 for size in ("540x960", "1080x1920"):
     draws = os.path.join(work, f"draws_{size}.txt")
-    ours = statistics.median(
-        figures([frame_tool, "frame", size, "9", "300", draws])["frame_ms"] for _ in range(runs))
+    game_runs = [figures([frame_tool, "frame", size, "9", "300", draws]) for _ in range(runs)]
+    ours = statistics.median(r["frame_ms"] for r in game_runs)
+    full = statistics.median(r["full_frame_ms"] for r in game_runs)
     theirs = statistics.median(
         figures([bare, "frame", draws, content, "300"])["frame_ms"] for _ in range(runs))
     row(f"frame, 8 x 9 board, {size}", ours / theirs, "x bare", "<= 1.3", ours / theirs <= 1.3,
-        f"{ours:.2f} ms vs {theirs:.2f} ms")
+        f"{ours:.2f} ms vs {theirs:.2f} ms (from the static layer)")
+    row(f"frame drawn step by step, 8 x 9 board, {size}", full / theirs, "x bare", "<= 1.3",
+        full / theirs <= 1.3, f"{full:.2f} ms vs {theirs:.2f} ms (every sprite drawn)")
 
 # A board one column wide: the camera zooms in until the backdrop is many
 # times the window; it must still draw at the speed of the others.
@@ -110,28 +119,48 @@ for size, goal in (("540x960", 40), ("1080x1920", 60)):
 # back to the map; every frame's main-thread work, offscreen on the software
 # renderer. And each screen at rest against a bare loop that only clears and
 # presents at the same size.
+# With BENCH_BEFORE, the same tour with an older build, run in turn with
+# this one (so both see the same load), each figure's median beside.
 tour_runs = max(1, min(runs, 3))
+before_build = os.environ.get("BENCH_BEFORE", "")
+
+def tour_of(build_dir, size):
+    return figures(["python3", "bench/tour.py", "--build", build_dir, "--size", size])
+
+def medians(tours):
+    return {k: statistics.median(t[k] for t in tours) for k in tours[0]}
+
 for size, memory_goal in (("540x960", 40), ("1080x1920", 60)):
-    tours = [figures(["python3", "bench/tour.py", "--build", build, "--size", size])
-             for _ in range(tour_runs)]
-    tour = {k: statistics.median(t[k] for t in tours) for k in tours[0]}
+    ours_runs, before_runs = [], []
+    for _ in range(tour_runs):
+        ours_runs.append(tour_of(build, size))
+        if before_build:
+            before_runs.append(tour_of(before_build, size))
+    tour = medians(ours_runs)
+    before = medians(before_runs) if before_runs else None
+    def was(key, unit="", scale=1.0):
+        return f"; before {before[key] * scale:.2f}{unit}" if before else ""
     row(f"tour, {size}: frame p50 / p99", tour["tour_p99_ms"], "ms p99", "<= 16",
         tour["tour_p99_ms"] <= 16,
-        f"p50 {tour['tour_p50_ms']:.2f} ms over {tour['tour_frames']:.0f} frames")
+        f"p50 {tour['tour_p50_ms']:.2f} ms over {tour['tour_frames']:.0f} frames"
+        + (f"; before p99 {before['tour_p99_ms']:.2f}, p50 {before['tour_p50_ms']:.2f} ms"
+           if before else ""))
     row(f"tour, {size}: worst frame", tour["tour_max_ms"], "ms", "<= 16",
-        tour["tour_max_ms"] <= 16)
+        tour["tour_max_ms"] <= 16, was("tour_max_ms", " ms").lstrip("; "))
     row(f"tour, {size}: frames over 16 ms", tour["tour_over16"], "", "0",
-        tour["tour_over16"] == 0, f"over 33 ms: {tour['tour_over33']:.0f}")
+        tour["tour_over16"] == 0, f"over 33 ms: {tour['tour_over33']:.0f}"
+        + (f"; before {before['tour_over16']:.0f} / {before['tour_over33']:.0f}" if before else ""))
     row(f"tour, {size}: rasterisations", tour["tour_rasterisations"], "", "", True,
-        "sprites rasterised along the tour")
+        "sprites rasterised along the tour" + was("tour_rasterisations"))
     row(f"tour, {size}: peak memory", tour["tour_peak_rss_mb"], "MB", f"<= {memory_goal}",
-        tour["tour_peak_rss_mb"] <= memory_goal)
+        tour["tour_peak_rss_mb"] <= memory_goal, was("tour_peak_rss_mb", " MB").lstrip("; "))
     bare_rest = statistics.median(
         figures([bare, "rest", size, "300"])["frame_ms"] for _ in range(runs))
     for screen in ("menu", "map", "board"):
         ours = tour[f"rest_{screen}_ms"]
         row(f"{screen} at rest, {size}", ours / bare_rest, "x bare", "<= 1.2",
-            ours / bare_rest <= 1.2, f"{ours:.3f} ms vs {bare_rest:.3f} ms (clear + present)")
+            ours / bare_rest <= 1.2, f"{ours:.3f} ms vs {bare_rest:.3f} ms (clear + present)"
+            + (f"; before {before[f'rest_{screen}_ms'] / bare_rest:.2f}x" if before else ""))
 
 # The headless game: chains of three on a 9 x 9 board, a move every 40 frames.
 moves = statistics.median(
