@@ -42,6 +42,9 @@ namespace {
 // popup's panel; what the last scene drew makes way as the next one
 // rasterises, and what lies under a curtain is not drawn.
 constexpr size_t kSpriteBudgetScreens = 3;
+// A covering sprite up to this many windows' pixels is drawn in bands of the
+// whole; beyond, only its visible part is rasterised.
+constexpr double kBandedScreens = 1.5;
 constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
 
 size_t SpriteBudget(ScreenSize output) {
@@ -247,6 +250,19 @@ void SdlRenderer::SignText(const std::string& text) {
 bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     Camera* camera = Camera::Main();
     const std::vector<Graphic*> order = UiInput::DrawOrder();
+    // A new scene's sprites make way for themselves before they are
+    // prepared: what it draws is listed first, and the rest of the last
+    // scene goes, but for what the last frame showed.
+    const int scene = Scenes::ActiveIndex();
+    if (scene != drawnScene_) {
+        sprites_->SetListing(true);
+        preparing_ = true;
+        DrawSprites(graph);
+        DrawUi(order, 0, false);
+        preparing_ = false;
+        sprites_->SetListing(false);
+        sprites_->BeginScene();
+    }
     // Every sprite the frame draws, or that lies hidden under a curtain, is
     // handed to the workers first; drawing then waits only for the slowest.
     // The same pass signs what the frame would draw.
@@ -269,10 +285,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
 
     sprites_->BeginFrame();
     fonts_->BeginFrame();
-    if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
-        drawnScene_ = scene;
-        sprites_->BeginScene();
-    }
+    drawnScene_ = scene;
     slicesBefore_.swap(slicesNow_);
     slicesNow_.clear();
     const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
@@ -432,6 +445,60 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
                            static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
     SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
     Note(sprite, texture.width, texture.height, target, !texture.opaque || color.a < 1);
+}
+
+void SdlRenderer::DrawInBands(const std::string& sprite, Color color, float left, float top, int w,
+                              int h, SDL_FRect bounds) {
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_FRect area{static_cast<float>(clip.x), static_cast<float>(clip.y),
+                             static_cast<float>(clip.w), static_cast<float>(clip.h)};
+        if (!SDL_IntersectFRect(&bounds, &area, &bounds)) {
+            return;
+        }
+    }
+    const float x0 = std::max(left, bounds.x), x1 = std::min(left + w, bounds.x + bounds.w);
+    if (x1 <= x0) {
+        return;
+    }
+    // Its columns in view: all of them, placed where a copy of the whole
+    // would land (a copy's target is cut to whole pixels), or only those in
+    // view, as DrawVisiblePart has them; its rows in bands of the whole, so
+    // that the bands meet as the rows of one texture and stay as it moves.
+    const bool allColumns = left >= bounds.x - 0.5f && left + w <= bounds.x + bounds.w + 0.5f;
+    const int x = allColumns ? static_cast<int>(left) : static_cast<int>(std::floor(x0));
+    const int columns = allColumns ? w : static_cast<int>(std::ceil(x1)) - x;
+    const float firstColumn = allColumns ? 0 : (x - left) / w;
+    const int y = static_cast<int>(top);
+    const int rows = SpriteCache::BandRows(columns);
+    for (int first = 0; first < h; first += rows) {
+        const int count = std::min(rows, h - first);
+        const float bandTop = static_cast<float>(y + first);
+        if (bandTop >= bounds.y + bounds.h || bandTop + count <= bounds.y) {
+            continue;
+        }
+        const SpriteCache::Part band{firstColumn, 1.0f * first / h, static_cast<float>(columns) / w,
+                                     1.0f * count / h};
+        if (preparing_) {
+            Sign(band, columns, count, x, y, color);
+            SignText(sprite);
+            sprites_->PrepareBand(sprite, band, columns, count);
+            continue;
+        }
+        const SpriteCache::Texture texture = sprites_->GetBand(sprite, band, columns, count);
+        if (!texture) {
+            return;
+        }
+        Prepare(texture, color);
+        if (opaqueCover_) {
+            SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+        }
+        const SDL_FRect target{static_cast<float>(x), bandTop, static_cast<float>(texture.width),
+                               static_cast<float>(texture.height)};
+        SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
+        Note(sprite, texture.width, texture.height, target, !texture.opaque || color.a < 1);
+    }
 }
 
 void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
@@ -628,6 +695,16 @@ void SdlRenderer::DrawImage(const Image& image) {
     // each once.
     const auto* layout = image.gameObject().GetComponent<RectTransform>();
     const Vec2 scale = layout ? layout->LossyScale() : Vec2{1, 1};
+    // Big scenery taller or wider than what shows of it (a map's tile) keeps
+    // only its bands in view.
+    if (scale.x == 1 && scale.y == 1 && image.gameObject().transform().rotation() == 0 &&
+        image.fillAmount >= 1 && SpriteCache::BandRows(w) < h) {
+        SDL_FRect shown = Bounds();
+        if (w > shown.w || h > shown.h) {
+            DrawInBands(image.sprite, image.color, target.x, target.y, w, h, shown);
+            return;
+        }
+    }
     int baseW = w, baseH = h;
     if (scale.x > 0.01f && scale.y > 0.01f && (scale.x != 1 || scale.y != 1)) {
         baseW = static_cast<int>(std::lround(ToPixels(rect.width / scale.x)));
@@ -691,7 +768,13 @@ bool SdlRenderer::DrawCovering(const Image& image, const SDL_FRect& target) {
     if (visible.w <= 0 || visible.h <= 0) {
         return true;
     }
-    DrawVisiblePart(image.sprite, image.color, left, top, w, h, visible);
+    // A curtain a little longer than the window slides in bands kept as it
+    // moves; a sprite scaled far past the window has only its part rasterised.
+    if (static_cast<double>(w) * h <= kBandedScreens * output_.width * output_.height) {
+        DrawInBands(image.sprite, image.color, left, top, w, h, visible);
+    } else {
+        DrawVisiblePart(image.sprite, image.color, left, top, w, h, visible);
+    }
     return true;
 }
 
