@@ -130,10 +130,10 @@ nlohmann::ordered_json DumpGame() {
     nlohmann::ordered_json game;
     game["level"] = session.ShownLevelNumber();
     game["levelText"] = fmt::format("LEVEL {}", session.ShownLevelNumber());
-    game["limitType"] = session.LevelData() ? ToInt(session.LevelData()->limitType) : 0;
+    game["limitType"] = session.LevelData() ? ToInt(session.LevelData()->LimitKind) : 0;
     const auto* moves = Engine::Instance().Systems().Get<UpdateRemainingMovesUiSystem>();
     const auto* countdown = Engine::Instance().Systems().Get<LevelCountdownSystem>();
-    const bool timed = session.LevelData() && session.LevelData()->limitType == LimitType::Time;
+    const bool timed = session.LevelData() && session.LevelData()->LimitKind == LimitType::Time;
     game["movesLeft"] = moves && !timed ? moves->NumRemainingMoves() : 0;
     game["timeLeft"] = countdown && timed ? countdown->TimeLeft() : 0.0f;
     game["score"] = session.State().Score;

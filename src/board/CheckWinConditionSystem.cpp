@@ -78,7 +78,7 @@ void CheckWinConditionSystem::CheckWinCondition() {
     if (!level) {
         return;
     }
-    if (level->limitType == LimitType::Time) {
+    if (level->LimitKind == LimitType::Time) {
         // Before the countdown has started the level has all its time left.
         if (countdown && countdown->IsRunning() && countdown->TimeLeft() < 1.0f) {
             session->SetOutOfTime();

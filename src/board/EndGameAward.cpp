@@ -22,7 +22,7 @@ float PlacingStep(int left) {
 }
 
 bool Applies(const LevelData& level, int movesLeft) {
-    return level.EndGameAward && movesLeft >= 1 && level.limitType == LimitType::Move;
+    return level.EndGameAward && movesLeft >= 1 && level.LimitKind == LimitType::Move;
 }
 
 bool PlaceOneBooster(Board& board, ecs::World& world, Random& random) {

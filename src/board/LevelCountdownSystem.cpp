@@ -32,7 +32,7 @@ void LevelCountdownSystem::OnUpdate(ecs::SystemContext& context) {
         return;
     }
     const LevelData* level = session->PlayedLevel();
-    if (!level || level->limitType != LimitType::Time) {
+    if (!level || level->LimitKind != LimitType::Time) {
         return;
     }
     if (session->IsPowerupArmed() || session->IsPopupOpen() || AppLifecycle::InBackground()) {

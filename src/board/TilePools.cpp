@@ -15,6 +15,29 @@ std::string ColorOrderKeys::Entry(int index) {
     return fmt::format("{}{}", EntryPrefix, index);
 }
 
+bool ColorOrderKeys::IsStored() {
+    return Prefs::HasKey(Count);
+}
+
+void ColorOrderKeys::Store(std::span<const ColorTileType> order) {
+    Prefs::SetInt(Count, static_cast<int32_t>(order.size()));
+    for (size_t i = 0; i < order.size(); ++i) {
+        Prefs::SetInt(Entry(static_cast<int>(i)), ToInt(order[i]));
+    }
+}
+
+int ColorOrderKeys::StoredCount() {
+    return Prefs::GetInt(Count, 0);
+}
+
+std::optional<int> ColorOrderKeys::StoredEntry(int index) {
+    const std::string key = Entry(index);
+    if (!Prefs::HasKey(key)) {
+        return std::nullopt;
+    }
+    return Prefs::GetInt(key, 0);
+}
+
 void ColorOrderKeys::DeleteStored() {
     const int count = Prefs::GetInt(Count, 0);
     if (count < 0 || count > MaxCount) {
@@ -63,7 +86,7 @@ void TilePools::Initialize(LevelData& levelData) {
         darkBackgroundTilePool->Initialize();
     }
 
-    if (!Prefs::HasKey(ColorOrderKeys::Count)) {
+    if (!ColorOrderKeys::IsStored()) {
         StoreShuffledOrder(levelData);
     }
     if (!ReadStoredOrder() && !levelData.AvailableColors.empty()) {
@@ -84,17 +107,13 @@ void TilePools::Initialize(LevelData& levelData) {
 
 void TilePools::StoreShuffledOrder(LevelData& levelData) {
     ListShuffle::Shuffle(levelData.AvailableColors);
-    Prefs::SetInt(ColorOrderKeys::Count, static_cast<int32_t>(levelData.AvailableColors.size()));
-    for (size_t i = 0; i < levelData.AvailableColors.size(); ++i) {
-        Prefs::SetInt(ColorOrderKeys::Entry(static_cast<int>(i)),
-                      ToInt(levelData.AvailableColors[i]));
-    }
+    ColorOrderKeys::Store(levelData.AvailableColors);
 }
 
 bool TilePools::ReadStoredOrder() {
     randomizedColorTilePools.clear();
     colorOrder.clear();
-    const int count = Prefs::GetInt(ColorOrderKeys::Count, 0);
+    const int count = ColorOrderKeys::StoredCount();
     if (count <= 0 || count > ColorOrderKeys::MaxCount) {
         Log::Warning(fmt::format("The stored colour order counts {} colours, where 1 to {} exist",
                                  count, ColorOrderKeys::MaxCount));
@@ -103,14 +122,14 @@ bool TilePools::ReadStoredOrder() {
     std::vector<ObjectPool*> pools;
     std::vector<ColorTileType> order;
     for (int i = 0; i < count; ++i) {
-        const std::string key = ColorOrderKeys::Entry(i);
-        if (!Prefs::HasKey(key)) {
+        const std::optional<int> entry = ColorOrderKeys::StoredEntry(i);
+        if (!entry) {
             Log::Warning(
                 fmt::format("The stored colour order has no entry {} of its {}", i, count));
             return false;
         }
         // A stored value outside the colours would index past the pools.
-        const int stored = Prefs::GetInt(key, 0);
+        const int stored = *entry;
         if (stored < 0 || stored >= static_cast<int>(colorTilePools.size()) ||
             colorTilePools[static_cast<size_t>(stored)] == nullptr) {
             Log::Warning(

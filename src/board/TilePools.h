@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/ObjectPool.h"
@@ -10,7 +13,8 @@
 namespace tb {
 
 // Settings-store keys that hand the level's colour order from the level's
-// start popup to the game screen.
+// start popup to the game screen, and their typed accessors. Readers check
+// the values themselves: each decides what a damaged order means for it.
 struct ColorOrderKeys {
     static constexpr std::string_view Count = "num_available_colors";
     static constexpr std::string_view EntryPrefix = "available_colors_";
@@ -18,6 +22,15 @@ struct ColorOrderKeys {
     static std::string Entry(int index);
     // No order holds more entries than there are colours.
     static constexpr int MaxCount = EnumCount<ColorTileType>();
+
+    // Whether an order is stored (its count is).
+    static bool IsStored();
+    // Stores the order: its count, then one entry per colour.
+    static void Store(std::span<const ColorTileType> order);
+    // The stored count, 0 when absent; unchecked.
+    static int StoredCount();
+    // The stored value of entry `index`, nothing when absent; unchecked.
+    static std::optional<int> StoredEntry(int index);
     // Deletes the stored order: its count and every entry a valid count can
     // name (a damaged count is not walked to its end).
     static void DeleteStored();

@@ -12,7 +12,6 @@
 #include "model/GameplayConstants.h"
 #include "platform/core/Resources.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -51,10 +50,7 @@ void StartGamePopup::LoadLevelData(int levelNum) {
     // random goals shown are the ones the level counts.
     std::vector<ColorTileType> order = level->AvailableColors;
     ListShuffle::Shuffle(order);
-    Prefs::SetInt(ColorOrderKeys::Count, static_cast<int32_t>(order.size()));
-    for (size_t i = 0; i < order.size(); ++i) {
-        Prefs::SetInt(ColorOrderKeys::Entry(static_cast<int>(i)), ToInt(order[i]));
-    }
+    ColorOrderKeys::Store(order);
     if (levelNum <= GameplayConstants::TotalNumberOfLevel) {
         previewedRecord = level;
     }

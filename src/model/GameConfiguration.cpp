@@ -29,10 +29,10 @@ GameConfiguration GameConfiguration::BuiltInDefaults() {
     config.SwapPowerupPrice = 300;
     config.ColorBombPowerupAmount = 2;
     config.ColorBombPowerupPrice = 500;
-    config.NumExtraMoves = 5;
+    config.ExtraMoves = 5;
     config.ExtraMovesCost = 200;
-    config.numExtraTime = 30;
-    config.extraTimeCost = 200;
+    config.ExtraSeconds = 30;
+    config.ExtraSecondsCost = 200;
     // Zoom 1 puts the centres of the outer columns on the screen edges; 1.25
     // shows a 9-wide board whole with half a tile to spare on each side, and a
     // 7-wide one (the tightest, as 6 and 5 get extra zoom) with a quarter tile.

@@ -17,7 +17,8 @@ struct ResolutionOverride {
 };
 
 // The game's tuning record, shared by the whole game and read-only at run
-// time. Fields in record order.
+// time. Fields in record order; the file's own keys are spelled only in
+// model/GameConfigurationJson.cpp.
 struct GameConfiguration {
     int32_t DefaultTileScore = 0;  // points per destroyed colour tile
     int32_t MaxLives = 0;
@@ -35,10 +36,10 @@ struct GameConfiguration {
     int32_t SwapPowerupPrice = 0;
     int32_t ColorBombPowerupAmount = 0;
     int32_t ColorBombPowerupPrice = 0;
-    int32_t NumExtraMoves = 0;  // moves bought at the end of a move-limited level
+    int32_t ExtraMoves = 0;  // moves bought at the end of a move-limited level
     int32_t ExtraMovesCost = 0;
-    int32_t numExtraTime = 0;  // seconds bought at the end of a timed level
-    int32_t extraTimeCost = 0;
+    int32_t ExtraSeconds = 0;  // seconds bought at the end of a timed level
+    int32_t ExtraSecondsCost = 0;
     float DefaultZoomLevel = 1.0f;  // camera zoom when no override matches
     // Seconds of a settled board without input before a possible chain is shown.
     // Optional in the file (older files lack it).

@@ -56,10 +56,10 @@ constexpr IntRule IntRules[] = {
      "a purchase must grant something"},
     {"ColorBombPowerupPrice", &GameConfiguration::ColorBombPowerupPrice, 0,
      "a price cannot be negative"},
-    {"NumExtraMoves", &GameConfiguration::NumExtraMoves, 1, "a purchase must grant something"},
+    {"NumExtraMoves", &GameConfiguration::ExtraMoves, 1, "a purchase must grant something"},
     {"ExtraMovesCost", &GameConfiguration::ExtraMovesCost, 0, "a price cannot be negative"},
-    {"numExtraTime", &GameConfiguration::numExtraTime, 1, "a purchase must grant something"},
-    {"extraTimeCost", &GameConfiguration::extraTimeCost, 0, "a price cannot be negative"},
+    {"numExtraTime", &GameConfiguration::ExtraSeconds, 1, "a purchase must grant something"},
+    {"extraTimeCost", &GameConfiguration::ExtraSecondsCost, 0, "a price cannot be negative"},
 };
 
 ResolutionOverride ReadOverride(const nlohmann::json& json, const std::string& path,

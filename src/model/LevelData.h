@@ -9,17 +9,18 @@
 
 namespace tb {
 
-// The authored record of one level, fields in record order. Tiles holds
+// The authored record of one level, fields in record order. The record's own
+// keys (e.g. "limitType", "limit") are spelled only in model/LevelJson.cpp. Tiles holds
 // exactly Width × Height cells, row-major with row 0 (the top row) first; see
 // CellIndex.h.
 struct LevelData {
     int32_t Number = 0;  // 1-based; the board is built from the record stored under it
     int32_t Width = 0;
     int32_t Height = 0;
-    int32_t Moves = 0;  // stored with the record; play takes the limit from `limit`
-    int32_t id = 0;     // stored with the record; play does not consult it
-    LimitType limitType = LimitType::Move;
-    int32_t limit = 0;  // moves, or seconds for a timed level
+    int32_t StoredMoves = 0;  // kept with the record; play takes the limit from LimitAmount
+    int32_t StoredId = 0;     // kept with the record; play does not consult it
+    LimitType LimitKind = LimitType::Move;  // limited by moves or by time
+    int32_t LimitAmount = 0;                // moves, or seconds for a timed level
     int32_t Star1Score = 0;
     int32_t Star2Score = 0;
     int32_t Star3Score = 0;

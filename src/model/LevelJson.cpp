@@ -56,10 +56,10 @@ bool HasRandomTiles(const LevelData& level) {
 
 // Checks of the record as a whole, once every field has been read.
 void CheckRecord(const LevelData& level, ReadProblems& problems) {
-    if (level.limit < 1) {
+    if (level.LimitAmount < 1) {
         problems.Errors.push_back(
-            fmt::format("\"limit\" is {}; a level needs at least 1 {}", level.limit,
-                        level.limitType == LimitType::Time ? "second" : "move"));
+            fmt::format("\"limit\" is {}; a level needs at least 1 {}", level.LimitAmount,
+                        level.LimitKind == LimitType::Time ? "second" : "move"));
     }
     if (level.Star1Score < 0 || level.Star2Score < level.Star1Score ||
         level.Star3Score < level.Star2Score) {
@@ -117,10 +117,10 @@ void to_json(nlohmann::ordered_json& json, const LevelData& level) {
     json["Number"] = level.Number;
     json["Width"] = level.Width;
     json["Height"] = level.Height;
-    json["Moves"] = level.Moves;
-    json["id"] = level.id;
-    json["limitType"] = ToInt(level.limitType);
-    json["limit"] = level.limit;
+    json["Moves"] = level.StoredMoves;
+    json["id"] = level.StoredId;
+    json["limitType"] = ToInt(level.LimitKind);
+    json["limit"] = level.LimitAmount;
     json["Star1Score"] = level.Star1Score;
     json["Star2Score"] = level.Star2Score;
     json["Star3Score"] = level.Star3Score;
@@ -152,10 +152,10 @@ std::optional<LevelData> LevelFromJson(const nlohmann::json& json, ReadProblems&
     reader.Int("Number", level.Number);
     const bool widthRead = reader.Int("Width", level.Width);
     const bool heightRead = reader.Int("Height", level.Height);
-    reader.Int("Moves", level.Moves);
-    reader.Int("id", level.id);
-    reader.Enum("limitType", level.limitType);
-    reader.Int("limit", level.limit);
+    reader.Int("Moves", level.StoredMoves);
+    reader.Int("id", level.StoredId);
+    reader.Enum("limitType", level.LimitKind);
+    reader.Int("limit", level.LimitAmount);
     reader.Int("Star1Score", level.Star1Score);
     reader.Int("Star2Score", level.Star2Score);
     reader.Int("Star3Score", level.Star3Score);

@@ -191,7 +191,7 @@ std::vector<Mechanic> BoardMechanicsOf(const LevelData& level, int boosterChainL
                 holds = true;
                 break;
             case Mechanic::Timed:
-                holds = level.limitType == LimitType::Time;
+                holds = level.LimitKind == LimitType::Time;
                 break;
             case Mechanic::Crusher:
             case Mechanic::Bomb:

@@ -8,7 +8,6 @@
 #include "platform/core/Resources.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/strings/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -40,11 +39,11 @@ Routine LevelGoalsPopup::CloseAfterShowing(LevelGoalsPopup* popup) {
 }
 
 std::vector<ColorTileType> LevelGoalsPopup::TakeStoredColourOrder() {
-    const int count = Prefs::GetInt(ColorOrderKeys::Count, 0);
+    const int count = ColorOrderKeys::StoredCount();
     std::vector<ColorTileType> order;
     // A damaged count is not walked past the number of colours.
     for (int i = 0; i < count && i < ColorOrderKeys::MaxCount; ++i) {
-        const int stored = Prefs::GetInt(ColorOrderKeys::Entry(i), 0);
+        const int stored = ColorOrderKeys::StoredEntry(i).value_or(0);
         if (stored >= 0 && stored < EnumCount<ColorTileType>()) {
             order.push_back(static_cast<ColorTileType>(stored));
         } else {

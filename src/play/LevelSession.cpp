@@ -95,7 +95,7 @@ bool LevelSession::ReadRecord(int playedNumber) {
 }
 
 bool LevelSession::IsTimeLevel() const {
-    return record && record->limitType == LimitType::Time;
+    return record && record->LimitKind == LimitType::Time;
 }
 
 // --- The limit -----------------------------------------------------------------
@@ -106,7 +106,8 @@ void LevelSession::InitializeLimit(bool startCountdown) {
     if (!record || !moves || !countdown) {
         return;
     }
-    moves->Initialize(record->limit, static_cast<float>(record->limit), record->limitType);
+    moves->Initialize(record->LimitAmount, static_cast<float>(record->LimitAmount),
+                      record->LimitKind);
     if (startCountdown) {
         countdown->DeclareTime(moves->timeValue);
     } else {
@@ -142,8 +143,8 @@ int LevelSession::RemainingMoves() const {
 
 LevelSession::ExtraLimitOffer LevelSession::ExtraLimit() const {
     const bool time = IsTimeLevel();
-    return {time, time ? config.numExtraTime : config.NumExtraMoves,
-            time ? config.extraTimeCost : config.ExtraMovesCost};
+    return {time, time ? config.ExtraSeconds : config.ExtraMoves,
+            time ? config.ExtraSecondsCost : config.ExtraMovesCost};
 }
 
 bool LevelSession::BuyExtraLimit() {
@@ -158,8 +159,8 @@ bool LevelSession::BuyExtraLimit() {
 
 void LevelSession::ContinueWithExtraLimit() {
     if (auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>(); moves && record) {
-        moves->Initialize(ExtraLimit().Amount, static_cast<float>(record->limit),
-                          record->limitType);
+        moves->Initialize(ExtraLimit().Amount, static_cast<float>(record->LimitAmount),
+                          record->LimitKind);
     }
     ClearOutcome();
 }

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -59,22 +59,20 @@ std::string DailyReward::FormatDate(int64_t localSeconds) {
 }
 
 std::optional<int64_t> DailyReward::ParseDate(std::string_view text) {
-    LocalDateTime dt;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     int consumed = 0;
     const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%n", &dt.month, &dt.day, &dt.year,
-                    &dt.hour, &dt.minute, &dt.second, &consumed) != 6 ||
+    if (std::sscanf(copy.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%n", &month, &day, &year, &hour, &minute,
+                    &second, &consumed) != 6 ||
         consumed != static_cast<int>(copy.size()) || copy.size() != 19) {
         return std::nullopt;
     }
-    using namespace std::chrono;
-    const year_month_day date{year{dt.year}, month{static_cast<unsigned>(dt.month)},
-                              day{static_cast<unsigned>(dt.day)}};
-    if (!date.ok() || dt.hour < 0 || dt.hour > 23 || dt.minute < 0 || dt.minute > 59 ||
-        dt.second < 0 || dt.second > 59) {
+    const std::optional<LocalDateTime> dt =
+        LocalDateTime::Validated(year, month, day, hour, minute, second);
+    if (!dt) {
         return std::nullopt;
     }
-    return LocalClock::FromDateTime(dt);
+    return LocalClock::FromDateTime(*dt);
 }
 
 int32_t DailyReward::StoredDay() {

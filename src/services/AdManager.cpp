@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/APIManager.h"
 #include "services/AppAdData.h"
+#include "services/FullScreenAdSlot.h"
 #include "services/GlobalVariables.h"
 #include "services/LoadingPopUp.h"
 #include "services/PackagePopUpViews.h"
@@ -35,10 +36,6 @@ Hooks& Registered() {
 
 // Below the ads provider's own overlay, above every screen.
 constexpr int kBackdropOrder = 9990;
-
-void LogPaid(const char* what, int64_t amount, const std::string& currency) {
-    Log::Info(fmt::format("{} paid {} {}.", what, amount, currency));
-}
 
 }  // namespace
 
@@ -174,14 +171,8 @@ void AdManager::OnDestroy() {
         }
         backgroundCanvas = nullptr;
     }
-    if (_shownRewardedAd == _rewardedAd) {
-        _shownRewardedAd.reset();  // one ad, destroyed once below
-    }
-    for (auto* ad : {&_appOpenAd, &_interstitialAd, &_rewardedAd, &_shownRewardedAd}) {
-        if (*ad) {
-            (*ad)->Destroy();
-            ad->reset();
-        }
+    for (FullScreenAdSlot* slot : {&appOpen_, &interstitial_, &rewarded_}) {
+        slot->DestroyAll();
     }
     if (_bannerView) {
         _bannerView->Destroy();
@@ -275,31 +266,8 @@ void AdManager::AppOpenLoadAd() {
     if (!AppAdData::ads_show_flag) {
         return;
     }
-    if (_appOpenAd) {
-        AppOpenDestroyAd();
-    }
-    Log::Info("Loading app open ad.");
-    std::weak_ptr<bool> alive = alive_;
-    Ads::Current().Load(
-        AdFormat::AppOpen, AppAdData::am_app_open,
-        [this, alive](std::shared_ptr<FullScreenAd> ad, std::optional<std::string> error) {
-            if (alive.expired()) {
-                return;
-            }
-            if (error) {
-                Log::Error("App open ad failed to load an ad with error : " + *error);
-                return;
-            }
-            if (!ad) {
-                Log::Error(
-                    "Unexpected error: App open ad load event fired with  null ad and null "
-                    "error.");
-                return;
-            }
-            Log::Info("App open ad loaded with response : " + ad->ResponseInfo());
-            _appOpenAd = ad;
-            AppOpenRegisterEventHandlers(*ad);
-        });
+    appOpen_.Load(AppAdData::am_app_open, alive_,
+                  [this](FullScreenAd& ad) { AppOpenRegisterEventHandlers(ad); });
 }
 
 void AdManager::AppOpenShowAd() {
@@ -307,9 +275,8 @@ void AdManager::AppOpenShowAd() {
         return;
     }
     SetBackgroundCanvas(true);
-    if (_appOpenAd && _appOpenAd->CanShowAd()) {
-        Log::Info("Showing app open ad.");
-        _appOpenAd->Show();
+    if (appOpen_.CanShow()) {
+        appOpen_.Show();
         return;
     }
     Log::Error("App open ad is not ready yet.");
@@ -319,14 +286,10 @@ void AdManager::AppOpenShowAd() {
 }
 
 void AdManager::AppOpenRegisterEventHandlers(FullScreenAd& ad) {
-    ad.OnAdPaid = [](int64_t amount, const std::string& currency) {
-        LogPaid("App open ad", amount, currency);
-    };
-    ad.OnAdImpressionRecorded = [] { Log::Info("App open ad recorded an impression."); };
-    ad.OnAdClicked = [] { Log::Info("App open ad was clicked."); };
-    ad.OnAdFullScreenContentOpened = [] { Log::Info("App open ad full screen content opened."); };
+    FullScreenAdSlot::LogCommonEvents(ad, appOpen_.Name());
     ad.OnAdFullScreenContentClosed = Guard([this] {
         Log::Info("App open ad full screen content closed.");
+        appOpen_.Closed();
         AppOpenLoadAd();
         SetBackgroundCanvas(false);
         ShowBanner();
@@ -337,19 +300,11 @@ void AdManager::AppOpenRegisterEventHandlers(FullScreenAd& ad) {
         if (alive.expired()) {
             return;
         }
+        appOpen_.Closed();
         SetBackgroundCanvas(false);
         Log::Error("App open ad failed to open full screen content with error : " + error);
         AppOpenAdCloseEvent();
     };
-}
-
-void AdManager::AppOpenDestroyAd() {
-    Log::Info("Destroying app open ad.");
-    SetBackgroundCanvas(false);
-    if (_appOpenAd) {
-        _appOpenAd->Destroy();
-        _appOpenAd.reset();
-    }
 }
 
 // --- banner ------------------------------------------------------------------
@@ -394,12 +349,7 @@ void AdManager::BannerAdsListenToAdEvents(BannerView& view) {
             ++_amBannerLoadCount;
         }
     };
-    view.OnAdPaid = [](int64_t amount, const std::string& currency) {
-        LogPaid("Banner view", amount, currency);
-    };
-    view.OnAdImpressionRecorded = [] { Log::Info("Banner view recorded an impression."); };
-    view.OnAdClicked = [] { Log::Info("Banner view was clicked."); };
-    view.OnAdFullScreenContentOpened = [] { Log::Info("Banner view full screen content opened."); };
+    FullScreenAdSlot::LogCommonEvents(view, "Banner view");
     view.OnAdFullScreenContentClosed = [] { Log::Info("Banner view full screen content closed."); };
 }
 
@@ -414,31 +364,8 @@ void AdManager::BannerAdsDestroyAd() {
 // --- interstitial ------------------------------------------------------------
 
 void AdManager::InterstitialAdsLoadAd() {
-    if (_interstitialAd) {
-        InterstitialAdsDestroyAd();
-    }
-    Log::Info("Loading interstitial ad.");
-    std::weak_ptr<bool> alive = alive_;
-    Ads::Current().Load(
-        AdFormat::Interstitial, AppAdData::am_interstitial,
-        [this, alive](std::shared_ptr<FullScreenAd> ad, std::optional<std::string> error) {
-            if (alive.expired()) {
-                return;
-            }
-            if (error) {
-                Log::Error("Interstitial ad failed to load an ad with error : " + *error);
-                return;
-            }
-            if (!ad) {
-                Log::Error(
-                    "Unexpected error: Interstitial load event fired with null ad and null "
-                    "error.");
-                return;
-            }
-            Log::Info("Interstitial ad loaded with response : " + ad->ResponseInfo());
-            _interstitialAd = ad;
-            InterstitialAdsRegisterEventHandlers(*ad);
-        });
+    interstitial_.Load(AppAdData::am_interstitial, alive_,
+                       [this](FullScreenAd& ad) { InterstitialAdsRegisterEventHandlers(ad); });
 }
 
 void AdManager::ShowInterstitial() {
@@ -485,11 +412,10 @@ void AdManager::InterstitialAdsShowAd() {
     if (apiManager) {
         apiManager->adsFrequencyCountInter = 1;
     }
-    if (_interstitialAd && _interstitialAd->CanShowAd()) {
+    if (interstitial_.CanShow()) {
         isAppPauseByAdOrEvent = true;
         _amInterstitialLoadCount = 0;
-        Log::Info("Showing interstitial ad.");
-        _interstitialAd->Show();
+        interstitial_.Show();
         return;
     }
     InterstitialAdsLoadAd();
@@ -498,16 +424,10 @@ void AdManager::InterstitialAdsShowAd() {
 }
 
 void AdManager::InterstitialAdsRegisterEventHandlers(FullScreenAd& ad) {
-    ad.OnAdPaid = [](int64_t amount, const std::string& currency) {
-        LogPaid("Interstitial ad", amount, currency);
-    };
-    ad.OnAdImpressionRecorded = [] { Log::Info("Interstitial ad recorded an impression."); };
-    ad.OnAdClicked = [] { Log::Info("Interstitial ad was clicked."); };
-    ad.OnAdFullScreenContentOpened = [] {
-        Log::Info("Interstitial ad full screen content opened.");
-    };
+    FullScreenAdSlot::LogCommonEvents(ad, interstitial_.Name());
     ad.OnAdFullScreenContentClosed = Guard([this] {
         Log::Info("Interstitial ad full screen content closed.");
+        interstitial_.Closed();
         OnInterstitialClose();
         InterstitialAdsLoadAd();
     });
@@ -516,6 +436,7 @@ void AdManager::InterstitialAdsRegisterEventHandlers(FullScreenAd& ad) {
         if (alive.expired()) {
             return;
         }
+        interstitial_.Closed();
         OnInterstitialClose();
         Log::Error("Interstitial ad failed to open full screen content with error : " + error);
         if (_amInterstitialLoadCount <= 0) {
@@ -523,14 +444,6 @@ void AdManager::InterstitialAdsRegisterEventHandlers(FullScreenAd& ad) {
             ++_amInterstitialLoadCount;
         }
     };
-}
-
-void AdManager::InterstitialAdsDestroyAd() {
-    Log::Info("Destroying interstitial ad.");
-    if (_interstitialAd) {
-        _interstitialAd->Destroy();
-        _interstitialAd.reset();
-    }
 }
 
 void AdManager::OnInterstitialClose() {
@@ -579,45 +492,15 @@ void AdManager::RewardedAdsLoadAd() {
     if (!AppAdData::ads_show_flag) {
         return;
     }
-    if (_rewardedAd) {
-        RewardedAdsDestroyAd();
-    }
-    Log::Info("Loading rewarded ad.");
-    std::weak_ptr<bool> alive = alive_;
-    const int generation = ++rewardedLoadGeneration_;
-    Ads::Current().Load(
-        AdFormat::Rewarded, AppAdData::am_reward_video,
-        [this, alive, generation](std::shared_ptr<FullScreenAd> ad,
-                                  std::optional<std::string> error) {
-            if (alive.expired()) {
-                return;
-            }
-            if (generation != rewardedLoadGeneration_) {
-                if (ad) {
-                    ad->Destroy();  // a later load took its place
-                }
-                return;
-            }
-            if (error) {
-                Log::Error("Rewarded ad failed to load an ad with error : " + *error);
-                return;
-            }
-            if (!ad) {
-                Log::Error(
-                    "Unexpected error: Rewarded load event fired with null ad and null error.");
-                return;
-            }
-            Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
-            _rewardedAd = ad;
-            RewardedAdsRegisterEventHandlers(*ad);
-        });
+    rewarded_.Load(AppAdData::am_reward_video, alive_,
+                   [this](FullScreenAd& ad) { RewardedAdsRegisterEventHandlers(ad); });
 }
 
 void AdManager::ShowRewarded(std::function<void()> OnSuccess, std::function<void()> OnFailure) {
     if (!AppAdData::ads_show_flag) {
         return;
     }
-    if (_shownRewardedAd) {
+    if (rewarded_.IsOnScreen()) {
         // The ad on screen keeps its reward and its callbacks.
         Log::Warning("A rewarded ad is already on screen; the new request is not taken");
         return;
@@ -629,16 +512,14 @@ void AdManager::ShowRewarded(std::function<void()> OnSuccess, std::function<void
 }
 
 void AdManager::RewardedAdsShowAd() {
-    if (!_rewardedAd || !_rewardedAd->CanShowAd()) {
+    if (!rewarded_.CanShow()) {
         Log::Error("Rewarded ad is not ready yet.");
         RewardedAdsLoadAd();
         return;
     }
-    Log::Info("Showing rewarded ad.");
     isAppPauseByAdOrEvent = true;
     std::weak_ptr<bool> alive = alive_;
-    _shownRewardedAd = _rewardedAd;
-    _rewardedAd->Show([this, alive](double amount, const std::string& type) {
+    rewarded_.Show([this, alive](double amount, const std::string& type) {
         if (!alive.expired()) {
             HandleUserEarnedReward(amount, type);
         }
@@ -654,16 +535,11 @@ void AdManager::HandleUserEarnedReward(double amount, const std::string& type) {
 }
 
 void AdManager::RewardedAdsRegisterEventHandlers(FullScreenAd& ad) {
-    ad.OnAdPaid = [](int64_t amount, const std::string& currency) {
-        LogPaid("Rewarded ad", amount, currency);
-    };
-    ad.OnAdImpressionRecorded = [] { Log::Info("Rewarded ad recorded an impression."); };
-    ad.OnAdClicked = [] { Log::Info("Rewarded ad was clicked."); };
-    ad.OnAdFullScreenContentOpened = [] { Log::Info("Rewarded ad full screen content opened."); };
+    FullScreenAdSlot::LogCommonEvents(ad, rewarded_.Name());
     ad.OnAdFullScreenContentClosed = Guard([this] {
         Log::Info("Rewarded ad full screen content closed.");
         Invoke("SetDelay", 2.0f, [this] { SetDelay(); });
-        _shownRewardedAd.reset();
+        rewarded_.Closed();
         RewardedAdsLoadAd();
     });
     std::weak_ptr<bool> alive = alive_;
@@ -672,24 +548,13 @@ void AdManager::RewardedAdsRegisterEventHandlers(FullScreenAd& ad) {
             return;
         }
         Invoke("SetDelay", 2.0f, [this] { SetDelay(); });
-        _shownRewardedAd.reset();
+        rewarded_.Closed();
         Log::Error("Rewarded ad failed to open full screen content with error : " + error);
         if (_amRewardedLoadCount <= 2) {
             RewardedAdsLoadAd();
             ++_amRewardedLoadCount;
         }
     };
-}
-
-void AdManager::RewardedAdsDestroyAd() {
-    Log::Info("Destroying rewarded ad.");
-    if (_rewardedAd) {
-        // The one on screen is destroyed when it closes, not under the player.
-        if (_rewardedAd != _shownRewardedAd) {
-            _rewardedAd->Destroy();
-        }
-        _rewardedAd.reset();
-    }
 }
 
 }  // namespace tb::AdPackage

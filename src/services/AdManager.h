@@ -6,6 +6,7 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/core/Component.h"
+#include "services/FullScreenAdSlot.h"
 #include "services/PopUpType.h"
 
 namespace tb::AdPackage {
@@ -96,7 +97,7 @@ class AdManager : public Behaviour {
     void DestroyLoader();
 
     // What is held (tests, the dump).
-    bool HasRewardedAd() const { return _rewardedAd != nullptr; }
+    bool HasRewardedAd() const { return rewarded_.HasAd(); }
 
     // Hooks (see the contract above). Each replaces the previous one.
     static void SetBackStepHandler(int sceneIndex, std::function<void()> handler);
@@ -115,9 +116,6 @@ class AdManager : public Behaviour {
     void InterstitialAdsRegisterEventHandlers(FullScreenAd& ad);
     void RewardedAdsRegisterEventHandlers(FullScreenAd& ad);
     void BannerAdsListenToAdEvents(BannerView& view);
-    void AppOpenDestroyAd();
-    void InterstitialAdsDestroyAd();
-    void RewardedAdsDestroyAd();
     void BannerAdsDestroyAd();
     void HandleUserEarnedReward(double amount, const std::string& type);
     void DelayBack();
@@ -126,16 +124,16 @@ class AdManager : public Behaviour {
     // Wraps a handler so that it does nothing once this manager is gone.
     std::function<void()> Guard(std::function<void()> fn) const;
 
-    std::shared_ptr<FullScreenAd> _appOpenAd;
+    FullScreenAdSlot appOpen_{AdFormat::AppOpen, "App open ad",
+                              "Unexpected error: App open ad load event fired with  null ad "
+                              "and null error."};
+    FullScreenAdSlot interstitial_{
+        AdFormat::Interstitial, "Interstitial ad",
+        "Unexpected error: Interstitial load event fired with null ad and null error."};
+    FullScreenAdSlot rewarded_{
+        AdFormat::Rewarded, "Rewarded ad",
+        "Unexpected error: Rewarded load event fired with null ad and null error."};
     std::shared_ptr<BannerView> _bannerView;
-    std::shared_ptr<FullScreenAd> _interstitialAd;
-    std::shared_ptr<FullScreenAd> _rewardedAd;
-    // The rewarded ad on screen, held until it closes: a load finishing
-    // meanwhile replaces _rewardedAd, never the ad the player watches.
-    std::shared_ptr<FullScreenAd> _shownRewardedAd;
-    // Only the latest rewarded load is kept; an earlier one that finishes
-    // later is dropped.
-    int rewardedLoadGeneration_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int sceneListener_ = 0;
     bool duplicate_ = false;

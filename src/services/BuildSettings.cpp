@@ -14,33 +14,33 @@ namespace tb::AdPackage {
 namespace {
 
 void CheckFields(const BuildSettings& settings, ReadProblems& problems) {
-    if (!settings.adApiURL.starts_with("https://")) {
+    if (!settings.RemoteConfigurationUrl.starts_with("https://")) {
         problems.Errors.push_back(
-            fmt::format("\"adApiURL\" must be an https:// address, not \"{}\"", settings.adApiURL));
+            fmt::format("\"adApiURL\" must be an https:// address, not \"{}\"",
+                        settings.RemoteConfigurationUrl));
     }
-    if (!settings.policyURL.starts_with("https://")) {
+    if (!settings.PolicyUrl.starts_with("https://")) {
         problems.Errors.push_back(fmt::format(
-            "\"policyURL\" must be an https:// address, not \"{}\"", settings.policyURL));
+            "\"policyURL\" must be an https:// address, not \"{}\"", settings.PolicyUrl));
     }
-    if (!settings.storeRedirectURL.starts_with("https://") ||
-        !settings.storeRedirectURL.ends_with("id=")) {
+    if (!settings.StorePageUrl.starts_with("https://") || !settings.StorePageUrl.ends_with("id=")) {
         problems.Errors.push_back(
             fmt::format("\"storeRedirectURL\" must be an https:// address ending in \"id=\", "
                         "not \"{}\"",
-                        settings.storeRedirectURL));
+                        settings.StorePageUrl));
     }
-    if (settings.packageId.empty() ||
-        settings.packageId.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+    if (settings.PackageId.empty() ||
+        settings.PackageId.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._") !=
             std::string::npos) {
         problems.Errors.push_back(
             fmt::format("\"packageId\" must be letters, digits, dots and underscores, not \"{}\"",
-                        settings.packageId));
+                        settings.PackageId));
     }
-    if (!IsLowerCaseUuid(settings.pushNotificationID)) {
+    if (!IsLowerCaseUuid(settings.PushServiceAppId)) {
         problems.Errors.push_back(
             fmt::format("\"pushNotificationID\" must be a lower-case UUID, not \"{}\"",
-                        settings.pushNotificationID));
+                        settings.PushServiceAppId));
     }
 }
 
@@ -48,11 +48,11 @@ void CheckFields(const BuildSettings& settings, ReadProblems& problems) {
 
 BuildSettings BuildSettings::BuiltInDefaults() {
     return {
-        .adApiURL = "https://config.tumbleberry.example/app.json",
-        .policyURL = "https://tumbleberry.example/privacy",
-        .storeRedirectURL = "https://store.example/apps/details?id=",
-        .packageId = "com.tumbleberry.game",
-        .pushNotificationID = "5b3e8c1a-9f4d-4a27-b6e0-2d71c8a94f53",
+        .RemoteConfigurationUrl = "https://config.tumbleberry.example/app.json",
+        .PolicyUrl = "https://tumbleberry.example/privacy",
+        .StorePageUrl = "https://store.example/apps/details?id=",
+        .PackageId = "com.tumbleberry.game",
+        .PushServiceAppId = "5b3e8c1a-9f4d-4a27-b6e0-2d71c8a94f53",
     };
 }
 
@@ -80,13 +80,13 @@ std::optional<BuildSettings> LoadBuildSettings(const std::string& path) {
         [](const nlohmann::json& json, ReadProblems& problems) -> std::optional<BuildSettings> {
             BuildSettings settings;
             JsonFieldReader reader(json, "", problems);
-            reader.String("adApiURL", settings.adApiURL);
-            reader.String("policyURL", settings.policyURL);
-            reader.String("storeRedirectURL", settings.storeRedirectURL);
-            reader.String("packageId", settings.packageId);
-            reader.String("pushNotificationID", settings.pushNotificationID);
+            reader.String("adApiURL", settings.RemoteConfigurationUrl);
+            reader.String("policyURL", settings.PolicyUrl);
+            reader.String("storeRedirectURL", settings.StorePageUrl);
+            reader.String("packageId", settings.PackageId);
+            reader.String("pushNotificationID", settings.PushServiceAppId);
             if (json.is_object() && json.contains("developerTools")) {
-                reader.Bool("developerTools", settings.developerTools);
+                reader.Bool("developerTools", settings.DeveloperTools);
             }
             if (!problems.HasErrors()) {
                 CheckFields(settings, problems);

@@ -6,16 +6,17 @@
 namespace tb::AdPackage {
 
 // The addresses and ids fixed for a build, shipped in
-// content/config/build_settings.json.
+// content/config/build_settings.json (the file's own keys are spelled only in
+// BuildSettings.cpp).
 struct BuildSettings {
-    std::string adApiURL;            // the remote configuration, an https:// address
-    std::string policyURL;           // the privacy-policy page
-    std::string storeRedirectURL;    // the store's app page, up to and including "id="
-    std::string packageId;           // the app's package identifier
-    std::string pushNotificationID;  // the push service's app id, a lower-case UUID
+    std::string RemoteConfigurationUrl;  // an https:// address
+    std::string PolicyUrl;               // the privacy-policy page
+    std::string StorePageUrl;            // the store's app page, up to and including "id="
+    std::string PackageId;               // the app's package identifier
+    std::string PushServiceAppId;        // the push service's app id, a lower-case UUID
     // The developer's tools (the level map's unlock field); optional, off
     // when missing. Never on in a build given to players.
-    bool developerTools = false;
+    bool DeveloperTools = false;
 
     // The values of the shipped file, used when it cannot be read.
     static BuildSettings BuiltInDefaults();

@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/routines/Routine.h"
 #include "services/APIManager.h"
 #include "services/AdManager.h"
@@ -80,9 +79,7 @@ void GameController::Start() {
         return;
     }
     _reviewManager = &Review::Current();
-    if (!Prefs::HasKey(IsRatedKey)) {
-        Prefs::SetString(IsRatedKey, "false");
-    }
+    GlobalVariables::StoreNotRatedUnlessStored();
     loadSceneSubscription_ =
         APIManager::OnAPIDataFetchedLoadScene.Subscribe([this] { LoadNextScene(); });
 }
@@ -117,8 +114,7 @@ void GameController::OpenRateUsPopUp(int decisionCounter) {
         api->InAppReviewCounter = 0;
         RequestInAppReview();
         WinPopUpActions();
-    } else if (api && Prefs::GetString(IsRatedKey, "false") == "false" &&
-               api->RateUsCounter == AppAdData::rating) {
+    } else if (api && !GlobalVariables::IsRated() && api->RateUsCounter == AppAdData::rating) {
         api->RateUsCounter = 0;
         // The rate-us popup performs the press's action when it is dismissed;
         // when it cannot open, the action must not be lost.

@@ -64,7 +64,4 @@ class GameController : public Behaviour {
     bool duplicate_ = false;
 };
 
-// The key of the stored "isRated" flag ("true" / "false"), owned by GlobalVariables.
-inline constexpr std::string_view IsRatedKey = GlobalVariables::IsRatedKey;
-
 }  // namespace tb::AdPackage

@@ -22,7 +22,7 @@ struct Settings {
 
     explicit Settings(BuildSettings settings) : build(std::move(settings)) { Derive(); }
     void Derive() {
-        storeRedirectURL = build.storeRedirectURL + build.packageId;
+        storeRedirectURL = build.StorePageUrl + build.PackageId;
         sharingText = Strings::Format("share.text", storeRedirectURL);
     }
 };
@@ -43,13 +43,13 @@ Settings& Current() {
 }  // namespace
 
 const std::string& GlobalVariables::adApiURL() {
-    return Current().build.adApiURL;
+    return Current().build.RemoteConfigurationUrl;
 }
 const std::string& GlobalVariables::pushNotificationID() {
-    return Current().build.pushNotificationID;
+    return Current().build.PushServiceAppId;
 }
 const std::string& GlobalVariables::policyURL() {
-    return Current().build.policyURL;
+    return Current().build.PolicyUrl;
 }
 const std::string& GlobalVariables::storeRedirectURL() {
     return Current().storeRedirectURL;
@@ -61,7 +61,7 @@ const std::string& GlobalVariables::appVersion() {
     return Current().appVersion;
 }
 const std::string& GlobalVariables::packageId() {
-    return Current().build.packageId;
+    return Current().build.PackageId;
 }
 
 void GlobalVariables::UseBuildSettings(BuildSettings settings) {
@@ -70,7 +70,7 @@ void GlobalVariables::UseBuildSettings(BuildSettings settings) {
 
 void GlobalVariables::SetAdApiURL(std::string url) {
     if (!url.empty()) {
-        Current().build.adApiURL = std::move(url);
+        Current().build.RemoteConfigurationUrl = std::move(url);
     }
 }
 
@@ -82,17 +82,17 @@ void GlobalVariables::SetAppVersion(std::string version) {
 
 void GlobalVariables::SetPackageId(std::string packageId) {
     if (!packageId.empty()) {
-        Current().build.packageId = std::move(packageId);
+        Current().build.PackageId = std::move(packageId);
         Current().Derive();
     }
 }
 
 bool GlobalVariables::developerTools() {
-    return Current().build.developerTools;
+    return Current().build.DeveloperTools;
 }
 
 void GlobalVariables::SetDeveloperTools(bool on) {
-    Current().build.developerTools = on;
+    Current().build.DeveloperTools = on;
 }
 
 void GlobalVariables::ResetRunState() {
@@ -124,6 +124,17 @@ int32_t GlobalVariables::rateLocationCounter() {
 }
 void GlobalVariables::SetRateLocationCounter(int32_t value) {
     Prefs::SetInt(RateLocationCounterKey, value);
+}
+bool GlobalVariables::IsRated() {
+    return Prefs::GetString(IsRatedKey, "false") != "false";
+}
+void GlobalVariables::SetRated(bool rated) {
+    Prefs::SetString(IsRatedKey, rated ? "true" : "false");
+}
+void GlobalVariables::StoreNotRatedUnlessStored() {
+    if (!Prefs::HasKey(IsRatedKey)) {
+        SetRated(false);
+    }
 }
 
 void GlobalVariables::DestroyObjectWithTag(PopUpType tag) {

@@ -65,6 +65,12 @@ class GlobalVariables {
     static void SetRateDecisionCounter(int32_t value);
     static int32_t rateLocationCounter();
     static void SetRateLocationCounter(int32_t value);
+    // Whether the player has rated the game: stored "true" / "false"; an
+    // absent flag is "false", and only "false" reads as not rated.
+    static bool IsRated();
+    static void SetRated(bool rated);
+    // Stores "false" unless a flag is stored already (the first start).
+    static void StoreNotRatedUnlessStored();
 
     // The component T of the active object named exactly `name` in the loaded
     // scenes; null when there is no such object or it has no such component.

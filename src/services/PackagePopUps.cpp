@@ -10,7 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/links/Links.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
@@ -75,9 +74,9 @@ void RateUsPopUp::OnClickBtn_RateUs() {
         return;  // a second tap while it shrinks must not rate twice
     }
     if (starsRated < AppAdData::minimum_rate_star) {
-        Prefs::SetString(IsRatedKey, "false");
+        GlobalVariables::SetRated(false);
     } else {
-        Prefs::SetString(IsRatedKey, "true");
+        GlobalVariables::SetRated(true);
         Links::OpenURL(GlobalVariables::storeRedirectURL());
     }
     anyRateBtnClick();

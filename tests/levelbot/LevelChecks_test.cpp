@@ -76,7 +76,7 @@ TEST(LevelBotChecks, GoalsTheBoardCannotMeetAreNamed) {
 
 TEST(LevelBotChecks, MechanicsAreNamedFromTheRecord) {
     LevelData level = Level({{"H", "R0/1", "K2"}, {"E", "B2", "R1"}}, nlohmann::json::array());
-    level.limitType = LimitType::Time;
+    level.LimitKind = LimitType::Time;
     EXPECT_EQ(Mechanics(level),
               (std::vector<std::string>{"holes", "ice", "timed", "wood", "empty cells", "donut"}));
 }

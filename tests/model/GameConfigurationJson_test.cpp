@@ -75,8 +75,8 @@ TEST(GameConfigurationJsonTest, LoadsEveryFieldOfAFile) {
     EXPECT_EQ(config->TimeToNextLife, 600);
     EXPECT_EQ(config->NumTilesNeededForStarBooster, 10);
     EXPECT_EQ(config->ColorBombPowerupAmount, 4);
-    EXPECT_EQ(config->numExtraTime, 20);
-    EXPECT_EQ(config->extraTimeCost, 900);
+    EXPECT_EQ(config->ExtraSeconds, 20);
+    EXPECT_EQ(config->ExtraSecondsCost, 900);
     EXPECT_FLOAT_EQ(config->DefaultZoomLevel, 1.1f);
     ASSERT_EQ(config->ResolutionOverrides.size(), 1u);
     EXPECT_EQ(config->ResolutionOverrides[0], (ResolutionOverride{"Test screen", 540, 960, 1.5f}));

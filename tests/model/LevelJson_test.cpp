@@ -28,10 +28,10 @@ LevelData SampleLevel() {
     level.Number = 17;
     level.Width = 2;
     level.Height = 2;
-    level.Moves = 14;
-    level.id = 1017;
-    level.limitType = LimitType::Time;
-    level.limit = 90;
+    level.StoredMoves = 14;
+    level.StoredId = 1017;
+    level.LimitKind = LimitType::Time;
+    level.LimitAmount = 90;
     level.Star1Score = 100;
     level.Star2Score = 250;
     level.Star3Score = 400;

@@ -153,7 +153,7 @@ TEST(ShippedLevelsTest, TogetherTheyShowEveryKindOfCellAndEveryBoardWidth) {
     std::set<LimitType> limits;
     for (const auto& [number, level] : ShippedLevels()) {
         widths.insert(level.Width);
-        limits.insert(level.limitType);
+        limits.insert(level.LimitKind);
         for (const LevelTileData& cell : level.Tiles) {
             tiles.insert(cell.TileType);
             slots.insert(cell.SlotType);

@@ -325,6 +325,56 @@ TEST_F(AdManagerTest, TheRewardedAdOnScreenKeepsItsRewardWhateverIsAskedMeanwhil
     EXPECT_TRUE(Ads().HasRewardedAd()) << "the next one is ready";
 }
 
+// Every full-screen format: loads started while its ad is on screen (the
+// app coming back, a not-ready show elsewhere) neither pull that ad from under
+// the player nor leave an earlier load's ad in place of the latest one.
+struct OnScreenCase {
+    const char* name;
+    AdFormat format;
+    void (AdManager::*load)();
+    void (AdManager::*show)();
+};
+
+void PrintTo(const OnScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AdOnScreenTest : public AdManagerTest, public ::testing::WithParamInterface<OnScreenCase> {};
+
+TEST_P(AdOnScreenTest, StaysUpWhileLoadsOverlapAndTheNextOneShowsAfterItCloses) {
+    const OnScreenCase& c = GetParam();
+    StartOnlineAndDismissAppOpen();
+    Seconds(1);
+    (Ads().*c.show)();
+    Frames(1);
+    ASSERT_EQ(ads.FullScreenOnScreen(), c.format);
+    (Ads().*c.load)();
+    (Ads().*c.load)();
+    Seconds(SimulatedAds::LoadDelay + 0.2);
+    ASSERT_EQ(ads.FullScreenOnScreen(), c.format) << "still on screen";
+    const int loads = Loads(c.format);
+    ASSERT_TRUE(ads.CloseFullScreen());
+    Frames(2);
+    EXPECT_EQ(Loads(c.format), loads + 1) << "closing loads the next one";
+    Seconds(SimulatedAds::LoadDelay + 2.1);
+    const int shows = Shows(c.format);
+    (Ads().*c.show)();
+    Frames(1);
+    EXPECT_EQ(Shows(c.format), shows + 1);
+    EXPECT_EQ(ads.FullScreenOnScreen(), c.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AdOnScreenTest,
+    ::testing::Values(OnScreenCase{"AppOpen", AdFormat::AppOpen, &AdManager::AppOpenLoadAd,
+                                   &AdManager::AppOpenShowAd},
+                      OnScreenCase{"Interstitial", AdFormat::Interstitial,
+                                   &AdManager::InterstitialAdsLoadAd,
+                                   &AdManager::InterstitialAdsShowAd},
+                      OnScreenCase{"Rewarded", AdFormat::Rewarded, &AdManager::RewardedAdsLoadAd,
+                                   &AdManager::RewardedAdsShowAd}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdManagerTest, ARewardedAdWatchedToTheEndOfItsCountdownGrants) {
     StartOnlineAndDismissAppOpen();
     Seconds(1);

@@ -50,7 +50,7 @@ class GameControllerTest : public ServicesFixture {
 };
 
 TEST_F(GameControllerTest, StartStoresNotRatedOnce) {
-    EXPECT_EQ(Prefs::GetString(IsRatedKey, ""), "false");
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "false");
 }
 
 TEST_F(GameControllerTest, ReviewsEveryFifthPressAndRateUsOnTheNinthAndNineteenth) {
@@ -71,7 +71,7 @@ TEST_F(GameControllerTest, ReviewsEveryFifthPressAndRateUsOnTheNinthAndNineteent
 }
 
 TEST_F(GameControllerTest, OnceRatedOnlyTheReviewsRemain) {
-    Prefs::SetString(IsRatedKey, "true");
+    Prefs::SetString(GlobalVariables::IsRatedKey, "true");
     Online(5, 8);
     const Presses presses = Press(12);
     EXPECT_EQ(presses.reviews, (std::vector<int>{5, 10}));
@@ -118,7 +118,8 @@ TEST_F(GameControllerTest, AReviewIsLaunched2_5sAfterItsFlowArrives) {
     EXPECT_EQ(review.launches, 1);
     Frames(2);
     EXPECT_FALSE(Controller().PendingReviewFlow());
-    EXPECT_EQ(Prefs::GetString(IsRatedKey, ""), "false") << "a review does not count as rated";
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "false")
+        << "a review does not count as rated";
 }
 
 TEST_F(GameControllerTest, ReviewServiceErrorsAreLoggedAndTheActionGoesOn) {

@@ -32,8 +32,8 @@ class GlobalVariablesTest : public ::testing::Test {
 
 TEST_F(GlobalVariablesTest, SharingTextIsTheSentenceTwoLineFeedsAndTheStoreLink) {
     BuildSettings settings = BuildSettings::BuiltInDefaults();
-    settings.storeRedirectURL = "https://store.example/apps/details?id=";
-    settings.packageId = "com.example.p";
+    settings.StorePageUrl = "https://store.example/apps/details?id=";
+    settings.PackageId = "com.example.p";
     GlobalVariables::UseBuildSettings(settings);
     EXPECT_EQ(GlobalVariables::storeRedirectURL(),
               "https://store.example/apps/details?id=com.example.p");
@@ -57,7 +57,7 @@ TEST_F(GlobalVariablesTest, TheCommandLineOverridesTheEndpointAndTheVersion) {
     GlobalVariables::SetAppVersion("");
     EXPECT_EQ(GlobalVariables::adApiURL(), "https://localhost:8443/config.json");
     EXPECT_EQ(GlobalVariables::appVersion(), "1.0.7");
-    EXPECT_EQ(GlobalVariables::policyURL(), BuildSettings::BuiltInDefaults().policyURL);
+    EXPECT_EQ(GlobalVariables::policyURL(), BuildSettings::BuiltInDefaults().PolicyUrl);
 }
 
 TEST_F(GlobalVariablesTest, StoredCountersReadZeroOnAFreshInstallAndAreWrittenAtOnce) {
@@ -75,6 +75,31 @@ TEST_F(GlobalVariablesTest, StoredCountersReadZeroOnAFreshInstallAndAreWrittenAt
     EXPECT_EQ(GlobalVariables::inAppReviewCounter, 0);
 }
 
+// Saves hold the flag as text: only "false" (or no flag) reads as not rated.
+TEST_F(GlobalVariablesTest, TheRatedFlagReadsItsStoredTextAndIsDefaultedOnce) {
+    struct Case {
+        const char* stored;  // nullptr: absent
+        bool rated;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"false", false}, Case{"true", true},
+                          Case{"True", true}, Case{"", true}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        Prefs::DeleteKey(GlobalVariables::IsRatedKey);
+        if (c.stored) {
+            Prefs::SetString(GlobalVariables::IsRatedKey, c.stored);
+        }
+        EXPECT_EQ(GlobalVariables::IsRated(), c.rated);
+        GlobalVariables::StoreNotRatedUnlessStored();
+        EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, "(absent)"),
+                  c.stored ? c.stored : "false")
+            << "a stored flag is kept";
+    }
+    GlobalVariables::SetRated(true);
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "true");
+    GlobalVariables::SetRated(false);
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "false");
+}
+
 TEST_F(GlobalVariablesTest, TheFirstStartTimeIsStoredOnce) {
     LocalClock::SetFixed(*LocalClock::ParseIso("2026-03-04T17:05:09"));
     GlobalVariables::StoreFirstStartTime();
@@ -89,19 +114,19 @@ TEST(BuildSettingsTest, TheShippedFileHoldsTheBuiltInValues) {
     const std::optional<BuildSettings> shipped = LoadBuildSettings(ShippedBuildSettingsPath());
     ASSERT_TRUE(shipped) << log.Dump();
     EXPECT_EQ(*shipped, BuildSettings::BuiltInDefaults());
-    EXPECT_TRUE(shipped->adApiURL.starts_with("https://"));
-    EXPECT_TRUE(shipped->storeRedirectURL.ends_with("?id="));
-    EXPECT_TRUE(IsLowerCaseUuid(shipped->pushNotificationID));
+    EXPECT_TRUE(shipped->RemoteConfigurationUrl.starts_with("https://"));
+    EXPECT_TRUE(shipped->StorePageUrl.ends_with("?id="));
+    EXPECT_TRUE(IsLowerCaseUuid(shipped->PushServiceAppId));
 }
 
 TEST(BuildSettingsTest, ABrokenFileIsLoggedAndTheBuiltInValuesServe) {
     const BuildSettings good = BuildSettings::BuiltInDefaults();
     const auto withField = [&good](const char* name, const char* value) {
-        nlohmann::json json = {{"adApiURL", good.adApiURL},
-                               {"policyURL", good.policyURL},
-                               {"storeRedirectURL", good.storeRedirectURL},
-                               {"packageId", good.packageId},
-                               {"pushNotificationID", good.pushNotificationID}};
+        nlohmann::json json = {{"adApiURL", good.RemoteConfigurationUrl},
+                               {"policyURL", good.PolicyUrl},
+                               {"storeRedirectURL", good.StorePageUrl},
+                               {"packageId", good.PackageId},
+                               {"pushNotificationID", good.PushServiceAppId}};
         if (value) {
             json[name] = value;
         } else {

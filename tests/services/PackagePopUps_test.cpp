@@ -105,7 +105,7 @@ TEST_P(RateUsRatingTest, StoresTheRatingAndSendsOnlyGoodOnesToTheStore) {
         EXPECT_EQ(StarSprites(PopUpType::RateUsPopUp), lit);
     }
     Click(PopUpType::RateUsPopUp, "RateButton");
-    EXPECT_EQ(Prefs::GetString(IsRatedKey, ""), GetParam().isRated);
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), GetParam().isRated);
     EXPECT_EQ(urls, GetParam().storeOpened ? std::vector<std::string>{kStore}
                                            : std::vector<std::string>{});
     EXPECT_EQ(winActions, std::vector<int>{2}) << "the win popup's waiting action runs";
@@ -128,7 +128,7 @@ TEST_F(PackagePopUpTest, ClosingTheRateUsPopUpPerformsTheWaitingActionOnly) {
     Click(PopUpType::RateUsPopUp, "CloseButton");
     Click(PopUpType::RateUsPopUp, "RateButton");  // a late tap while it shrinks
     EXPECT_EQ(winActions, std::vector<int>{1});
-    EXPECT_EQ(Prefs::GetString(IsRatedKey, ""), "false");
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "false");
     EXPECT_TRUE(urls.empty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(PackagePopUpTest, ARatingAskedForFromTheMenuPerformsNoWinAction) {
     Click(PopUpType::RateUsPopUp, "RateButton");
     EXPECT_TRUE(winActions.empty());
     EXPECT_EQ(log.Count(LogLevel::Info, {"Test"}), 0);
-    EXPECT_EQ(Prefs::GetString(IsRatedKey, ""), "true");
+    EXPECT_EQ(Prefs::GetString(GlobalVariables::IsRatedKey, ""), "true");
 }
 
 TEST_F(PackagePopUpTest, ADueRateUsPromptOpensThePopUpWhichPerformsThePressLater) {

@@ -50,7 +50,8 @@ bool BotSession::Begin() {
     auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
     auto* countdown = BoardSystem<LevelCountdownSystem>();
     if (moves && countdown) {
-        moves->Initialize(level->limit, static_cast<float>(level->limit), level->limitType);
+        moves->Initialize(level->LimitAmount, static_cast<float>(level->LimitAmount),
+                          level->LimitKind);
         // The bot plays at once, so a timed level's clock runs from the start.
         countdown->DeclareTime(moves->timeValue);
     }
@@ -75,7 +76,7 @@ void BotSession::OnPlayerWon() {
     }
     won = true;
     const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-    if (moves && level->limitType == LimitType::Move) {
+    if (moves && level->LimitKind == LimitType::Move) {
         movesLeftAtWin = moves->NumRemainingMoves();
     }
     if (moves && EndGameAward::Applies(*level, moves->NumRemainingMoves())) {

@@ -20,8 +20,8 @@ std::vector<std::string> GoalProblems(const LevelData& level) {
     if (level.AvailableColors.empty()) {
         problems.push_back("it lists no AvailableColors");
     }
-    if (level.limit <= 0) {
-        problems.push_back(fmt::format("its limit is {}", level.limit));
+    if (level.LimitAmount <= 0) {
+        problems.push_back(fmt::format("its limit is {}", level.LimitAmount));
     }
     std::array<int, 3> slots{};
     std::array<int, 3> blockers{};
@@ -138,7 +138,7 @@ std::vector<std::string> Mechanics(const LevelData& level) {
     add(randomGoal, "random-colour goals");
     add(ice, "ice");
     add(blocker[1], "stone");
-    add(level.limitType == LimitType::Time, "timed");
+    add(level.LimitKind == LimitType::Time, "timed");
     add(collectible[0], "cake");
     add(jelly, "jelly");
     add(blocker[2], "wood");

@@ -138,7 +138,7 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
         if (session.Over()) {
             break;
         }
-        if (level.limitType == LimitType::Time) {
+        if (level.LimitKind == LimitType::Time) {
             engine->RunFrames(thinkFrames);
             if (session.Over()) {
                 break;
@@ -196,8 +196,8 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
     // The award spends the moves left: the report wants them as the win left them.
     result.MovesLeft = result.Won ? session.MovesLeftAtWin() : moves.NumRemainingMoves();
     result.Score = session.State().Score;
-    result.SecondsUsed = level.limitType == LimitType::Time && result.Won
-                             ? static_cast<float>(level.limit) - session.TimeLeftAtWin()
+    result.SecondsUsed = level.LimitKind == LimitType::Time && result.Won
+                             ? static_cast<float>(level.LimitAmount) - session.TimeLeftAtWin()
                              : 0.0f;
     result.Stars = result.Won ? StarsForScore(level, result.Score) : 0;
     result.Shuffles = session.Shuffles();

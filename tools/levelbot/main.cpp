@@ -91,7 +91,7 @@ int RunWorker(const Options& o) {
             continue;
         }
         if (o.limitOverride > 0) {
-            record->limit = o.limitOverride;
+            record->LimitAmount = o.limitOverride;
         }
         for (const std::string& p : GoalProblems(*record)) {
             fmt::print("problem {} {}\n", level, p);

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -57,12 +59,26 @@ bool LocalClock::IsFixed() {
     return state().fixed;
 }
 
+std::optional<LocalDateTime> LocalDateTime::Validated(int year, int month, int day, int hour,
+                                                      int minute, int second) {
+    if (month < 1 || month > 12 || day < 1 || day > 31) {
+        return std::nullopt;  // the calendar below takes them unsigned
+    }
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59) {
+        return std::nullopt;
+    }
+    return LocalDateTime{year, month, day, hour, minute, second};
+}
+
 std::optional<long long> LocalClock::ParseIso(std::string_view text) {
-    LocalDateTime dt;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     int consumed = 0;
     const std::string copy(text);
-    const int fields =
-        std::sscanf(copy.c_str(), "%4d-%2d-%2d%n", &dt.year, &dt.month, &dt.day, &consumed);
+    const int fields = std::sscanf(copy.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &consumed);
     if (fields != 3) {
         return std::nullopt;
     }
@@ -73,20 +89,18 @@ std::optional<long long> LocalClock::ParseIso(std::string_view text) {
         }
         int timeConsumed = 0;
         const std::string timeText(rest.substr(1));
-        if (std::sscanf(timeText.c_str(), "%2d:%2d:%2d%n", &dt.hour, &dt.minute, &dt.second,
+        if (std::sscanf(timeText.c_str(), "%2d:%2d:%2d%n", &hour, &minute, &second,
                         &timeConsumed) != 3 ||
             timeConsumed != static_cast<int>(timeText.size())) {
             return std::nullopt;
         }
     }
-    using namespace std::chrono;
-    const year_month_day date{year{dt.year}, month{static_cast<unsigned>(dt.month)},
-                              day{static_cast<unsigned>(dt.day)}};
-    if (!date.ok() || dt.hour < 0 || dt.hour > 23 || dt.minute < 0 || dt.minute > 59 ||
-        dt.second < 0 || dt.second > 59) {
+    const std::optional<LocalDateTime> dt =
+        LocalDateTime::Validated(year, month, day, hour, minute, second);
+    if (!dt) {
         return std::nullopt;
     }
-    return FromDateTime(dt);
+    return FromDateTime(*dt);
 }
 
 std::string LocalClock::FormatIso(long long localSeconds) {

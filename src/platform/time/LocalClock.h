@@ -9,6 +9,14 @@ namespace tb {
 // A local wall-clock date and time, as the player's phone shows it.
 struct LocalDateTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+
+    // The date-time of these fields; nothing unless they name a real one: a
+    // day the month has (29 February in leap years only) and a time of day
+    // from 00:00:00 to 23:59:59. Every reader of stored or typed dates builds
+    // through this, so none accepts a date another rejects.
+    static std::optional<LocalDateTime> Validated(int year, int month, int day, int hour = 0,
+                                                  int minute = 0, int second = 0);
+
     friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 

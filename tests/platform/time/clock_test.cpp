@@ -38,6 +38,36 @@ TEST(LocalClockTest, ParsesIsoDateTimesAndRejectsMalformedOnes) {
     }
 }
 
+// The one check every date reader builds through, with fields no parser
+// would hand it (negative, far out of range) as well as the calendar's edges.
+TEST(LocalClockTest, ADateTimeIsBuiltOnlyFromFieldsThatNameARealOne) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        bool valid;
+    };
+    const Case cases[] = {
+        {2028, 2, 29, 0, 0, 0, true},   {2027, 2, 29, 0, 0, 0, false},
+        {2100, 2, 29, 0, 0, 0, false},  {2000, 2, 29, 23, 59, 59, true},
+        {2026, 4, 31, 0, 0, 0, false},  {2026, 12, 31, 0, 0, 0, true},
+        {2026, 0, 1, 0, 0, 0, false},   {2026, 13, 1, 0, 0, 0, false},
+        {2026, -1, 1, 0, 0, 0, false},  {2026, 1, 0, 0, 0, 0, false},
+        {2026, 1, -5, 0, 0, 0, false},  {2026, 1, 1, 24, 0, 0, false},
+        {2026, 1, 1, -1, 0, 0, false},  {2026, 1, 1, 0, 60, 0, false},
+        {2026, 1, 1, 0, 0, 60, false},  {2026, 1, 1, 0, 0, -1, false},
+        {2026, 300, 1, 0, 0, 0, false}, {2026, 1, 300, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day << " "
+                                          << c.hour << ":" << c.minute << ":" << c.second);
+        const auto built =
+            LocalDateTime::Validated(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        ASSERT_EQ(built.has_value(), c.valid);
+        if (built) {
+            EXPECT_EQ(*built, (LocalDateTime{c.year, c.month, c.day, c.hour, c.minute, c.second}));
+        }
+    }
+}
+
 TEST(LocalClockTest, AFixedClockAdvancesWithGameTime) {
     test::HeadlessEngine app(10);
     LocalClock::SetFixed(*LocalClock::ParseIso("2026-12-31T23:59:58"));
