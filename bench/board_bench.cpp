@@ -178,8 +178,7 @@ void BM_CheckPossibleMovesOnAFullBoard(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        TileUtils::CheckPossibleMoves(all, board.TileEntities, board.TileGos, board.Width,
-                                      board.Height);
+        board.CheckPossibleMoves();
     }
 }
 BENCHMARK(BM_CheckPossibleMovesOnAFullBoard);

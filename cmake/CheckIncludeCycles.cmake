@@ -13,18 +13,13 @@ endif()
 # Cycles that predate this check, kept until they are broken; a unit on a
 # cycle that is not listed here fails.
 set(known_cycles
-    board:Board board:TileUtils menu:EconomyPopups menu:LevelScreen platform/ads:Ads
-    platform/ads:SimulatedAds platform/audio:Audio platform/audio:HeadlessAudio
+    platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
-    platform/ecs:Archetype platform/ecs:World platform/render:Camera
-    platform/render:ScreenInsets platform/ui:ScrollView platform/ui:UiInput
-    play:GameScene play:GameScreen play:InGameControls play:InGamePopupSupport
-    play:LevelEndFlow play:LevelPurchases play:LevelSession play:PausePopup
-    play:PowerupPopups services:AdManager services:GameController
+    platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput
+    services:AdManager services:GameController
     services:PackagePopUpViews services:PackagePopUps shell:BackSteps shell:BaseScreen
     shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup
-    shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition
-    sound:SoundPlayer sound:SoundSystem)
+    shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(folders)

@@ -9,14 +9,12 @@
 #include "AppOptions.h"
 #include "ScriptDriver.h"
 #include "board/BoardSystems.h"
+#include "board/CellTokens.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
-#include "board/PieceBehaviours.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
-#include "model/BoardComponents.h"
-#include "model/CellIndex.h"
 #include "model/FileUtils.h"
 #include "model/GameConfigurationFile.h"
 #include "model/GameplayConstants.h"
@@ -27,7 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "play/GameScreen.h"
 #include "play/StartLevel.h"
 
@@ -56,37 +54,6 @@ Vec2 CellOnScreen(const std::string& command, int column, int row) {
         board->TilePositions[static_cast<size_t>(board->IndexOf(column, row))]);
 }
 
-std::string CellToken(size_t i, const tb::Board& board) {
-    const ecs::World& world = ecs::World::App();
-    const ecs::Entity entity = board.TileEntities[i];
-    std::string token;
-    if (entity.IsNull() || !world.IsAlive(entity)) {
-        token = "E";
-    } else if (world.Has<HoleSlotData>(entity)) {
-        token = "H";
-    } else if (const TileData* tile = world.TryGet<TileData>(entity)) {
-        token = fmt::format("C{}", ToInt(tile->Type));
-        if (const BoosterData* booster = world.TryGet<BoosterData>(entity)) {
-            token += fmt::format("*{}", ToInt(booster->Type));
-        }
-    } else if (const BlockerData* blocker = world.TryGet<BlockerData>(entity)) {
-        token = fmt::format("B{}", ToInt(blocker->Type));
-    } else if (const CollectibleData* collectible = world.TryGet<CollectibleData>(entity)) {
-        token = fmt::format("K{}", ToInt(collectible->Type));
-    } else {
-        token = "E";
-    }
-    if (world.Has<PendingBoosterData>(entity)) {
-        token += "!";
-    }
-    if (i < board.Slots.size() && board.Slots[i]) {
-        if (const Slot* slot = board.Slots[i]->GetComponent<Slot>()) {
-            token += fmt::format("/{}", ToInt(slot->Type));
-        }
-    }
-    return token;
-}
-
 }  // namespace
 
 void ApplyBoardOptions(const AppOptions& options) {
@@ -111,15 +78,7 @@ nlohmann::ordered_json DumpBoard() {
     if (!InGameScene() || !board || !board->HasBoard()) {
         return nullptr;
     }
-    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-    for (int row = 0; row < board->Height; ++row) {
-        nlohmann::ordered_json line = nlohmann::ordered_json::array();
-        for (int column = 0; column < board->Width; ++column) {
-            line.push_back(CellToken(static_cast<size_t>(board->IndexOf(column, row)), *board));
-        }
-        cells.push_back(std::move(line));
-    }
-    return {{"width", board->Width}, {"height", board->Height}, {"cells", std::move(cells)}};
+    return {{"width", board->Width}, {"height", board->Height}, {"cells", CellTokens(*board)}};
 }
 
 nlohmann::ordered_json DumpGame() {

@@ -102,15 +102,24 @@ void RequestAd(const std::string& what) {
 
 void WaitForHttp(ScriptDriver& driver) {
     Engine& engine = driver.GetEngine();
+    const auto frameTime = [] {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(GameTime::unscaledDeltaTime()));
+    };
     const Clock::time_point start = Clock::now();
-    Clock::time_point frameEnd = start;
+    Clock::time_point frameEnd = start + frameTime();
     while (Http::InFlight() > 0 && Clock::now() - start < kHttpWaitLimit &&
            !engine.QuitRequested()) {
+        // A frame stands for real time, so a server's time-outs elapse as on
+        // a device; within that time the frame waits for the answers first.
+        // An answer that comes in time is then taken by the same frame however
+        // loaded the machine is, which keeps seeded scripts frame-exact.
+        while (Http::Unanswered() > 0 && Clock::now() < frameEnd) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         engine.RunFrame();
-        // Each frame takes the real time it stands for, so time-outs elapse as on a device.
-        frameEnd += std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(GameTime::unscaledDeltaTime()));
         std::this_thread::sleep_until(frameEnd);
+        frameEnd += frameTime();
     }
 }
 

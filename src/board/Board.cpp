@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "board/BoardSounds.h"
+#include "board/ILevelInPlay.h"
+#include "board/ILevelWidgets.h"
 #include "board/ListShuffle.h"
 #include "board/ParticlePools.h"
 #include "board/TilePools.h"
@@ -15,6 +18,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/routines/Scheduler.h"
 #include "platform/tweens/Tween.h"
 
@@ -43,6 +47,17 @@ bool Board::HasPossibleMove() const {
 }
 
 namespace {
+
+// A no-moves shuffle is checked again this long after it.
+constexpr float kRecheckSeconds = 0.5f;
+
+// Where a piece rests: its entity's translation, else where its visual is.
+Vec3 RestingPosition(const ecs::World& world, ecs::Entity entity, const GameObject& visual) {
+    if (const Translation* place = world.TryGet<Translation>(entity)) {
+        return {place->x, place->y, place->z};
+    }
+    return visual.transform().position();
+}
 
 // Grows `chain` at its end, depth first, into the longest path of cells of
 // `colour` (diagonal steps included); `budget` bounds the cells looked at.
@@ -130,8 +145,81 @@ void Board::CheckPossibleMoves() {
         return;
     }
     ++futileShuffles;
-    TileUtils::CheckPossibleMoves(AllCells(), TileEntities, TileGos, Width, Height);
+    ShuffleColourTiles();
     WaitForShuffle();
+}
+
+void Board::ShuffleColourTiles() {
+    ecs::World& world = ecs::World::App();
+    std::vector<int> indices;
+    for (int i = 0; i < CellCount(); ++i) {
+        const ecs::Entity entity = TileEntities[static_cast<size_t>(i)];
+        if (!entity.IsNull() && world.Has<TileData>(entity)) {
+            indices.push_back(i);
+        }
+    }
+    if (levelInPlay) {
+        levelInPlay->Widgets().OnBoardShuffled();
+    }
+    ListShuffle::Shuffle(indices);
+    for (size_t k = 0; k + 1 < indices.size(); k += 2) {
+        const size_t a = static_cast<size_t>(indices[k]);
+        const size_t b = static_cast<size_t>(indices[k + 1]);
+        GameObject* visualA = TileGos[a];
+        GameObject* visualB = TileGos[b];
+        if (visualA && visualB) {
+            // Where each piece rests: its translation, which differs from
+            // where the visual is while the check runs on the first landing
+            // of a fall and the other pieces are still moving.
+            const Vec3 positionA = RestingPosition(world, TileEntities[a], *visualA);
+            const Vec3 positionB = RestingPosition(world, TileEntities[b], *visualB);
+            SpriteRenderer* spriteA = visualA->GetComponent<SpriteRenderer>();
+            SpriteRenderer* spriteB = visualB->GetComponent<SpriteRenderer>();
+            const int orderA = spriteA ? spriteA->sortingOrder : 0;
+            const int orderB = spriteB ? spriteB->sortingOrder : 0;
+            if (spriteA) {
+                spriteA->sortingOrder = 10;
+            }
+            // A also takes its own order back when its move ends, in case B
+            // leaves the board before its move completes.
+            Tweens::Move(visualA->transform(), positionB, kShuffleMoveSeconds)
+                .OnComplete([spriteA, orderA] {
+                    if (spriteA) {
+                        spriteA->sortingOrder = orderA;
+                    }
+                });
+            Tweens::Move(visualB->transform(), positionA, kShuffleMoveSeconds)
+                .OnComplete([spriteA, spriteB, orderA, orderB] {
+                    if (spriteA) {
+                        spriteA->sortingOrder = orderA;
+                    }
+                    if (spriteB) {
+                        spriteB->sortingOrder = orderB;
+                    }
+                });
+        }
+        const ecs::Entity entityA = TileEntities[a];
+        const ecs::Entity entityB = TileEntities[b];
+        std::swap(TileEntities[a], TileEntities[b]);
+        std::swap(TileGos[a], TileGos[b]);
+        TilePosition* cellA = world.TryGet<TilePosition>(entityA);
+        TilePosition* cellB = world.TryGet<TilePosition>(entityB);
+        if (cellA && cellB) {
+            std::swap(*cellA, *cellB);
+        }
+        Translation* placeA = world.TryGet<Translation>(entityA);
+        Translation* placeB = world.TryGet<Translation>(entityB);
+        if (placeA && placeB) {
+            std::swap(*placeA, *placeB);
+        }
+    }
+    BoardSounds::Play("TileMatch");
+    // The check again a little later, owned by the board's routine owner, so
+    // that a re-check still due when the game scene closes is dropped with it.
+    if (Engine::Exists()) {
+        Scheduler::Current().Invoke(RoutineOwner(), "CheckPossibleMoves", kRecheckSeconds,
+                                    [this] { CheckPossibleMoves(); });
+    }
 }
 
 void Board::WaitForShuffle() {
@@ -144,7 +232,7 @@ void Board::WaitForShuffle() {
     const unsigned generation = ++shuffleGeneration;
     // Made after the pieces' moves of the same length, so it ends after them.
     Tweens::MakeSequence(owner)
-        .AppendInterval(TileUtils::kShuffleMoveSeconds)
+        .AppendInterval(kShuffleMoveSeconds)
         .AppendCallback([this, generation] {
             if (generation == shuffleGeneration && HasPossibleMove()) {
                 shuffling = false;

@@ -75,6 +75,8 @@ class Board {
     // The no-moves check: shuffles the colour tiles when no chain can be
     // formed, and checks again 0.5 s later until one can.
     void CheckPossibleMoves();
+    // How long the pieces of a no-moves shuffle take to trade places.
+    static constexpr float kShuffleMoveSeconds = 0.3f;
     // A no-moves shuffle is under way: from the first shuffle until the
     // pieces of the last one rest on a board that holds a chain (or the board
     // is stuck). The move it follows is not settled before it ends.
@@ -141,6 +143,9 @@ class Board {
     // The shuffle just made animates: it ends with its pieces' moves when
     // the board it dealt holds a chain; otherwise the re-check shuffles again.
     void WaitForShuffle();
+    // The shuffle itself: the colour tiles trade places in pairs (animated
+    // from where they rest), the level is told, and the check runs again later.
+    void ShuffleColourTiles();
     // Puts piece k (its entity and visual) on cells[k], at rest.
     void PlacePieces(const std::vector<int>& cells, const std::vector<ecs::Entity>& entities,
                      const std::vector<GameObject*>& visuals);

@@ -60,6 +60,13 @@ bool FrameBoardInArea(const Rect& area) {
     const BoardFrame frame = FrameBoard(*bounds, area, board->DesignPixelsPerUnit,
                                         ScreenShape::Width(), ScreenInsets::UsableHeight());
     camera->orthographicSize = frame.orthographicSize;
+    // The board's pieces show only over its cells; a little room around them
+    // keeps a selected tile's pop at the edge whole.
+    const float marginX = board->SpriteWidth * kPieceClipMargin;
+    const float marginY = board->SpriteHeight * kPieceClipMargin;
+    camera->spriteClip = Camera::WorldArea{
+        {bounds->x - marginX, bounds->y - marginY},
+        {bounds->x + bounds->width + marginX, bounds->y + bounds->height + marginY}};
     Transform& t = camera->gameObject().transform();
     const Vec3 now = t.position();
     if (std::abs(now.x - frame.cameraPosition.x) > 1e-5f ||

@@ -30,8 +30,12 @@ std::optional<Rect> BoardWorldBounds(const Board& board);
 BoardFrame FrameBoard(const Rect& bounds, const Rect& area, float maxPixelsPerUnit,
                       float screenWidth, float usableHeight);
 
-// Frames the board of the running level in `area` with the main camera;
-// false (the camera untouched) when there is no board or no camera.
+// How far, in cells, the board's pieces may show beyond its outer cells.
+inline constexpr float kPieceClipMargin = 0.08f;
+
+// Frames the board of the running level in `area` with the main camera and
+// keeps the board's pieces to its cells (Camera::spriteClip); false (the
+// camera untouched) when there is no board or no camera.
 bool FrameBoardInArea(const Rect& area);
 
 }  // namespace tb

@@ -91,6 +91,18 @@ void RegisterOnce(const std::string& path, Resources::Template build) {
     }
 }
 
+// A piece of the board: its sprites (marks included) show only inside the
+// board, so tiles dropping in from above appear at its top edge rather than
+// in the room above it. Effects are not pieces: they may fly over the widgets.
+void RegisterPiece(const std::string& path, Resources::Template build) {
+    RegisterOnce(path, [build = std::move(build)](GameObject& root) {
+        build(root);
+        for (SpriteRenderer* sprite : root.GetComponentsInChildren<SpriteRenderer>(true)) {
+            sprite->clipped = true;
+        }
+    });
+}
+
 }  // namespace
 
 std::string PieceTemplates::ColorTile(ColorTileType type) {
@@ -131,7 +143,7 @@ void PieceTemplates::RegisterColorTiles() {
     const int tileLayer = Layers::NameToLayer("Tile");
     for (int c = 0; c < EnumCount<ColorTileType>(); ++c) {
         const auto type = static_cast<ColorTileType>(c);
-        RegisterOnce(ColorTile(type), [type, c, tileLayer](GameObject& root) {
+        RegisterPiece(ColorTile(type), [type, c, tileLayer](GameObject& root) {
             root.SetLayer(tileLayer);
             root.AddComponent<SpriteRenderer>(fmt::format("tile_color{}", c + 1), Vec2{1, 1},
                                               kPieceOrder);
@@ -165,13 +177,13 @@ void PieceTemplates::RegisterColorTiles() {
 
 void PieceTemplates::RegisterSlots() {
     const int slotLayer = Layers::NameToLayer("Slot");
-    RegisterOnce(Slot(SlotType::Ice), [slotLayer](GameObject& root) {
+    RegisterPiece(Slot(SlotType::Ice), [slotLayer](GameObject& root) {
         root.SetLayer(slotLayer);
         root.AddComponent<SpriteRenderer>("slot_ice", Vec2{1, 1}, kSlotOrder);
         root.AddComponent<BoxCollider2D>(Vec2{1, 1});
         root.AddComponent<Ice>().Type = SlotType::Ice;
     });
-    RegisterOnce(Slot(SlotType::Jelly), [slotLayer](GameObject& root) {
+    RegisterPiece(Slot(SlotType::Jelly), [slotLayer](GameObject& root) {
         root.SetLayer(slotLayer);
         root.AddComponent<SpriteRenderer>("slot_jelly", Vec2{1, 1}, kSlotOrder);
         root.AddComponent<BoxCollider2D>(Vec2{1, 1});
@@ -188,7 +200,7 @@ void PieceTemplates::RegisterBlockers() {
     const int blockerLayer = Layers::NameToLayer("Blocker");
     for (int b = 0; b < EnumCount<BlockerType>(); ++b) {
         const auto type = static_cast<BlockerType>(b);
-        RegisterOnce(Blocker(type), [type, blockerLayer](GameObject& root) {
+        RegisterPiece(Blocker(type), [type, blockerLayer](GameObject& root) {
             root.SetLayer(blockerLayer);
             root.AddComponent<SpriteRenderer>(fmt::format("blocker_{}", Lower(EnumName(type))),
                                               Vec2{1, 1}, kPieceOrder);
@@ -218,7 +230,7 @@ void PieceTemplates::RegisterBlockers() {
 void PieceTemplates::RegisterCollectibles() {
     for (int k = 0; k < EnumCount<CollectibleType>(); ++k) {
         const auto type = static_cast<CollectibleType>(k);
-        RegisterOnce(Collectible(type), [type](GameObject& root) {
+        RegisterPiece(Collectible(type), [type](GameObject& root) {
             root.AddComponent<SpriteRenderer>(fmt::format("collectible_{}", Lower(EnumName(type))),
                                               Vec2{1, 1}, kPieceOrder);
             root.AddComponent<EntityBinding>();
@@ -233,10 +245,10 @@ void PieceTemplates::RegisterCollectibles() {
 }
 
 void PieceTemplates::RegisterCells() {
-    RegisterOnce(LightCell, [](GameObject& root) {
+    RegisterPiece(LightCell, [](GameObject& root) {
         root.AddComponent<SpriteRenderer>("cell_light", Vec2{1, 1}, kCellOrder);
     });
-    RegisterOnce(DarkCell, [](GameObject& root) {
+    RegisterPiece(DarkCell, [](GameObject& root) {
         root.AddComponent<SpriteRenderer>("cell_dark", Vec2{1, 1}, kCellOrder);
     });
 }
@@ -245,7 +257,7 @@ void PieceTemplates::RegisterSelectionLine() {
     // One link of the selection line: its length runs along the local up
     // axis from the object's origin, half a unit before scaling (the chain
     // input scales it by twice the link's length and then fits the sprite).
-    RegisterOnce(PlayerInputSystem::LinePrefabPath, [](GameObject& root) {
+    RegisterPiece(PlayerInputSystem::LinePrefabPath, [](GameObject& root) {
         GameObject& piece = GameObject::Create("Segment", &root.transform());
         piece.AddComponent<SpriteRenderer>("selection_segment", Vec2{1, 1}, kLineOrder);
         root.AddComponent<SelectionLineSegment>().sprite = &piece;

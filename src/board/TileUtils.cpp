@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "board/Board.h"
 #include "board/BoardSounds.h"
-#include "board/ILevelInPlay.h"
-#include "board/ILevelWidgets.h"
-#include "board/ListShuffle.h"
 #include "board/ObjectPool.h"
 #include "board/ParticlePools.h"
 #include "board/PieceBehaviours.h"
@@ -14,20 +10,13 @@
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
 #include "model/CellIndex.h"
-#include "model/TransformComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/EntityBinding.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/routines/Scheduler.h"
-#include "platform/tweens/Tween.h"
 
 namespace tb {
 
 namespace {
-
-constexpr float kRecheckSeconds = 0.5f;
 
 bool InBoard(int idx, const TileUtils::Tiles& tiles) {
     return idx >= 0 && idx < static_cast<int>(tiles.size());
@@ -47,13 +36,6 @@ void AddNeighbour(int row, int column, const TileUtils::Tiles& tiles, int width,
     if (InBoard(idx, tiles) && !tiles[static_cast<size_t>(idx)].IsNull()) {
         result.push_back(idx);
     }
-}
-
-Vec3 RestingPosition(const ecs::World& world, ecs::Entity entity, const GameObject& visual) {
-    if (const Translation* place = world.TryGet<Translation>(entity)) {
-        return {place->x, place->y, place->z};
-    }
-    return visual.transform().position();
 }
 
 void PlaceEffect(GameObject* effect, Vec3 position) {
@@ -329,98 +311,6 @@ bool TileUtils::SearchPossibleMoves(const Tiles& tiles, const Visuals& tileGos, 
         }
     }
     return !examined;
-}
-
-void TileUtils::CheckPossibleMoves(const std::vector<int>& tileIndices, Tiles& tiles,
-                                   Visuals& tileGos, int width, int height) {
-    const int count = static_cast<int>(tileIndices.size());
-    if (HasPossibleMove(tiles, tileGos, count, width, height)) {
-        return;
-    }
-    const ecs::World& world = ecs::World::App();
-    std::vector<int> colourTiles;
-    for (int i = 0; i < std::min(count, static_cast<int>(tiles.size())); ++i) {
-        const ecs::Entity entity = tiles[static_cast<size_t>(i)];
-        if (!entity.IsNull() && world.Has<TileData>(entity)) {
-            colourTiles.push_back(i);
-        }
-    }
-    if (const Board* board = BoardInPlay(); board && board->LevelInPlay()) {
-        board->LevelInPlay()->Widgets().OnBoardShuffled();
-    }
-    ShuffleTiles(std::move(colourTiles), tiles, tileGos);
-}
-
-void TileUtils::ShuffleTiles(std::vector<int> indices, Tiles& tiles, Visuals& tileGos) {
-    ecs::World& world = ecs::World::App();
-    ListShuffle::Shuffle(indices);
-    for (size_t k = 0; k + 1 < indices.size(); k += 2) {
-        const size_t a = static_cast<size_t>(indices[k]);
-        const size_t b = static_cast<size_t>(indices[k + 1]);
-        GameObject* visualA = tileGos[a];
-        GameObject* visualB = tileGos[b];
-        if (visualA && visualB) {
-            // Where each piece rests: its translation, which differs from
-            // where the visual is while the check runs on the first landing
-            // of a fall and the other pieces are still moving.
-            const Vec3 positionA = RestingPosition(world, tiles[a], *visualA);
-            const Vec3 positionB = RestingPosition(world, tiles[b], *visualB);
-            SpriteRenderer* spriteA = visualA->GetComponent<SpriteRenderer>();
-            SpriteRenderer* spriteB = visualB->GetComponent<SpriteRenderer>();
-            const int orderA = spriteA ? spriteA->sortingOrder : 0;
-            const int orderB = spriteB ? spriteB->sortingOrder : 0;
-            if (spriteA) {
-                spriteA->sortingOrder = 10;
-            }
-            // A also takes its own order back when its move ends, in case B
-            // leaves the board before its move completes.
-            Tweens::Move(visualA->transform(), positionB, TileUtils::kShuffleMoveSeconds)
-                .OnComplete([spriteA, orderA] {
-                    if (spriteA) {
-                        spriteA->sortingOrder = orderA;
-                    }
-                });
-            Tweens::Move(visualB->transform(), positionA, TileUtils::kShuffleMoveSeconds)
-                .OnComplete([spriteA, spriteB, orderA, orderB] {
-                    if (spriteA) {
-                        spriteA->sortingOrder = orderA;
-                    }
-                    if (spriteB) {
-                        spriteB->sortingOrder = orderB;
-                    }
-                });
-        }
-        const ecs::Entity entityA = tiles[a];
-        const ecs::Entity entityB = tiles[b];
-        std::swap(tiles[a], tiles[b]);
-        std::swap(tileGos[a], tileGos[b]);
-        TilePosition* cellA = world.TryGet<TilePosition>(entityA);
-        TilePosition* cellB = world.TryGet<TilePosition>(entityB);
-        if (cellA && cellB) {
-            std::swap(*cellA, *cellB);
-        }
-        Translation* placeA = world.TryGet<Translation>(entityA);
-        Translation* placeB = world.TryGet<Translation>(entityB);
-        if (placeA && placeB) {
-            std::swap(*placeA, *placeB);
-        }
-    }
-    BoardSounds::Play("TileMatch");
-    Delay();
-}
-
-void TileUtils::Delay() {
-    if (!Engine::Exists()) {
-        return;
-    }
-    Board* board = BoardInPlay();
-    if (!board) {
-        return;
-    }
-    // Owned by the board's routine owner, so a re-check still due when the
-    // game scene closes is dropped with it.
-    Scheduler::Current().Invoke(board->RoutineOwner(), "CheckPossibleMoves", kRecheckSeconds,
-                                [board] { board->CheckPossibleMoves(); });
 }
 
 void TileUtils::AddBoosterToTile(GameObject* go, BoosterType type, ecs::World& world) {

@@ -43,15 +43,8 @@ class TileUtils {
     // The same four, then above-left, above-right, below-left, below-right.
     static std::vector<int> GetAllNeighbours(int idx, const Tiles& tiles, int width, int height);
 
-    // How long the pieces of a no-moves shuffle take to trade places.
-    static constexpr float kShuffleMoveSeconds = 0.3f;
-
-    // Shuffles the colour tiles when no chain of three can be formed, and
-    // checks again 0.5 s later until one can. tileIndices is used for its count.
-    static void CheckPossibleMoves(const std::vector<int>& tileIndices, Tiles& tiles,
-                                   Visuals& tileGos, int width, int height);
     // True when some colour tile has two same-coloured neighbours (the test
-    // CheckPossibleMoves makes before it decides to shuffle).
+    // the no-moves check, Board::CheckPossibleMoves, makes before it shuffles).
     static bool HasPossibleMove(const Tiles& tiles, const Visuals& tileGos, int count, int width,
                                 int height);
     // A chain of three the move search found: a colour tile between two
@@ -78,8 +71,6 @@ class TileUtils {
     static ecs::Entity EntityOf(const GameObject* go);
 
   private:
-    static void ShuffleTiles(std::vector<int> indices, Tiles& tiles, Visuals& tileGos);
-    static void Delay();
     static void PlaySlotSoundFx(SlotType type);
     static void PlayBlockerSoundFx(BlockerType type);
 };

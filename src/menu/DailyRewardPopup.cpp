@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/CoinFlight.h"
 #include "menu/MenuParts.h"
 #include "model/NumberFormat.h"
 #include "platform/ui/Image.h"
@@ -83,7 +84,11 @@ void DailyRewardPopup::OnObtainBtn() {
         return;
     }
     taken_ = true;
+    const int32_t before = CoinsSystem::Shared().Coins();
     DailyReward::GiveCoins(CoinsSystem::Shared(), dailyCoin);
+    const GameObject* button = FindDescendant(gameObject(), "ObtainButton");
+    CoinFlight::ToBalance(CoinFlight::CentreOf(button ? *button : gameObject()), before,
+                          CoinsSystem::Shared().Coins());
     SoundPlayer::PlaySoundFx("DailyReward");
     Close();
     ShowBanner();

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "menu/LevelScreen.h"
+#include "menu/CoinFlight.h"
 #include "menu/MenuParts.h"
 #include "model/NumberFormat.h"
 #include "platform/core/SceneGraph.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "progress/LivesSystem.h"
@@ -162,7 +162,11 @@ void BuyCoinsPopup::OnSuccessReward() {
     if (IsClosing()) {
         return;
     }
+    const int32_t before = coinsSystem->Coins();
     coinsSystem->BuyCoins(kRewardCoins);
+    const GameObject* button = FindDescendant(gameObject(), "WatchAdButton");
+    CoinFlight::ToBalance(CoinFlight::CentreOf(button ? *button : gameObject()), before,
+                          coinsSystem->Coins());
     Close();
 }
 
@@ -292,8 +296,8 @@ void SettingsPopup::ResetProgress() {
         keeper->StopCountdown();
     }
     CoinsSystem::Shared().onCoinsUpdated.Notify(CoinsSystem::Shared().Coins());
-    if (auto* map = SceneGraph::Current().FindObjectOfType<LevelScreen>()) {
-        map->RefreshMap();
+    if (onProgressReset) {
+        onProgressReset();
     }
     if (resetProgressImage) {
         resetProgressImage->sprite = resetProgressDisabledSprite;

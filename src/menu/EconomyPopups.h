@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/GameConfiguration.h"
@@ -72,6 +73,8 @@ class SettingsPopup : public Popup {
     std::string resetProgressDisabledSprite = "button_grey";
     int32_t currentSound = 1;
     int32_t currentMusic = 1;
+    // What the screen that opened the popup redraws once progress is reset.
+    std::function<void()> onProgressReset;
 
     void Awake() override;
     void Start() override;

@@ -24,7 +24,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "progress/LivesSystem.h"
@@ -527,7 +527,9 @@ void LevelScreen::OnBackButton() {
 
 void LevelScreen::OnSettingsButton() {
     if (!IsPopupOpen(*this, "SettingsPopup")) {
-        OpenPopup<SettingsPopup>(SettingsPopup::kPath);
+        OpenPopup<SettingsPopup>(SettingsPopup::kPath, [this](SettingsPopup& settings) {
+            settings.onProgressReset = [this] { RefreshMap(); };
+        });
     }
 }
 

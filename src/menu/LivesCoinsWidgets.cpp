@@ -12,7 +12,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "progress/CoinsSystem.h"
 #include "progress/LivesSystem.h"
 #include "shell/BaseScreen.h"

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Keys.h"
 #include "platform/links/Links.h"
+#include "platform/render/ScreenShape.h"
 #include "platform/share/Share.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Canvas.h"
@@ -57,6 +58,16 @@ SpriteSwapper* AddSwapper(GameObject& root, const std::string& icon, const std::
 }  // namespace
 
 void MainMenuScript::Awake() {
+    // The berries standing at the bottom corners grow with the backdrop,
+    // which covers a tall phone's or a tablet's screen at a larger scale.
+    const float cover = std::max(ScreenShape::Width() / ScreenShape::kDesignWidth,
+                                 ScreenShape::Height() / ScreenShape::kDesignHeight);
+    for (const char* name : {"BerryLeft", "BerryRight"}) {
+        if (auto* rect = PartNamed<RectTransform>(gameObject(), name)) {
+            rect->sizeDelta = rect->sizeDelta * cover;
+            rect->anchoredPosition = rect->anchoredPosition * cover;
+        }
+    }
     musicButton = AddSwapper(gameObject(), "MusicIcon", "icon_music_on", "icon_music_off");
     soundButton = AddSwapper(gameObject(), "SoundIcon", "icon_sound_on", "icon_sound_off");
     // The ad manager's hand-off after start-up and the update popups start

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "board/BoardScene.h"
-#include "model/GameConfigurationFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/GameConfigurationInUse.h"
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
 #include "play/IdleHint.h"
@@ -21,6 +21,7 @@
 #include "progress/CheckForFreeLives.h"
 #include "progress/CoinsSystem.h"
 #include "shell/PopupTemplates.h"
+#include "shell/SceneTransitionObj.h"
 #include "sound/SoundCollection.h"
 #include "sound/SoundSystem.h"
 
@@ -28,28 +29,12 @@ namespace tb {
 
 namespace {
 
-std::optional<GameConfiguration>& StoredConfiguration() {
-    static std::optional<GameConfiguration> config;
-    return config;
-}
-
 constexpr int kGameCanvasOrder = 10;
 constexpr int kTopCanvasOrder = 20;
 constexpr const char* kWidgetsTemplate = "Screens/GameWidgets";
 constexpr const char* kTopBarTemplate = "Screens/GameTopBar";
 
 }  // namespace
-
-void SetGameConfiguration(GameConfiguration config) {
-    StoredConfiguration() = std::move(config);
-}
-
-const GameConfiguration& CurrentGameConfiguration() {
-    if (!StoredConfiguration()) {
-        StoredConfiguration() = LoadGameConfigurationOrFallback("");
-    }
-    return *StoredConfiguration();
-}
 
 void BuildGameScene() {
     NotifyLevelStart();
@@ -101,6 +86,10 @@ void BuildGameScene() {
     GameObject& help = GameObject::Create("PlayerHelp");
     help.AddComponent<Tutorials>();
     help.AddComponent<IdleHint>();
+
+    // The level greets the player with its goals popup: the scene change's
+    // curtain rises soon, so the popup is seen rather than hidden under it.
+    SceneTransitionObj::RevealSceneSoon();
 }
 
 }  // namespace tb

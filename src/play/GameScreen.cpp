@@ -14,7 +14,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "play/GameWidgetsLayout.h"
 #include "play/LevelGoalsPopup.h"
 #include "play/StartLevel.h"
@@ -53,7 +53,7 @@ LevelSession* SessionInScene() {
 
 void GameScreen::Open(LevelRequest request, GameConfiguration config) {
     session = std::make_unique<LevelSession>(std::move(request), std::move(config));
-    session->Attach({this, this, &overlay, &endFlow, freeLivesChecker});
+    session->Attach({this, this, &overlay, this, freeLivesChecker});
     if (auto* board = BoardCreation()) {
         board->GetBoard().SetLevelInPlay(session.get());
     }
@@ -63,7 +63,7 @@ void GameScreen::Start() {
     if (!session) {
         Open(TakeLevelRequest(), CurrentGameConfiguration());
     }
-    session->Attach({this, this, &overlay, &endFlow, freeLivesChecker});
+    session->Attach({this, this, &overlay, this, freeLivesChecker});
     if (!widgets) {
         widgets = gameObject().GetComponentInChildren<GameWidgetsLayout>(true);
     }

@@ -11,6 +11,7 @@
 #include "model/IRestartable.h"
 #include "platform/core/Resources.h"
 #include "platform/routines/Routine.h"
+#include "play/ILevelScreen.h"
 #include "play/LevelEndFlow.h"
 #include "play/LevelPurchases.h"
 #include "play/LevelRequest.h"
@@ -31,22 +32,24 @@ class Transform;
 // end-of-level flow, the purchases and the powerup overlay. It switches the
 // board systems on while the scene is open and off when it closes. Popups
 // open on this screen's stack; the board takes no pointer while any is open.
-class GameScreen : public BaseScreen, public IRestartable, public ILevelWidgets {
+// Its parts reach it only as an ILevelScreen.
+class GameScreen : public BaseScreen,
+                   public IRestartable,
+                   public ILevelWidgets,
+                   public ILevelScreen {
   public:
     // The next action's alert past the last level the map offers.
     static constexpr const char* kNoSuchLevelTextKey = GameplayConstants::NoSuchLevelTextKey;
     static constexpr const char* kShuffleTextKey = "game.shuffle_banner";
     // How long the shuffle banner stays.
     static constexpr float kShuffleBannerTime = 1.6f;
-    // A time level always continues with this many seconds.
-    static constexpr float kContinueSeconds = 30.0f;
 
     // Scene parts, set when the scene is built (any may be missing in tests).
     GameWidgetsLayout* widgets = nullptr;
     // Shown over the popups while the out-of-moves offer (or a purchase) is open.
     GameObject* topCanvas = nullptr;
     // Moved to its parent's origin when the win or out-of-moves popup opens.
-    Transform* BottomBar = nullptr;
+    Transform* bottomBar = nullptr;
     CheckForFreeLives* freeLivesChecker = nullptr;
 
     // The game screen of the current scene, if there is one.
@@ -64,16 +67,25 @@ class GameScreen : public BaseScreen, public IRestartable, public ILevelWidgets 
     void OnDestroy() override;
     void OnGameRestarted() override;
 
-    LevelSession& Session() { return *session; }
+    LevelSession& Session() override { return *session; }
     const LevelSession& Session() const { return *session; }
     LevelEndFlow& EndFlow() { return endFlow; }
-    LevelPurchases& Purchases() { return purchases; }
-    PowerupOverlay& Overlay() { return overlay; }
+    LevelPurchases& Purchases() override { return purchases; }
+    PowerupOverlay& Overlay() override { return overlay; }
+
+    // What the parts ask of the screen (ILevelScreen).
+    BaseScreen& Popups() override { return *this; }
+    GameWidgetsLayout* Widgets() override { return widgets; }
+    GameObject* TopCanvas() override { return topCanvas; }
+    Transform* BottomBar() override { return bottomBar; }
+    void OnLevelWon(bool award) override { endFlow.OnLevelWon(award); }
+    void OnLevelLost() override { endFlow.OnLevelLost(); }
+    void AdvanceEndGameSequence() override { endFlow.AdvanceEndGameSequence(); }
 
     // Buying moves or time: play goes on with the goals, score and board as they are.
-    void ContinueGame();
+    void ContinueGame() override;
     // The same record starts over (with the buy-lives popup on top when no life is left).
-    void RestartGame();
+    void RestartGame() override;
     void OnSettingsButtonPressed();
     // A screen without a level goes back to the map, for free, as soon as no
     // other scene change is under way.

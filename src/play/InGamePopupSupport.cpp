@@ -7,13 +7,9 @@
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "play/GameScreen.h"
-#include "play/LevelGoalsPopup.h"
-#include "play/PausePopup.h"
-#include "play/PowerupPopups.h"
 #include "services/AdManager.h"
 #include "services/GlobalVariables.h"
 #include "shell/BackSteps.h"
-#include "shell/PopupTemplates.h"
 
 namespace tb {
 GameScreen* AsGameScreen(BaseScreen* screen) {
@@ -57,20 +53,6 @@ void ShowInterstitialThenBackStep() {
         GlobalVariables::isBackButtonClicked = false;
         BackSteps::Run(Scenes::ActiveIndex());
     }
-}
-
-void RegisterInGamePopupClasses() {
-    PopupTemplates::RegisterPopupClass<LevelGoalsPopup>("LevelGoalsPopup");
-    PopupTemplates::RegisterPopupClass<PausePopup>(
-        "PausePopup", {{"OnContinueButtonPressed", &PausePopup::OnContinueButtonPressed},
-                       {"OnRestartButtonPressed", &PausePopup::OnRestartButtonPressed},
-                       {"OnQuitButtonPressed", &PausePopup::OnQuitButtonPressed},
-                       {"OnMusicButtonPressed", &PausePopup::OnMusicButtonPressed},
-                       {"OnSoundButtonPressed", &PausePopup::OnSoundButtonPressed},
-                       {"OnReportButtonPressed", &PausePopup::OnReportButtonPressed}});
-    PopupTemplates::RegisterPopupClass<BuyPowerupsPopup>(
-        "BuyPowerupsPopup", {{"OnBuyButtonPressed", &BuyPowerupsPopup::OnBuyButtonPressed}});
-    PopupTemplates::RegisterPopupClass<AutoUnlockPowerupsPopup>("AutoUnlockPowerupsPopup");
 }
 
 }  // namespace tb

@@ -24,8 +24,4 @@ void UnlockBoardInputWhenSettled();
 // back step is taken now, so no button that waits for it is left hanging.
 void ShowInterstitialThenBackStep();
 
-// Registers the in-game popup classes (goals, pause, buy powerups, free
-// powerup) with the actions their templates' buttons call.
-void RegisterInGamePopupClasses();
-
 }  // namespace tb

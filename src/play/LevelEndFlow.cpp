@@ -20,20 +20,24 @@
 #include "model/LevelStars.h"
 #include "model/SceneIndex.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/ObjectRef.h"
 #include "play/EndGamePopups.h"
-#include "play/GameScreen.h"
+#include "play/ILevelScreen.h"
 #include "play/LevelPurchases.h"
 #include "play/LevelSession.h"
+#include "play/LevelWidgets.h"
 #include "play/StartLevel.h"
 #include "progress/PlayerProgress.h"
 #include "services/APIManager.h"
 #include "services/GameController.h"
 #include "shell/AdRequests.h"
+#include "shell/BaseScreen.h"
 #include "shell/MessagePopups.h"
 #include "shell/PlaySound.h"
 #include "shell/ScreenTransition.h"
@@ -42,6 +46,9 @@
 namespace tb {
 
 namespace {
+
+// Shown while the award's boosters go off (when its template is there).
+constexpr const char* kEndGameAwardPopup = "Popups/EndGameAwardPopup";
 
 // Waits `seconds` of game time, or less when `skip` turns true.
 WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {
@@ -59,19 +66,22 @@ LevelSession& LevelEndFlow::Session() {
 
 void LevelEndFlow::OnLevelWon(bool award) {
     if (award) {
-        screen.StartRoutine(OpenEndGameAwardPopupAsync(this), "OpenEndGameAwardPopupAsync");
+        screen.Popups().StartRoutine(OpenEndGameAwardPopupAsync(this),
+                                     "OpenEndGameAwardPopupAsync");
     } else {
-        screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+        screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
     }
 }
 
 Routine LevelEndFlow::OpenEndGameAwardPopupAsync(LevelEndFlow* flow) {
     co_await Wait(GameplayConstants::EndGameAwardPopupDelay);
-    flow->screen.OpenIfPresent<Popup>("Popups/EndGameAwardPopup");
+    if (Resources::Exists(kEndGameAwardPopup)) {
+        flow->screen.Popups().OpenPopup<Popup>(kEndGameAwardPopup);
+    }
     flow->Session().SetPlayingEndGameSequence(true);
     flow->skipAwardWaits = false;
-    flow->screen.StartRoutine(BeginEndGameAwardSequenceAsync(flow),
-                              "BeginEndGameAwardSequenceAsync");
+    flow->screen.Popups().StartRoutine(BeginEndGameAwardSequenceAsync(flow),
+                                       "BeginEndGameAwardSequenceAsync");
 }
 
 bool LevelEndFlow::AwardOneBooster() {
@@ -117,14 +127,14 @@ void LevelEndFlow::AdvanceEndGameSequence() {
         return;
     }
     session.SetPlayingEndGameSequence(false);
-    screen.StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
+    screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
 }
 
 void LevelEndFlow::OnPointerDown() {
     if (Session().IsPlayingEndGameSequence()) {
         skipAwardWaits = true;
     }
-    if (auto* win = dynamic_cast<WinPopup*>(screen.TopPopup())) {
+    if (auto* win = dynamic_cast<WinPopup*>(screen.Popups().TopPopup())) {
         win->FinishStars();
     }
 }
@@ -141,8 +151,8 @@ Routine LevelEndFlow::OpenWinPopupAsync(LevelEndFlow* flow) {
         PlayerProgress::RaiseLevelRecord(flow->Session().ShownLevelNumber(), score,
                                          StarsForScore(*level, score));
     }
-    flow->screen.OpenPopup<WinPopup>("Popups/WinPopup",
-                                     [flow](WinPopup& popup) { flow->OnWinPopupOpened(popup); });
+    flow->screen.Popups().OpenPopup<WinPopup>(
+        "Popups/WinPopup", [flow](WinPopup& popup) { flow->OnWinPopupOpened(popup); });
     flow->MoveBottomBarHome();
 }
 
@@ -221,7 +231,7 @@ void LevelEndFlow::CloseEndGamePopup(EndGamePopup& popup) {
 
 void LevelEndFlow::ReplayFromEndGamePopup(EndGamePopup& popup) {
     if (!Session().HasLives()) {
-        screen.OpenPopup<Popup>("Popups/BuyLivesPopup");
+        screen.Popups().OpenPopup<Popup>("Popups/BuyLivesPopup");
         return;
     }
     screen.Purchases().CloseTopCanvas();
@@ -242,8 +252,8 @@ void LevelEndFlow::NextLevel(EndGamePopup& popup) {
             Scenes::Load(SceneIndex::Game);
         }
     } else {
-        screen.OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
-            alert.SetText(Strings::Get(GameScreen::kNoSuchLevelTextKey));
+        screen.Popups().OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup& alert) {
+            alert.SetText(Strings::Get(GameplayConstants::NoSuchLevelTextKey));
         });
     }
 }
@@ -275,12 +285,12 @@ void LevelEndFlow::OnLevelLost() {
         AdRequests::ShowInterstitial();
         return;
     }
-    screen.StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
+    screen.Popups().StartRoutine(OpenOutOfMovesPopupAsync(this), "OpenOutOfMovesPopupAsync");
 }
 
 Routine LevelEndFlow::OpenOutOfMovesPopupAsync(LevelEndFlow* flow) {
     co_await Wait(GameplayConstants::OutOfMovesPopupDelay);
-    flow->screen.OpenPopup<OutOfMovesPopup>(
+    flow->screen.Popups().OpenPopup<OutOfMovesPopup>(
         "Popups/OutOfMovesPopup",
         [flow](OutOfMovesPopup& popup) { flow->OnOutOfMovesPopupOpened(popup); });
     flow->MoveBottomBarHome();
@@ -307,19 +317,19 @@ void LevelEndFlow::GiveUp(OutOfMovesPopup& popup) {
 }
 
 void LevelEndFlow::OpenLosePopup() {
-    screen.StartRoutine(OpenLosePopupAsync(this), "OpenLosePopupAsync");
+    screen.Popups().StartRoutine(OpenLosePopupAsync(this), "OpenLosePopupAsync");
 }
 
 Routine LevelEndFlow::OpenLosePopupAsync(LevelEndFlow* flow) {
     // Over nothing else: a level lost at its start (a board no shuffle can
     // solve) waits for its goals popup, whose closing would take the top entry.
-    co_await WaitUntil([flow] { return flow->screen.BaseScreen::OpenPopupCount() == 0; });
+    co_await WaitUntil([flow] { return flow->screen.Popups().OpenPopupCount() == 0; });
     co_await Wait(GameplayConstants::LosePopupDelay);
     if (auto* input = BoardSystem<PlayerInputSystem>()) {
         input->OnMouseUp();
     }
-    flow->screen.OpenPopup<LosePopup>("Popups/LosePopup",
-                                      [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
+    flow->screen.Popups().OpenPopup<LosePopup>(
+        "Popups/LosePopup", [flow](LosePopup& popup) { flow->OnLosePopupOpened(popup); });
 }
 
 void LevelEndFlow::OnLosePopupOpened(LosePopup& popup) {
@@ -329,8 +339,8 @@ void LevelEndFlow::OnLosePopupOpened(LosePopup& popup) {
 }
 
 void LevelEndFlow::MoveBottomBarHome() {
-    if (screen.BottomBar) {
-        screen.BottomBar->localPosition = {0, 0, 0};
+    if (Transform* bar = screen.BottomBar()) {
+        bar->localPosition = {0, 0, 0};
     }
 }
 

@@ -6,7 +6,7 @@
 namespace tb {
 
 class EndGamePopup;
-class GameScreen;
+class ILevelScreen;
 class LevelSession;
 class LosePopup;
 class OutOfMovesPopup;
@@ -22,7 +22,7 @@ class LevelEndFlow {
     // EndGameAward::kPlacingTime, so that the outro stays short however many moves are left.
     static constexpr float kAwardStartDelay = EndGameAward::kStartDelay;
 
-    explicit LevelEndFlow(GameScreen& screen) : screen(screen) {}
+    explicit LevelEndFlow(ILevelScreen& screen) : screen(screen) {}
 
     // The session decided a win (already recorded): the award first when it earned one.
     void OnLevelWon(bool award);
@@ -61,7 +61,7 @@ class LevelEndFlow {
     static Routine OpenOutOfMovesPopupAsync(LevelEndFlow* flow);
     static Routine OpenLosePopupAsync(LevelEndFlow* flow);
 
-    GameScreen& screen;
+    ILevelScreen& screen;
     // The award boosters are still being placed (the explosions wait for them).
     bool isPlacingAward = false;
     // A tap asked the award to finish at once.

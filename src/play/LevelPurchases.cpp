@@ -13,15 +13,16 @@
 #include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
 #include "play/EndGamePopups.h"
-#include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/ILevelScreen.h"
 #include "play/LevelSession.h"
+#include "play/PowerupNames.h"
 #include "play/PowerupNotices.h"
-#include "play/PowerupPopups.h"
 #include "play/PowerupSelection.h"
 #include "progress/CoinsSystem.h"
 #include "progress/PlayerProgress.h"
 #include "services/GlobalVariables.h"
+#include "shell/BaseScreen.h"
 #include "shell/PopupTemplates.h"
 
 namespace tb {
@@ -32,8 +33,6 @@ namespace {
 // goals popup goes), for this long, beside the powerup strip.
 constexpr float kFreePowerupDelay = 1.0f;
 constexpr float kFreePowerupNoticeTime = 2.5f;
-// A time level always continues with this many seconds.
-constexpr float kContinueSeconds = GameScreen::kContinueSeconds;
 
 }  // namespace
 
@@ -62,18 +61,17 @@ void LevelPurchases::GiveFreePowerupIfNone() {
         const int turn = AdPackage::GlobalVariables::BoosterTurn();
         const PowerupType type = static_cast<PowerupType>(((turn % 4) + 4) % 4);
         PlayerProgress::AddPowerupUnits(type, 1);
-        screen.StartRoutine(DelayAutoUnlockOpen(&screen, type), "DelayAutoUnlockOpen");
+        screen.Popups().StartRoutine(DelayAutoUnlockOpen(&screen, type), "DelayAutoUnlockOpen");
     }
     RefreshPowerupCounts();
 }
 
-Routine LevelPurchases::DelayAutoUnlockOpen(GameScreen* screen, PowerupType type) {
+Routine LevelPurchases::DelayAutoUnlockOpen(ILevelScreen* screen, PowerupType type) {
     co_await Wait(kFreePowerupDelay);
-    if (screen->widgets) {
-        screen->widgets->ShowPowerupNotice(
-            BuyPowerupsPopup::PowerupSprite(type),
-            Strings::Format("powerup.free_notice", BuyPowerupsPopup::PowerupName(type)),
-            kFreePowerupNoticeTime);
+    if (GameWidgetsLayout* widgets = screen->Widgets()) {
+        widgets->ShowPowerupNotice(PowerupSprite(type),
+                                   Strings::Format("powerup.free_notice", PowerupName(type)),
+                                   kFreePowerupNoticeTime);
     }
     AdPackage::GlobalVariables::SetBoosterTurn((ToInt(type) + 1) % 4);
 }
@@ -105,7 +103,7 @@ void LevelPurchases::OnPowerupButtonPressed(PowerupType type) {
     const bool pressed = PressPowerupButton(type, &screen.Overlay());
     RefreshPowerupCounts();
     if (!pressed) {
-        screen.OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
+        screen.Popups().OpenPopup<Popup>("Popups/BuyPowerupsPopup", [type](Popup& popup) {
             if (auto* offer = dynamic_cast<IPowerupOffer*>(&popup)) {
                 offer->OfferPowerup(type);
             }
@@ -114,27 +112,26 @@ void LevelPurchases::OnPowerupButtonPressed(PowerupType type) {
 }
 
 void LevelPurchases::RefreshPowerupCounts() {
-    if (screen.widgets) {
+    if (GameWidgetsLayout* widgets = screen.Widgets()) {
         for (int i = 0; i < EnumCount<PowerupType>(); ++i) {
-            screen.widgets->SetPowerupCount(
-                i, PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)));
+            widgets->SetPowerupCount(i, PlayerProgress::PowerupUnits(static_cast<PowerupType>(i)));
         }
     }
 }
 
 void LevelPurchases::OpenCoinsPopup() {
-    screen.OpenPopup<Popup>("Popups/BuyCoinsPopup");
+    screen.Popups().OpenPopup<Popup>("Popups/BuyCoinsPopup");
 }
 
 void LevelPurchases::OpenTopCanvas() {
-    if (screen.topCanvas) {
+    if (GameObject* top = screen.TopCanvas()) {
         ShowCoins(CoinsSystem::Shared().Coins());
-        screen.topCanvas->SetActive(true);
+        top->SetActive(true);
     }
 }
 
 void LevelPurchases::ShowCoins(int coins) {
-    GameObject* top = screen.topCanvas;
+    GameObject* top = screen.TopCanvas();
     if (GameObject* label = top ? FindDescendant(*top, "CoinsText") : nullptr) {
         if (auto* text = label->GetComponent<Text>()) {
             text->text = FormatThousands(coins);
@@ -143,8 +140,8 @@ void LevelPurchases::ShowCoins(int coins) {
 }
 
 void LevelPurchases::CloseTopCanvas() {
-    if (screen.topCanvas) {
-        screen.topCanvas->SetActive(false);
+    if (GameObject* top = screen.TopCanvas()) {
+        top->SetActive(false);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace tb {
 
 class GameObject;
-class GameScreen;
+class ILevelScreen;
 class OutOfMovesPopup;
 
 // What the player buys during a level, on the game screen: more moves or
@@ -18,7 +18,10 @@ class OutOfMovesPopup;
 // the free powerup a player with none gets at a level's start.
 class LevelPurchases {
   public:
-    explicit LevelPurchases(GameScreen& screen) : screen(screen) {}
+    // A time level always continues with this many seconds.
+    static constexpr float kContinueSeconds = 30.0f;
+
+    explicit LevelPurchases(ILevelScreen& screen) : screen(screen) {}
     ~LevelPurchases();
     LevelPurchases(const LevelPurchases&) = delete;
     LevelPurchases& operator=(const LevelPurchases&) = delete;
@@ -42,9 +45,9 @@ class LevelPurchases {
 
   private:
     void ShowCoins(int coins);
-    static Routine DelayAutoUnlockOpen(GameScreen* screen, PowerupType type);
+    static Routine DelayAutoUnlockOpen(ILevelScreen* screen, PowerupType type);
 
-    GameScreen& screen;
+    ILevelScreen& screen;
     std::optional<unsigned long long> coinsSubscription;
 };
 

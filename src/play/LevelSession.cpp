@@ -22,7 +22,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "play/LevelEndFlow.h"
+#include "play/ILevelScreen.h"
 #include "play/PowerupOverlay.h"
 #include "play/PowerupSelection.h"
 #include "progress/CheckForFreeLives.h"

@@ -16,7 +16,7 @@ namespace tb {
 
 class BaseScreen;
 class CheckForFreeLives;
-class LevelEndFlow;
+class ILevelScreen;
 class PowerupOverlay;
 
 // One level from its start to the player leaving it: built from the request
@@ -37,7 +37,8 @@ class LevelSession : public ILevelInPlay, public LevelHelpHost {
         ILevelWidgets* Widgets = nullptr;
         const BaseScreen* Popups = nullptr;
         PowerupOverlay* Overlay = nullptr;
-        LevelEndFlow* EndFlow = nullptr;
+        // Where the end of the level plays (the screen's end-of-level flow).
+        ILevelScreen* EndFlow = nullptr;
         CheckForFreeLives* FreeLives = nullptr;
     };
 

@@ -8,9 +8,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectRef.h"
 #include "platform/ui/Text.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "play/GameScreen.h"
 #include "play/InGamePopupSupport.h"
+#include "play/PowerupNames.h"
 #include "progress/CoinsSystem.h"
 #include "progress/PlayerProgress.h"
 #include "shell/PopupTemplates.h"
@@ -36,46 +37,6 @@ void OfferAgain(GameScreen& screen, PowerupType type) {
 }  // namespace
 
 // --- Buy powerups ------------------------------------------------------------
-
-namespace {
-
-const char* PowerupKey(PowerupType type) {
-    switch (type) {
-        case PowerupType::Crusher:
-            return "crusher";
-        case PowerupType::Bomb:
-            return "bomb";
-        case PowerupType::Swap:
-            return "swap";
-        case PowerupType::ColorBomb:
-            return "colorbomb";
-    }
-    return "unknown";
-}
-
-}  // namespace
-
-std::string BuyPowerupsPopup::PowerupName(PowerupType type) {
-    return Strings::Get(fmt::format("powerup.{}.name", PowerupKey(type)));
-}
-
-std::string BuyPowerupsPopup::PowerupDescription(PowerupType type) {
-    return Strings::Get(fmt::format("powerup.{}.description", PowerupKey(type)));
-}
-
-std::string BuyPowerupsPopup::PowerupSprite(PowerupType type) {
-    switch (type) {
-        case PowerupType::Crusher:
-            return "powerup_crusher";
-        case PowerupType::Bomb:
-            return "powerup_bomb";
-        case PowerupType::Swap:
-            return "powerup_swap";
-        case PowerupType::ColorBomb:
-            return "powerup_colorbomb";
-    }
-    return "";
-}
 
 void BuyPowerupsPopup::Awake() {
     Popup::Awake();
@@ -186,10 +147,9 @@ void AutoUnlockPowerupsPopup::ClosePopUp(float a, int value) {
     const auto type = static_cast<PowerupType>(value);
     if (IsValidEnum(type)) {
         if (powerImg) {
-            powerImg->sprite = BuyPowerupsPopup::PowerupSprite(type);
+            powerImg->sprite = PowerupSprite(type);
         }
-        SetText(powerText,
-                Strings::Format("powerup.free_title", BuyPowerupsPopup::PowerupName(type)));
+        SetText(powerText, Strings::Format("powerup.free_title", PowerupName(type)));
     }
     StartRoutine(CloseLater(this, a), "CloseLater");
 }

@@ -46,10 +46,6 @@ class BuyPowerupsPopup : public Popup, public IPowerupOffer {
     // other than the first three.
     int GetPowerupAmount(PowerupType type) const;
     int GetPowerupCost(PowerupType type) const;
-
-    static std::string PowerupName(PowerupType type);
-    static std::string PowerupDescription(PowerupType type);
-    static std::string PowerupSprite(PowerupType type);
 };
 
 // The notice of a free powerup: shows its picture ("PowerImage") and closes

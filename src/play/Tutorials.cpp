@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "play/BoardRest.h"
 #include "play/GameWidgetsLayout.h"
+#include "play/TutorialCardPlacement.h"
 #include "progress/PlayerProgress.h"
 #include "progress/TipsSettings.h"
 #include "shell/PopupTemplates.h"
@@ -314,8 +315,8 @@ void Tutorials::Show(Card next, LevelHelpHost& host) {
     Place(*current);
     host.SetTutorialHoldsBoard(takesTap);
     // The card grows in.
-    card->transform().localScale = {0.6f, 0.6f, 1};
-    Tweens::Scale(card->transform(), 1.0f, kAnimateInSeconds).SetEase(Ease::OutBack);
+    card->transform().localScale = {0.6f * cardScale, 0.6f * cardScale, 1};
+    Tweens::Scale(card->transform(), cardScale, kAnimateInSeconds).SetEase(Ease::OutBack);
 }
 
 void Tutorials::Place(const Card& shown) {
@@ -365,30 +366,50 @@ void Tutorials::Place(const Card& shown) {
         handPath.emplace_back(mark.x - area.x, mark.y - area.y);
     }
 
-    // The card: under the top bar, unless what it shows lies in the board's
-    // upper half; then above the powerup strip.
-    float meanY = 0;
-    for (const Vec2 mark : marks) {
-        meanY += mark.y;
-    }
-    const bool marksHigh =
-        shown.powerupButton < 0 && !marks.empty() && meanY / marks.size() < (top + bottom) / 2;
-    float cardTop = marksHigh ? bottom - kCardMargin - kCardSize.y : top + kCardMargin;
-    // A small board leaves room below it: the card covers none of it there.
-    if (board && camera && board->HasBoard()) {
-        float boardBottom = top;
-        for (const Vec3& cell : board->TilePositions) {
-            boardBottom = std::max(boardBottom, camera->WorldToScreen(cell).y);
-        }
+    // The card: clear of the goals and of the rows it talks about
+    // (TutorialCardPlacement.h).
+    CardRoom room;
+    room.barBottom = top;
+    room.stripTop = bottom;
+    room.screenBottom = area.y + area.height;
+    room.boardTop = top;
+    room.boardBottom = bottom;
+    room.pointsAtStrip = shown.powerupButton >= 0;
+    if (board && camera && board->HasBoard() && !board->TilePositions.empty()) {
         const Vec2 a = camera->WorldToScreen({0, 0, 0});
         const Vec2 b = camera->WorldToScreen({0, board->SpriteHeight, 0});
-        boardBottom += std::abs(b.y - a.y) / 2;
-        if (bottom - boardBottom >= kCardSize.y + 2 * kCardMargin) {
-            cardTop = boardBottom + (bottom - boardBottom - kCardSize.y) / 2;
+        const float halfCell = std::abs(b.y - a.y) / 2;
+        float boardTop = bottom, boardBottom = top;
+        for (const Vec3& cell : board->TilePositions) {
+            const float y = camera->WorldToScreen(cell).y;
+            boardTop = std::min(boardTop, y - halfCell);
+            boardBottom = std::max(boardBottom, y + halfCell);
+        }
+        room.boardTop = boardTop;
+        room.boardBottom = boardBottom;
+        if (board->Height >= 2) {
+            const auto rowY = [&](int row) {
+                return camera
+                    ->WorldToScreen(
+                        board->TilePositions[static_cast<size_t>(board->IndexOf(0, row))])
+                    .y;
+            };
+            room.rowPitch = std::abs(rowY(1) - rowY(0));
+        }
+        if (!room.pointsAtStrip && !marks.empty()) {
+            float marksTop = marks.front().y, marksBottom = marks.front().y;
+            for (const Vec2 mark : marks) {
+                marksTop = std::min(marksTop, mark.y);
+                marksBottom = std::max(marksBottom, mark.y);
+            }
+            room.marks = std::pair{marksTop - halfCell, marksBottom + halfCell};
         }
     }
+    const CardPlace place = PlaceTutorialCard(room, kCardSize.y, kCardMargin);
+    cardScale = place.scale;
     auto* cardRect = card->GetComponent<RectTransform>();
-    cardRect->anchoredPosition = {area.width / 2, cardTop - area.y};
+    cardRect->anchoredPosition = {area.width / 2, place.top - area.y};
+    card->transform().localScale = {cardScale, cardScale, 1};
 
     blocker->SetActive(takesTap);
     const bool showsHand = shown.mechanic == Mechanic::Chain && handPath.size() >= 2;

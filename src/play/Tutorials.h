@@ -40,8 +40,8 @@ TutorialContent ContentOf(Mechanic mechanic);
 // piece holds the board from the moment it grows in, so the press that skips
 // it is the card's and never starts a chain; level 1's card holds nothing,
 // as the player answers it on the board. The
-// card keeps clear of the goals and moves at the top and of the powerup
-// strip; the cells it is about glow on the board.
+// card keeps clear of the goals and moves at the top and of the rows of the
+// cells it is about, which glow on the board (TutorialCardPlacement.h).
 class Tutorials : public Behaviour {
   public:
     static Tutorials* Instance;
@@ -101,6 +101,7 @@ class Tutorials : public Behaviour {
     double shownAt = 0;
     unsigned chainsAtShow = 0;
     bool visible = false;
+    float cardScale = 1;  // the card's size where it is placed (TutorialCardPlacement.h)
     std::vector<std::pair<float, float>> handPath;  // screen points the hand visits
 };
 

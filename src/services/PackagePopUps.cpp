@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/links/Links.h"
 #include "platform/log/Log.h"
+#include "platform/strings/Strings.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
@@ -146,7 +147,9 @@ float FittingFontSize(const std::string& text, float fontSize, float width, floa
 }  // namespace
 
 std::string ForceUpdatePopUp::DescriptionText() {
-    std::string text = AppAdData::force_update_title;
+    // A configuration that gives no text still asks in the game's own words.
+    std::string text = AppAdData::force_update_title.empty() ? Strings::Get("update.force_title")
+                                                             : AppAdData::force_update_title;
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2)) {
         text.replace(at, 2, "\n\n");
     }

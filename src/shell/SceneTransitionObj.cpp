@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/log/Log.h"
 #include "platform/time/GameTime.h"
@@ -46,15 +47,28 @@ Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
     transition->startPosY = panel->localPosition.y;
 
     const double riseAt = GameTime::time() + d;
+    const double coveredAt = GameTime::time() + kDropShare * d;
     Tweens::MoveLocal(*panel, {0, 0, 0}, kDropShare * d)
         .SetEase(transition->style)
         .OnComplete([transition] { transition->StartLoad(); });
-    co_await WaitUntil(
-        [transition, riseAt] { return transition->loadFailed || GameTime::time() >= riseAt; });
+    co_await WaitUntil([transition, riseAt, coveredAt] {
+        const double now = GameTime::time();
+        const bool revealed = transition->revealSoon && transition->loadStarted &&
+                              !Scenes::LoadPending() && now >= coveredAt + kRevealHold;
+        return transition->loadFailed || now >= riseAt || revealed;
+    });
 
-    Tweens::MoveLocal(*panel, {0, transition->startPosY, 0}, kRiseShare * d)
+    const bool soon = transition->revealSoon && !transition->loadFailed;
+    Tweens::MoveLocal(*panel, {0, transition->startPosY, 0}, soon ? kRevealRise : kRiseShare * d)
         .SetEase(transition->style)
         .OnComplete([transition] { transition->Finish(); });
+}
+
+void SceneTransitionObj::RevealSceneSoon() {
+    for (SceneTransitionObj* change :
+         SceneGraph::Current().FindObjectsOfType<SceneTransitionObj>()) {
+        change->RevealSoon();
+    }
 }
 
 void SceneTransitionObj::StartLoad() {

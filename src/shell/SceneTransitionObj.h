@@ -18,6 +18,9 @@ class Transform;
 //   d        the panel starts to rise again (at once if the load failed)
 //   1.5 d    the panel is back where it started; the object destroys itself
 //            and named scene changes are accepted again.
+// A scene that greets the player with a popup asks, as it is built, to be
+// revealed soon (RevealSoon): the panel then rises kRevealHold after it has
+// covered the screen, over kRevealRise, so the popup is seen, not hidden.
 // A target that is not in the build is logged as an error and the panel
 // rises at once, so the player is never left behind it. An object destroyed
 // before its end (a test, an app shutdown) also releases the flag.
@@ -29,6 +32,9 @@ class SceneTransitionObj : public Behaviour {
     static constexpr float kDropShare = 0.25f;
     static constexpr float kRiseShare = 0.5f;
 
+    static constexpr float kRevealHold = 0.2f;
+    static constexpr float kRevealRise = 0.3f;
+
     float duration = 1;
     std::string SceneName;
     int SceneIndex = 0;
@@ -39,6 +45,10 @@ class SceneTransitionObj : public Behaviour {
     void OnDestroy() override;
 
     Transform* Panel() const;
+    // Called by the loaded scene: rise soon instead of at d.
+    void RevealSoon() { revealSoon = true; }
+    // Every scene change under way is asked to reveal the new scene soon.
+    static void RevealSceneSoon();
     bool LoadStarted() const { return loadStarted; }
     bool LoadFailed() const { return loadFailed; }
 
@@ -50,6 +60,7 @@ class SceneTransitionObj : public Behaviour {
     bool loadStarted = false;
     bool loadFailed = false;
     bool finished = false;
+    bool revealSoon = false;
 };
 
 }  // namespace tb

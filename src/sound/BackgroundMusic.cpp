@@ -24,6 +24,13 @@ void BackgroundMusic::Awake() {
     }
 }
 
+void BackgroundMusic::SwitchMusic(bool on) {
+    SoundSettings::StoreMusicOn(on);
+    if (auto* music = SceneGraph::Current().FindObjectOfType<BackgroundMusic>()) {
+        music->audioSource->SetMute(!on);
+    }
+}
+
 void BackgroundMusic::Start() {
     if (!duplicate_ && audioSource && !audioSource->isPlaying()) {
         audioSource->Play();

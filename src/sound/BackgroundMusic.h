@@ -21,6 +21,10 @@ class BackgroundMusic : public Behaviour {
     void Awake() override;
     void Start() override;
 
+    // Stores the music switch ("music_enabled") and mutes or unmutes the
+    // music playing now.
+    static void SwitchMusic(bool on);
+
   private:
     std::string clipName_;
     bool duplicate_ = false;

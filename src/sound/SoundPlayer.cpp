@@ -1,6 +1,5 @@
 #include "sound/SoundPlayer.h"
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneGraph.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/SoundSettings.h"
@@ -8,26 +7,28 @@
 
 namespace tb {
 
-SoundSystem* SoundPlayer::soundSystem = nullptr;
-
 void SoundPlayer::Initialize() {
-    soundSystem = SceneGraph::Current().FindObjectOfType<SoundSystem>();
+    SoundSystem::Use(SceneGraph::Current().FindObjectOfType<SoundSystem>());
+}
+
+SoundSystem* SoundPlayer::InUse() {
+    return SoundSystem::InUse();
 }
 
 void SoundPlayer::PlaySoundFx(const std::string& name) {
-    if (soundSystem) {
+    if (SoundSystem* soundSystem = SoundSystem::InUse()) {
         soundSystem->PlaySoundFx(name);
     }
 }
 
 void SoundPlayer::StopSoundFx(const std::string& name) {
-    if (soundSystem) {
+    if (SoundSystem* soundSystem = SoundSystem::InUse()) {
         soundSystem->StopSoundFx(name);
     }
 }
 
 void SoundPlayer::SetSoundEnabled(bool enabled) {
-    if (soundSystem) {
+    if (SoundSystem* soundSystem = SoundSystem::InUse()) {
         soundSystem->SetSoundEnabled(enabled);
     } else {
         SoundSettings::StoreSoundOn(enabled);
@@ -35,23 +36,10 @@ void SoundPlayer::SetSoundEnabled(bool enabled) {
 }
 
 void SoundPlayer::SetMusicEnabled(bool enabled) {
-    if (soundSystem) {
+    if (SoundSystem* soundSystem = SoundSystem::InUse()) {
         soundSystem->SetMusicEnabled(enabled);
     } else {
-        StoreMusicEnabled(enabled);
-    }
-}
-
-void SoundPlayer::Forget(SoundSystem* system) {
-    if (soundSystem == system) {
-        soundSystem = nullptr;
-    }
-}
-
-void SoundPlayer::StoreMusicEnabled(bool enabled) {
-    SoundSettings::StoreMusicOn(enabled);
-    if (auto* music = SceneGraph::Current().FindObjectOfType<BackgroundMusic>()) {
-        music->audioSource->SetMute(!enabled);
+        BackgroundMusic::SwitchMusic(enabled);
     }
 }
 

@@ -7,8 +7,9 @@ namespace tb {
 class SoundSystem;
 
 // The static front through which the game plays and stops named effects and
-// switches sound and music. Forwards to the SoundSystem set up last; while
-// there is none, plays and stops do nothing but the switches still store.
+// switches sound and music. Forwards to the SoundSystem set up last (the one
+// in use); while there is none, plays and stops do nothing but the switches
+// still store.
 class SoundPlayer {
   public:
     // Makes the current scene's SoundSystem the one in use.
@@ -18,14 +19,7 @@ class SoundPlayer {
     static void SetSoundEnabled(bool enabled);
     static void SetMusicEnabled(bool enabled);
 
-    static SoundSystem* InUse() { return soundSystem; }
-    // A SoundSystem going away stops being the one in use.
-    static void Forget(SoundSystem* system);
-    // Stores "music_enabled" and mutes or unmutes the background music.
-    static void StoreMusicEnabled(bool enabled);
-
-  private:
-    static SoundSystem* soundSystem;
+    static SoundSystem* InUse();
 };
 
 }  // namespace tb

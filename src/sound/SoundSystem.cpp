@@ -6,10 +6,11 @@
 #include "platform/log/Log.h"
 #include "sound/BackgroundMusic.h"
 #include "sound/SoundFx.h"
-#include "sound/SoundPlayer.h"
 #include "sound/SoundSettings.h"
 
 namespace tb {
+
+SoundSystem* SoundSystem::inUse = nullptr;
 
 void SoundSystem::Awake() {
     SoundSettings::StoreDefaults();
@@ -30,7 +31,9 @@ void SoundSystem::Start() {
 }
 
 void SoundSystem::OnDestroy() {
-    SoundPlayer::Forget(this);
+    if (inUse == this) {
+        inUse = nullptr;
+    }
 }
 
 void SoundSystem::PlaySoundFx(const std::string& name) {
@@ -61,7 +64,7 @@ void SoundSystem::SetSoundEnabled(bool enabled) {
 }
 
 void SoundSystem::SetMusicEnabled(bool enabled) {
-    SoundPlayer::StoreMusicEnabled(enabled);
+    BackgroundMusic::SwitchMusic(enabled);
 }
 
 int SoundSystem::VoicesInUse() const {

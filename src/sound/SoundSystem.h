@@ -36,6 +36,11 @@ class SoundSystem : public Behaviour {
     void SetSoundEnabled(bool enabled);
     void SetMusicEnabled(bool enabled);
 
+    // The system the game's effects play on (SoundPlayer's front), or null;
+    // a system going away stops being the one in use.
+    static SoundSystem* InUse() { return inUse; }
+    static void Use(SoundSystem* system) { inUse = system; }
+
     // Voices taken from the pool and not yet returned.
     int VoicesInUse() const;
     int PoolSize() const { return static_cast<int>(soundFxPool.size()); }
@@ -46,6 +51,7 @@ class SoundSystem : public Behaviour {
 
     std::vector<SoundFx*> soundFxPool;
     std::map<std::string, AudioClip> nameToSound;
+    static SoundSystem* inUse;
 };
 
 }  // namespace tb

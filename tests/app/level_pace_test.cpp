@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -19,8 +20,10 @@ using nlohmann::json;
 
 // How soon a level is the player's, and how soon it lets go, in game time,
 // played through the real executable.
-class LevelPaceTest : public ::testing::Test {
+class LevelPaceTest : public test::DriverTest {
   protected:
+    std::vector<std::string> Options() const override { return LevelsOptions("5"); }
+
     LevelPaceTest() {
         // Colour 0 only in the middle row: one chain wins the level with
         // nineteen moves left, which the end-game award turns into boosters.
@@ -29,13 +32,6 @@ class LevelPaceTest : public ::testing::Test {
         record["Goals"][0]["Amount"] = 3;
         record["EndGameAward"] = true;
         std::ofstream(levels.Path() / "1.json") << record.dump();
-    }
-
-    test::RunResult Run(const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", data.Path().string(),
-             "--seed", "5", "--levels-dir", levels.Path().string()},
-            script);
     }
 
     static std::vector<json> Dumps(const test::RunResult& run) {
@@ -62,9 +58,6 @@ class LevelPaceTest : public ::testing::Test {
 
     // What a player does on the map to start level 1.
     static constexpr const char* kPressLevelButton = "scene 2\nwait 2\nclick LevelButton1\n";
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(LevelPaceTest, TheBoardTakesAChainWithinTwoSecondsOfTheLevelButton) {
@@ -110,6 +103,29 @@ TEST_F(LevelPaceTest, TheGoalsPopupClosesOnATapAnywhereOrByItselfSoon) {
         ASSERT_GE(gone, 0) << "and went";
         EXPECT_LE(gone - seen, c.gone) << "shown at " << seen << ", gone at " << gone;
     }
+}
+
+TEST_F(LevelPaceTest, TheGoalsPopupIsSeenClearOfTheSceneChangesCurtain) {
+    // The popup and the curtain ("Face", there while the curtain is) every
+    // twentieth of a second after the press.
+    std::string script = kPressLevelButton;
+    for (int i = 0; i < 40; ++i) {
+        script += "wait 0.05\ndump\ninspect Face\n";
+    }
+    const auto run = Run(script);
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    const auto dumps = Dumps(run);
+    const auto curtain = test::OutputValues(run, "inspect");
+    ASSERT_EQ(dumps.size(), curtain.size());
+    double shown = 0, clear = 0;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        if (Shows(dumps[i], "LevelGoalsPopup")) {
+            shown += 0.05;
+            clear += curtain[i]["found"] == true ? 0 : 0.05;
+        }
+    }
+    EXPECT_GT(shown, 0.9) << "the goals are shown";
+    EXPECT_GE(clear, 0.6) << "and seen, the curtain gone, for most of that time";
 }
 
 TEST_F(LevelPaceTest, UntouchedTheWinOutroReachesTheWinPopupWithinFourSeconds) {

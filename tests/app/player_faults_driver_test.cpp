@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -34,8 +35,10 @@ Rows StripedBoard() {
     return rows;
 }
 
-class PlayerFaultsDriverTest : public ::testing::Test {
+class PlayerFaultsDriverTest : public test::DriverTest {
   protected:
+    std::vector<std::string> Options() const override { return LevelsOptions("3"); }
+
     void Write(int number, const Rows& rows, const std::vector<int>& colours, int limit) {
         json record = test::LevelRecord(number, rows, colours);
         record["limit"] = limit;
@@ -43,20 +46,9 @@ class PlayerFaultsDriverTest : public ::testing::Test {
         std::ofstream(levels / fmt::format("{}.json", number)) << record.dump();
     }
 
-    test::RunResult Run(const std::string& script) { return Run(data, script); }
-    test::RunResult Run(const test::TempDir& dataDir, const std::string& script) {
-        return test::RunWithInput(
-            {TB_EXECUTABLE, "--headless", "--script", "-", "--data-dir", dataDir.Path().string(),
-             "--seed", "3", "--levels-dir", levels.Path().string()},
-            script);
-    }
-
     static std::vector<json> Dumps(const test::RunResult& run) {
         return test::OutputValues(run, "dump");
     }
-
-    test::TempDir data;
-    test::TempDir levels;
 };
 
 TEST_F(PlayerFaultsDriverTest, APressOnAPopupsButtonOverTheBoardNeverSetsOffTheArmedBomb) {
@@ -76,7 +68,7 @@ TEST_F(PlayerFaultsDriverTest, APressOnAPopupsButtonOverTheBoardNeverSetsOffTheA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir fresh;
-        auto run = Run(
+        auto run = RunIn(
             fresh, std::string("set-pref num_boosters_1 int 2\nset-pref num_boosters_0 int 1\n"
                                "start-level 4\nwait 4.5\nclick BombButton\nwait 1\ndump\n") +
                        c.presses + "wait 1.5\ndump\ncell down 0 8\ncell up 0 8\nwait 1\ndump\n");

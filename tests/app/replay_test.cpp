@@ -25,9 +25,12 @@ constexpr const char* kSeed = "20261224";
 
 std::vector<std::string> Replay(const std::filesystem::path& script) {
     test::TempDir data;
-    auto run = test::RunWithInput({TB_EXECUTABLE, "--headless", "--seed", kSeed, "--fps", "60",
-                                   "--data-dir", data.Path().string(), "--script", script.string()},
-                                  "");
+    // The remote configuration is refused before any network is touched: a
+    // lookup's time would decide how many start-up frames run.
+    auto run = test::RunWithInput(
+        {TB_EXECUTABLE, "--headless", "--seed", kSeed, "--fps", "60", "--config-url",
+         "http://replay.invalid/", "--data-dir", data.Path().string(), "--script", script.string()},
+        "");
     EXPECT_EQ(run.exitCode, 0) << script;
     std::vector<std::string> lines;
     for (const std::string& line : run.lines) {

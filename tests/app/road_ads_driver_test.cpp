@@ -90,6 +90,28 @@ TEST_F(RoadAdsDriverTest, AWatchedVideoGivesTwoHundredCoinsAndAnUnfinishedOneNot
     EXPECT_EQ(dumps[2]["popups"], json({"BuyCoinsPopup"}));
 }
 
+TEST_F(RoadAdsDriverTest, TheRewardedCoinsFlyToTheMapsBalanceAndItCountsUp) {
+    std::string script =
+        "set-pref num_coins int 1234\nscene 2\nwait 3\nads close\nwait 3\n"
+        "click CoinsButton\nwait 1\nclick WatchAdButton\nwait 0.5\nads reward\n";
+    for (int i = 0; i < 16; ++i) {
+        script += "frames 5\ninspect CoinsText\n";
+    }
+    auto run = Run(script + "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    EXPECT_EQ(test::OutputValues(run, "dump").at(0)["coins"], 1434);
+    std::vector<std::string> shown;
+    for (const json& inspected : test::OutputValues(run, "inspect")) {
+        shown.push_back(inspected["text"].get<std::string>());
+    }
+    ASSERT_EQ(shown.size(), 16u);
+    EXPECT_EQ(shown.front(), "1,234") << "no coin has landed yet";
+    EXPECT_EQ(shown.back(), "1,434");
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& text) {
+        return text > "1,234" && text < "1,434";
+    })) << "the balance counts up as the coins land";
+}
+
 // The lines of the app log, in order.
 std::vector<std::string> LogTexts(const test::RunResult& run) {
     std::vector<std::string> texts;

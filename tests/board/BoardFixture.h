@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,39 +10,52 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/BoardCommands.h"
+#include "board/BoardScene.h"
 #include "board/BoardSounds.h"
+#include "board/BoardSystems.h"
+#include "board/BoosterEffects.h"
+#include "board/CellTokens.h"
+#include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
+#include "board/ParticlePools.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
+#include "board/UpdateRemainingMovesUiSystem.h"
+#include "model/BoardRequests.h"
 #include "model/FileUtils.h"
+#include "model/GameConfigurationFile.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "play/GameScene.h"
-#include "play/GameScreen.h"
-#include "play/StartLevel.h"
+#include "support/FakeLevelInPlay.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
 #include "support/TempDir.h"
 
 namespace tb::test {
 
-// A game scene on a headless engine, playing levels written from small grids
-// of dump tokens (see LevelRecords.h).
+// The board's scene (camera, pools, effects, board systems) on a headless
+// engine, playing levels written from small grids of cell tokens (see
+// LevelRecords.h) against a fake level in play: no game screen, no popups,
+// only the board library and the layers below it.
 class BoardFixture : public ::testing::Test {
   protected:
+    static constexpr int kBoardScene = 3;
+
     explicit BoardFixture(ScreenSize screen = {}) : engine(60, screen) {}
 
     void SetUp() override {
-        Scenes::Register(3, "Game", [] { BuildGameScene(); });
+        Scenes::Register(kBoardScene, "Board", [] { BuildBoardSceneObjects(); });
         FileUtils::SetLevelsDirectory(levels.Path().string());
         BoardSounds::SetListener([this](std::string_view name) { sounds.emplace_back(name); });
     }
 
     void TearDown() override {
+        LeaveBoard();
         BoardSounds::SetListener({});
         FileUtils::SetLevelsDirectory("");
     }
@@ -59,39 +74,76 @@ class BoardFixture : public ::testing::Test {
         }
     }
 
+    // Opens a fresh board scene and starts level `number` on it, in the
+    // order a level start follows: the colour order, the goals, the board
+    // request, the board systems and the limit (a timed level's clock waits).
     void Play(int number) {
-        StartLevel(number);
+        LeaveBoard();
+        Scenes::Load(kBoardScene);
+        engine.Frames(1);
+        std::optional<tb::LevelData> record = FileUtils::LoadLevel(number);
+        if (record && record->AvailableColors.empty()) {
+            record.reset();
+        }
+        played = std::make_unique<FakeLevelInPlay>(std::vector<LevelGoalData>{}, std::move(record),
+                                                   configuration);
+        played->board = &Board();
+        Board().SetLevelInPlay(played.get());
+        if (played->record) {
+            std::vector<ColorTileType> order;
+            if (auto* pools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
+                pools->Initialize(*played->record);
+                order = pools->ColorOrder();
+            }
+            played->goals.Initialize(played->record->Goals, order);
+            if (auto* particles = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
+                particles->Initialize();
+            }
+            ecs::World::App().Create(CreateLevelEvent{played->record->Number});
+        }
+        // The board keeps the order it took; the next level makes its own.
+        ColorOrderKeys::DeleteStored();
+        ecs::SystemRunner& systems = Engine::Instance().Systems();
+        SetLevelSystemsEnabled(systems, true);
+        StartLevelSystems(systems);
+        if (auto* effects = BoosterEffects::Find()) {
+            effects->Initialize();
+        }
+        auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
+        auto* countdown = BoardSystem<LevelCountdownSystem>();
+        if (played->record && moves && countdown) {
+            const tb::LevelData& level = *played->record;
+            moves->Initialize(level.LimitAmount, static_cast<float>(level.LimitAmount),
+                              level.LimitKind);
+            countdown->Stop();
+            countdown->SetTimeLeft(moves->timeValue);
+        }
         engine.Frames(3);
-        // The level's goals popup holds the pointer for its first seconds;
-        // the board's tests play at once.
-        CloseStartPopups();
     }
 
-    // Closes the popups the level start opened (its goals, the notice of a
-    // free powerup), so that a test can play on at once.
-    void CloseStartPopups() {
-        while (GameScreen::InScene() && GameScreen::InScene()->TopPopup()) {
-            GameScreen::InScene()->CloseCurrentPopup();
+    // What closing the scene does to the board: systems off, no cells, no level.
+    void LeaveBoard() {
+        auto* creation = BoardSystem<LevelCreationSystem>();
+        if (!creation) {
+            return;
+        }
+        SetLevelSystemsEnabled(Engine::Instance().Systems(), false);
+        creation->ClearBoard();
+        creation->GetBoard().SetLevelInPlay(nullptr);
+        if (auto* input = BoardSystem<PlayerInputSystem>()) {
+            input->selectedTiles.clear();
+            input->PendingBoosterTiles.clear();
         }
     }
 
-    // The game screen and the level session of the scene (a level is open).
-    static GameScreen& Screen() { return *GameScreen::InScene(); }
-    static LevelSession& Session() { return Screen().Session(); }
+    // The level in play of the last Play.
+    FakeLevelInPlay& Level() { return *played; }
 
-    LevelCreationSystem& Creation() {
-        return *Engine::Instance().Systems().Get<LevelCreationSystem>();
-    }
+    LevelCreationSystem& Creation() { return *BoardSystem<LevelCreationSystem>(); }
     tb::Board& Board() { return Creation().GetBoard(); }
-    PlayerInputSystem& Input() { return *Engine::Instance().Systems().Get<PlayerInputSystem>(); }
+    PlayerInputSystem& Input() { return *BoardSystem<PlayerInputSystem>(); }
 
-    std::vector<std::vector<std::string>> Cells() {
-        const nlohmann::ordered_json board = DumpBoard();
-        if (board.is_null()) {
-            return {};
-        }
-        return board["cells"].get<std::vector<std::vector<std::string>>>();
-    }
+    std::vector<std::vector<std::string>> Cells() { return CellTokens(Board()); }
 
     Vec2 ScreenOf(int column, int row) {
         return Camera::Main()->WorldToScreen(
@@ -123,6 +175,9 @@ class BoardFixture : public ::testing::Test {
     HeadlessEngine engine;
     TempDir levels;
     std::vector<std::string> sounds;
+    // The configuration the next Play hands to its level (the shipped one).
+    GameConfiguration configuration = LoadGameConfigurationOrFallback("");
+    std::unique_ptr<FakeLevelInPlay> played;
 };
 
 }  // namespace tb::test

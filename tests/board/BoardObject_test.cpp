@@ -5,7 +5,6 @@
 #include "BoardFixture.h"
 #include "board/Board.h"
 #include "board/BoardSystems.h"
-#include "play/GameScreen.h"
 
 namespace tb::test {
 namespace {
@@ -116,23 +115,6 @@ TEST(BoardCellsTest, IndicesAndPositionsRoundTripInRowMajorOrder) {
     EXPECT_TRUE(board.EntityAt(12).IsNull());
     EXPECT_EQ(board.VisualAt(-1), nullptr);
     EXPECT_EQ(board.AllCells().size(), 12u);
-}
-
-using BoardObjectTest = BoardFixture;
-
-TEST_F(BoardObjectTest, ForgetsItsSceneAndItsCellsWhenTheGameSceneCloses) {
-    WriteLevel(1, {{"C0", "C0", "C1"}, {"C1", "C2", "C2"}});
-    Play(1);
-    ASSERT_TRUE(Board().HasBoard());
-    ASSERT_NE(Board().Pools(), nullptr);
-    EXPECT_EQ(Board().RoutineOwner(), &Board().Pools()->gameObject());
-    EXPECT_EQ(Board().LevelInPlay(), static_cast<ILevelInPlay*>(SessionInScene()));
-    Scenes::Register(2, "LevelMap", [] {});
-    Scenes::Load(2);
-    engine.Frames(2);
-    EXPECT_FALSE(Board().HasBoard());
-    EXPECT_EQ(Board().LevelInPlay(), nullptr);
-    EXPECT_EQ(Board().Pools(), nullptr);  // the new scene has none
 }
 
 }  // namespace

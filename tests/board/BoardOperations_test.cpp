@@ -1,7 +1,5 @@
 #include "BoardFixture.h"
 
-#include <numeric>
-
 #include "board/TileUtils.h"
 #include "model/BoardComponents.h"
 #include "model/BoardEvents.h"
@@ -83,9 +81,7 @@ TEST_F(BoardOperationsTest, ShufflesOnlyWhenNoChainOfThreeExists) {
         ++level;
         sounds.clear();
         auto& b = Board();
-        std::vector<int> all(b.TileEntities.size());
-        std::iota(all.begin(), all.end(), 0);
-        TileUtils::CheckPossibleMoves(all, b.TileEntities, b.TileGos, b.Width, b.Height);
+        b.CheckPossibleMoves();
         EXPECT_EQ(Count("TileMatch"), c.shuffles ? 1 : 0) << c.name;
         // Entities and visuals stay paired through a shuffle.
         for (size_t i = 0; i < b.TileEntities.size(); ++i) {
@@ -103,9 +99,7 @@ TEST_F(BoardOperationsTest, AnImpossibleBoardIsReshuffledEveryHalfSecond) {
     WriteLevel(4, {{"C0", "C1", "C2", "C3"}});
     Play(4);
     auto& b = Board();
-    std::vector<int> all(4);
-    std::iota(all.begin(), all.end(), 0);
-    TileUtils::CheckPossibleMoves(all, b.TileEntities, b.TileGos, b.Width, b.Height);
+    b.CheckPossibleMoves();
     engine.Frames(62);
     EXPECT_EQ(Count("TileMatch"), 3);
 }
@@ -116,9 +110,7 @@ TEST_F(BoardOperationsTest, TilesComeBackAtTheirOwnDrawingOrderWhenAShuffleIsCut
     Play(7);
     auto& b = Board();
     const int resting = b.TileGos[0]->GetComponent<SpriteRenderer>()->sortingOrder;
-    std::vector<int> all(4);
-    std::iota(all.begin(), all.end(), 0);
-    TileUtils::CheckPossibleMoves(all, b.TileEntities, b.TileGos, b.Width, b.Height);
+    b.CheckPossibleMoves();
     engine.Frames(5);  // the swaps are under way: one tile of each pair drawn on top
     int onTop = 0;
     for (GameObject* visual : b.TileGos) {

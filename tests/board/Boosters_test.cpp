@@ -5,7 +5,6 @@
 #include "board/BoosterEffects.h"
 #include "board/BoosterResolutionSystem.h"
 #include "model/BoardEvents.h"
-#include "play/GameScreen.h"
 #include "support/LogCapture.h"
 
 namespace tb::test {
@@ -259,7 +258,7 @@ TEST_F(BoosterTest, SettleFollowsTheExplosionAfterItsDelayOrAtOnceDuringTheAward
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayGrid(level++, BaseWith({{2, 2, "C1*0!"}}));
-        GameScreen::InScene()->Session().SetPlayingEndGameSequence(c.award);
+        Level().endGameSequence = c.award;
         RequestExplosion();
         engine.Frames(1);
         int frames = 0;
@@ -268,7 +267,7 @@ TEST_F(BoosterTest, SettleFollowsTheExplosionAfterItsDelayOrAtOnceDuringTheAward
             ++frames;
         }
         EXPECT_NEAR(frames, c.frames, 1);
-        GameScreen::InScene()->Session().SetPlayingEndGameSequence(false);
+        Level().endGameSequence = false;
         EXPECT_TRUE(Settle());
     }
 }

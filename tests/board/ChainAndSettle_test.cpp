@@ -12,7 +12,6 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 #include "platform/render/SpriteRenderer.h"
-#include "play/GameScreen.h"
 
 namespace tb::test {
 namespace {
@@ -237,52 +236,6 @@ TEST_F(ChainTest, ADragAcrossTheCornerLinksTheDiagonalTile) {
     engine.Frames(1);
 }
 
-TEST_F(ChainTest, RestartWhileAChainIsHeldRemovesItsLine) {
-    StoreColourOrder(kRefillColours);
-    WriteLevel(8, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
-    Play(8);
-    Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
-    engine.Frames(1);
-    Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(1, 0)});
-    engine.Frames(1);
-    ASSERT_EQ(LiveSegments().size(), 1u);
-    // The restart comes from a popup, over which the finger lifts unseen.
-    GameScreen::InScene()->Session().SetHeldPopupCount(1);
-    Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(1, 0)});
-    engine.Frames(1);
-    ASSERT_EQ(LiveSegments().size(), 1u) << "a chain is held while a popup is open";
-    GameScreen::InScene()->RestartGame();
-    GameScreen::InScene()->Session().SetHeldPopupCount(0);
-    engine.Frames(1);
-    EXPECT_TRUE(LiveSegments().empty());
-    EXPECT_TRUE(Input().selectedTiles.empty());
-    EXPECT_FALSE(Input().IsDragging());
-    // The rebuilt board plays as before.
-    Chain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 1u);
-}
-
-TEST_F(ChainTest, LeavingTheGameWhileAChainIsHeldForgetsItsTiles) {
-    StoreColourOrder(kRefillColours);
-    WriteLevel(9, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
-    Play(9);
-    Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
-    engine.Frames(1);
-    Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(1, 0)});
-    engine.Frames(1);
-    Scenes::Load(1);
-    engine.Frames(2);
-    Pointer::Queue({PointerEvent::Kind::Up, {0, 0}});
-    engine.Frames(1);
-    EXPECT_TRUE(Input().selectedTiles.empty());
-    EXPECT_EQ(Input().LineSegmentCount(), 0u);
-    // Coming back starts clean (the old scene's objects are never touched).
-    Play(9);
-    EXPECT_TRUE(LiveSegments().empty());
-    Chain({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), 1u);
-}
-
 TEST_F(ChainTest, AShuffleOnTheFirstLandingLeavesEveryPieceOnItsCell) {
     // After the fall no tile has two same-coloured neighbours whatever the
     // refills are (refills draw 4 and 5, which the board's tiles never use,
@@ -345,12 +298,12 @@ TEST_F(ChainTest, TheLastLinkSetsTheMatchDirectionAndTheLastPlainTileTheMatchCel
 TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheChain) {
     struct Case {
         const char* name;
-        void (*hold)(GameScreen&, bool);
+        void (*hold)(FakeLevelInPlay&, bool);
     };
     const Case cases[] = {
-        {"a popup", [](GameScreen& s, bool on) { s.Session().SetHeldPopupCount(on ? 1 : 0); }},
+        {"a popup", [](FakeLevelInPlay& level, bool on) { level.popupsOpen = on ? 1 : 0; }},
         {"the end-game sequence",
-         [](GameScreen& s, bool on) { s.Session().SetPlayingEndGameSequence(on); }},
+         [](FakeLevelInPlay& level, bool on) { level.endGameSequence = on; }},
     };
     int level = 40;
     for (const Case& c : cases) {
@@ -359,16 +312,16 @@ TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheCha
         WriteLevel(level, {{"C0", "C0", "C0"}, {"C1", "C2", "C1"}});
         Play(level);
         ++level;
-        GameScreen& screen = *GameScreen::InScene();
+        FakeLevelInPlay& inPlay = Level();
         const size_t matches = ecs::World::App().Count<MatchHappenedEvent>();
         // A press while held is not seen.
-        c.hold(screen, true);
+        c.hold(inPlay, true);
         Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
         engine.Frames(1);
         EXPECT_FALSE(Input().IsDragging());
         Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(0, 0)});
         engine.Frames(1);
-        c.hold(screen, false);
+        c.hold(inPlay, false);
         // A chain held when the hold begins stays selected through a release.
         Chain({{0, 0}, {1, 0}});  // two tiles: dropped, nothing spent
         Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(0, 0)});
@@ -377,13 +330,13 @@ TEST_F(ChainTest, PopupsAndTheEndGameSequenceHoldThePointerWithoutDroppingTheCha
             Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(column, 0)});
             engine.Frames(1);
         }
-        c.hold(screen, true);
+        c.hold(inPlay, true);
         Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(2, 0)});
         engine.Frames(1);
         EXPECT_EQ(Input().selectedTiles.size(), 3u);
         EXPECT_EQ(Input().LineSegmentCount(), 2u);
         EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), matches);
-        c.hold(screen, false);
+        c.hold(inPlay, false);
         engine.Frames(2);
         EXPECT_EQ(ecs::World::App().Count<MatchHappenedEvent>(), matches)
             << "the release made meanwhile is not seen later";
@@ -455,7 +408,7 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
         Play(level);
         ++level;
         KeepInView("CheckWinConditionSystem");
-        GameScreen::InScene()->Session().SetPlayingEndGameSequence(c.endGame);
+        Level().endGameSequence = c.endGame;
         ecs::World& world = ecs::World::App();
         const size_t before = world.Count<GravityFinishedEvent>();
         world.Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
@@ -463,7 +416,6 @@ TEST_F(ChainTest, AFallCycleLastsLessDuringTheEndGameSequence) {
         EXPECT_EQ(world.Count<GravityFinishedEvent>(), before);
         engine.Frames(2);
         EXPECT_EQ(world.Count<GravityFinishedEvent>(), before + 1);
-        GameScreen::InScene()->Session().SetPlayingEndGameSequence(false);
     }
 }
 

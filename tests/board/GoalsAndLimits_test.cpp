@@ -14,10 +14,7 @@
 #include "board/UpdateScoreSystem.h"
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
-#include "platform/audio/Audio.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/AppLifecycle.h"
-#include "play/GameScreen.h"
 
 namespace tb::test {
 namespace {
@@ -47,19 +44,6 @@ const std::vector<std::pair<int, int>> kMiddleRow = {{0, 1}, {1, 1}, {2, 1}};
 
 class GoalsAndLimitsTest : public BoardFixture {
   protected:
-    void SetUp() override {
-        BoardFixture::SetUp();
-        Audio::SetObserver([this](bool started, const std::string& clip) {
-            if (started) {
-                played.push_back(clip);
-            }
-        });
-    }
-    void TearDown() override {
-        Audio::SetObserver({});
-        BoardFixture::TearDown();
-    }
-
     // Writes and opens a level; refills come in colour 5, which no goal here counts.
     void Open(int number, const Rows& rows, const std::vector<nlohmann::json>& goals,
               LimitType limitType = LimitType::Move, int limit = 20, std::vector<int> order = {5}) {
@@ -74,8 +58,8 @@ class GoalsAndLimitsTest : public BoardFixture {
 
     std::vector<int> Remaining() {
         std::vector<int> remaining;
-        for (size_t i = 0; i < Screen().Session().Goals().Count(); ++i) {
-            remaining.push_back(Screen().Session().Goals().Goal(i).Amount());
+        for (size_t i = 0; i < Level().goals.Count(); ++i) {
+            remaining.push_back(Level().goals.Goal(i).Amount());
         }
         return remaining;
     }
@@ -85,16 +69,15 @@ class GoalsAndLimitsTest : public BoardFixture {
     static LevelCountdownSystem& Countdown() {
         return *Engine::Instance().Systems().Get<LevelCountdownSystem>();
     }
-    int Played(const std::string& clip) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), clip));
-    }
+    // The goals the level was told were reached, counted.
+    int Reached() { return static_cast<int>(Level().reachedGoals.size()); }
+    bool Won() { return Level().wins > 0; }
+    bool Lost() { return Level().losses > 0; }
     // A chain, then the time for the board to settle (a fall cycle is 0.3 s).
     void Move(const std::vector<std::pair<int, int>>& cells) {
         Chain(cells);
         engine.Frames(60);
     }
-
-    std::vector<std::string> played;
 };
 
 TEST_F(GoalsAndLimitsTest, EachGoalKindCountsWhatTheBoardDestroys) {
@@ -141,8 +124,8 @@ TEST_F(GoalsAndLimitsTest, EachGoalKindCountsWhatTheBoardDestroys) {
         Open(number++, c.rows, c.goals, LimitType::Move, 20, c.order);
         Move(c.chain);
         EXPECT_EQ(Remaining(), c.remaining);
-        EXPECT_FALSE(Screen().Session().Won());
-        EXPECT_FALSE(Screen().Session().Lost());
+        EXPECT_FALSE(Won());
+        EXPECT_FALSE(Lost());
     }
 }
 
@@ -165,7 +148,7 @@ TEST_F(GoalsAndLimitsTest, EachMatchingEventLowersItsGoalsByOneNeverBelowZeroAnd
     engine.Frames(1);
     // Both colour-0 goals count every colour-0 tile; surplus stays at 0.
     EXPECT_EQ(Remaining(), (std::vector<int>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(Played("ReachedGoal"), 4);
+    EXPECT_EQ(Reached(), 4);
     EXPECT_EQ(world.Count<TileDestroyedEvent>(), 0u) << "the score consumes them";
     EXPECT_EQ(world.Count<SlotDestroyedEvent>() + world.Count<BlockerDestroyedEvent>() +
                   world.Count<CollectibleCollectedEvent>(),
@@ -174,11 +157,11 @@ TEST_F(GoalsAndLimitsTest, EachMatchingEventLowersItsGoalsByOneNeverBelowZeroAnd
     world.Create(SlotDestroyedEvent{SlotType::Jelly});
     engine.Frames(1);
     EXPECT_EQ(Remaining(), (std::vector<int>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(Played("ReachedGoal"), 4) << "a goal is reached once";
+    EXPECT_EQ(Reached(), 4) << "a goal is reached once";
 }
 
 TEST_F(GoalsAndLimitsTest, EveryDestroyedColourTileScoresTheConfiguredPoints) {
-    const int perTile = CurrentGameConfiguration().DefaultTileScore;
+    const int perTile = configuration.DefaultTileScore;
     ASSERT_GT(perTile, 0);
     struct Case {
         const char* name;
@@ -203,27 +186,27 @@ TEST_F(GoalsAndLimitsTest, EveryDestroyedColourTileScoresTheConfiguredPoints) {
         SCOPED_TRACE(c.name);
         Open(number++, c.rows, {Goal(Tiles, 4, 50)});
         Move(c.chain);
-        EXPECT_EQ(Screen().Session().State().Score, c.tiles * perTile);
-        EXPECT_EQ(Screen().ShownScore(), c.tiles * perTile);
+        EXPECT_EQ(Level().state.Score, c.tiles * perTile);
+        EXPECT_EQ(Level().shownScore, c.tiles * perTile);
         Move(c.chain.size() == 3 ? std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}
                                  : std::vector<std::pair<int, int>>{{0, 0}});
-        EXPECT_EQ(Screen().Session().State().Score, c.tiles * perTile) << "no match, no points";
+        EXPECT_EQ(Level().state.Score, c.tiles * perTile) << "no match, no points";
     }
     // A frame with only slot and blocker events leaves the score as it is.
     ecs::World::App().Create(SlotDestroyedEvent{SlotType::Ice});
     ecs::World::App().Create(BlockerDestroyedEvent{BlockerType::Wood});
     engine.Frames(1);
-    EXPECT_EQ(Screen().Session().State().Score, 3 * perTile);
+    EXPECT_EQ(Level().state.Score, 3 * perTile);
 }
 
 TEST_F(GoalsAndLimitsTest, AMoveIsCountedPerChainNotPerEventNorPerSettle) {
     Open(1, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Move, 7);
     EXPECT_EQ(Moves().NumRemainingMoves(), 7);
-    EXPECT_EQ(Screen().LimitCaption(), "Moves");
-    EXPECT_EQ(Screen().LimitAmount(), "7");
+    EXPECT_EQ(Level().limitCaption, "Moves");
+    EXPECT_EQ(Level().limitAmount, "7");
     Move(kMiddleRow);
     EXPECT_EQ(Moves().NumRemainingMoves(), 6);
-    EXPECT_EQ(Screen().LimitAmount(), "6");
+    EXPECT_EQ(Level().limitAmount, "6");
     // Two events in one frame cost one move.
     ecs::World::App().Create(MatchHappenedEvent{});
     ecs::World::App().Create(MatchHappenedEvent{});
@@ -236,7 +219,7 @@ TEST_F(GoalsAndLimitsTest, AMoveIsCountedPerChainNotPerEventNorPerSettle) {
     ecs::World::App().Create(ApplyGravityData{0, 0, MoveDirection::Vertical});
     engine.Frames(60);
     EXPECT_EQ(Moves().NumRemainingMoves(), 5);
-    EXPECT_EQ(Screen().LimitAmount(), "5");
+    EXPECT_EQ(Level().limitAmount, "5");
 }
 
 TEST_F(GoalsAndLimitsTest, TheTimeBannerShowsMinutesAndSeconds) {
@@ -249,95 +232,6 @@ TEST_F(GoalsAndLimitsTest, TheTimeBannerShowsMinutesAndSeconds) {
     for (const Case& c : cases) {
         EXPECT_EQ(UpdateRemainingMovesUiSystem::FormatTime(c.seconds), c.shown) << c.seconds;
     }
-}
-
-TEST_F(GoalsAndLimitsTest, ATimedLevelCountsDownFromItsLimitAndChainsSpendNoMoves) {
-    Open(1, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 75);
-    EXPECT_EQ(Screen().LimitCaption(), "Time");
-    EXPECT_EQ(Screen().LimitAmount(), "01:15");
-    EXPECT_FALSE(Countdown().IsRunning()) << "armed 2.5 s after the start";
-    Move(kMiddleRow);
-    EXPECT_FALSE(Screen().Session().Lost())
-        << "a move before the countdown starts has all the time";
-    engine.Frames(120);
-    // The free powerup's notice (at 2 s) holds the countdown while it is up.
-    CloseStartPopups();
-    engine.Frames(6);
-    EXPECT_TRUE(Countdown().IsRunning());
-    const float armed = Countdown().TimeLeft();
-    EXPECT_LT(armed, 75.0f);
-    engine.Frames(60);
-    EXPECT_NEAR(Countdown().TimeLeft(), armed - 1.0f, 0.02f);
-    EXPECT_EQ(Screen().LimitAmount(),
-              UpdateRemainingMovesUiSystem::FormatTime(Countdown().TimeLeft()));
-    Move(kMiddleRow);
-    EXPECT_EQ(Screen().LimitCaption(), "Time") << "a chain does not write a move count";
-}
-
-TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
-    struct Case {
-        const char* name;
-        void (*hold)(GameScreen&, bool);
-    };
-    const Case cases[] = {
-        {"a popup is open",
-         [](GameScreen& s, bool on) { s.Session().SetHeldPopupCount(on ? 1 : 0); }},
-        {"a powerup is armed",
-         [](GameScreen& s, bool on) { on ? s.Overlay().Enable() : s.Overlay().HideNow(); }},
-        // Coming back finds the level paused; continuing lets the clock run.
-        {"the app is in the background",
-         [](GameScreen& s, bool on) {
-             AppLifecycle::SetInBackground(on);
-             if (!on) {
-                 s.CloseCurrentPopup();
-             }
-         }},
-    };
-    int number = 1;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Open(number++, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 30);
-        engine.Frames(160);
-        CloseStartPopups();
-        engine.Frames(6);
-        const float before = Countdown().TimeLeft();
-        c.hold(Screen(), true);
-        engine.Frames(120);
-        EXPECT_EQ(Countdown().TimeLeft(), before);
-        c.hold(Screen(), false);
-        engine.Frames(60);
-        EXPECT_NEAR(Countdown().TimeLeft(), before - 1.0f, 0.02f);
-    }
-}
-
-TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
-    Open(1, kRowOfThree, {Goal(Tiles, 0, 50), Goal(Slots, 1, 2)}, LimitType::Time, 2);
-    engine.Frames(150);  // armed 2.5 s after the start
-    CloseStartPopups();  // the free powerup's notice would hold the clock
-    engine.Frames(30);   // then half a second
-    EXPECT_FALSE(Screen().Session().Lost()) << "over one second left";
-    engine.Frames(90);
-    EXPECT_TRUE(Screen().Session().Lost());
-    EXPECT_TRUE(Screen().Session().IsOutOfTime());
-    EXPECT_FALSE(Screen().Session().Won());
-    ecs::World::App().Create(TileDestroyedEvent{ColorTileType::Color1});
-    ecs::World::App().Create(SlotDestroyedEvent{SlotType::Ice});
-    engine.Frames(1);
-    EXPECT_EQ(Remaining(), (std::vector<int>{50, 1}));
-}
-
-TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
-    Open(1, kRowOfThree, {Goal(Tiles, 0, 3)}, LimitType::Time, 30);
-    engine.Frames(160);
-    CloseStartPopups();
-    ASSERT_TRUE(Countdown().IsRunning());
-    Move(kMiddleRow);
-    ASSERT_TRUE(Screen().Session().Won());
-    EXPECT_FALSE(Countdown().IsRunning());
-    const float left = Countdown().TimeLeft();
-    engine.Frames(120);
-    EXPECT_EQ(Countdown().TimeLeft(), left);
-    EXPECT_FALSE(Screen().Session().Lost());
 }
 
 TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
@@ -361,11 +255,10 @@ TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
         Open(number++, kRowOfThree, c.goals, LimitType::Move, c.moves);
         Chain(kMiddleRow);
         engine.Frames(10);
-        EXPECT_FALSE(Screen().Session().Won() || Screen().Session().Lost())
-            << "not before the board settles";
+        EXPECT_FALSE(Won() || Lost()) << "not before the board settles";
         engine.Frames(50);
-        EXPECT_EQ(Screen().Session().Won(), c.won);
-        EXPECT_EQ(Screen().Session().Lost(), c.lost);
+        EXPECT_EQ(Won(), c.won);
+        EXPECT_EQ(Lost(), c.lost);
     }
 }
 
@@ -374,72 +267,18 @@ TEST_F(GoalsAndLimitsTest, TheLastSlotWinsAtOnceButALossWaitsForTheSettledBoard)
     Open(1, rows, {Goal(Slots, 1, 1)}, LimitType::Move, 5);
     Chain(kMiddleRow);
     engine.Frames(1);
-    EXPECT_TRUE(Screen().Session().Won()) << "won while the pieces still fall";
+    EXPECT_TRUE(Won()) << "won while the pieces still fall";
 
     Open(2, rows, {Goal(Slots, 1, 2)}, LimitType::Move, 1);
     Chain(kMiddleRow);
     engine.Frames(1);
     EXPECT_EQ(Remaining(), std::vector<int>{1});
-    EXPECT_FALSE(Screen().Session().Lost());
+    EXPECT_FALSE(Lost());
     engine.Frames(60);
-    EXPECT_TRUE(Screen().Session().Lost());
+    EXPECT_TRUE(Lost());
 }
 
-TEST_F(GoalsAndLimitsTest, ARestartStartsGoalsScoreAndMovesOver) {
-    Open(1, kRowOfThree, {Goal(Tiles, 0, 3), Goal(Tiles, 1, 9)}, LimitType::Move, 5);
-    Move(kMiddleRow);
-    ASSERT_EQ(Remaining(), (std::vector<int>{0, 9}));
-    ASSERT_GT(Screen().Session().State().Score, 0);
-    ASSERT_EQ(Moves().NumRemainingMoves(), 4);
-    Screen().RestartGame();
-    engine.Frames(3);
-    EXPECT_EQ(Remaining(), (std::vector<int>{3, 9}));
-    EXPECT_EQ(Screen().Session().State().Score, 0);
-    EXPECT_EQ(Screen().ShownScore(), 0);
-    EXPECT_EQ(Moves().NumRemainingMoves(), 5);
-    EXPECT_EQ(Screen().LimitAmount(), "5");
-    Move(kMiddleRow);
-    EXPECT_EQ(Remaining(), (std::vector<int>{0, 9}));
-    EXPECT_EQ(Played("ReachedGoal"), 2) << "reached once in each attempt";
-}
-
-// The win check against a session of its own: the calls it makes.
-class FakeSession : public ILevelInPlay, public ILevelWidgets {
-  public:
-    GameConfiguration config;
-    std::optional<tb::LevelData> level = tb::LevelData{};
-    LevelGoals goals;
-    tb::GameState state;
-    bool endGame = false;
-    bool stuck = false;
-    int won = 0;
-    int lost = 0;
-    int advanced = 0;
-
-    const GameConfiguration& Configuration() const override { return config; }
-    const std::optional<tb::LevelData>& LevelData() const override { return level; }
-    LevelGoals& Goals() override { return goals; }
-    tb::GameState& State() override { return state; }
-    ILevelWidgets& Widgets() override { return *this; }
-    int OpenPopupCount() const override { return 0; }
-    void SetLastChainTile(Transform*) override {}
-    Transform* LastChainTile() const override { return nullptr; }
-    void OnPowerupResolved() override {}
-    bool IsPowerupArmed() const override { return false; }
-    bool IsPlayingEndGameSequence() const override { return endGame; }
-    bool IsOutOfTime() const override { return false; }
-    void SetOutOfTime() override {}
-    bool IsBoardStuck() const override { return stuck; }
-    void OnPlayerWon() override { ++won; }
-    void OnPlayerLost() override { ++lost; }
-    void AdvanceEndGameSequence() override { ++advanced; }
-    void UpdateScore(int) override {}
-    void RestartScore() override {}
-    void SetLimit(std::string_view, std::string_view) override {}
-    void UpdateGoal(std::size_t, const LevelGoal&) override {}
-    void OnGoalReached(std::size_t) override {}
-};
-
+// The win check against a level in play of its own: the calls it makes.
 class WinCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -465,34 +304,34 @@ class WinCheckTest : public ::testing::Test {
     }
 
     HeadlessEngine engine;
-    FakeSession session;
+    FakeLevelInPlay session{{}, tb::LevelData{}};
 };
 
 TEST_F(WinCheckTest, AStuckBoardLosesUnlessTheGoalsAreMet) {
     session.stuck = true;
     Settle(1);
-    EXPECT_EQ(session.lost, 1);
-    EXPECT_EQ(session.won, 0);
+    EXPECT_EQ(session.losses, 1);
+    EXPECT_EQ(session.wins, 0);
     session.goals.OnTileDestroyed(ColorTileType::Color1, nullptr);
     session.goals.OnTileDestroyed(ColorTileType::Color1, nullptr);
     session.goals.OnTileDestroyed(ColorTileType::Color1, nullptr);
     Settle(1);
-    EXPECT_EQ(session.won, 1);
-    EXPECT_EQ(session.lost, 1);
+    EXPECT_EQ(session.wins, 1);
+    EXPECT_EQ(session.losses, 1);
 }
 
 TEST_F(WinCheckTest, DuringTheAwardEverySettledFrameAdvancesItOnceInsteadOfChecking) {
-    session.endGame = true;
+    session.endGameSequence = true;
     session.stuck = true;
     Settle(3);
-    EXPECT_EQ(session.advanced, 1);
-    EXPECT_EQ(session.won + session.lost, 0);
+    EXPECT_EQ(session.endGameSteps, 1);
+    EXPECT_EQ(session.wins + session.losses, 0);
     EXPECT_EQ(ecs::World::App().Count<GravityFinishedEvent>(), 0u);
     Settle(1);
-    EXPECT_EQ(session.advanced, 2);
-    session.endGame = false;
+    EXPECT_EQ(session.endGameSteps, 2);
+    session.endGameSequence = false;
     Settle(2);
-    EXPECT_EQ(session.lost, 2) << "each settled board is checked; the screen ignores repeats";
+    EXPECT_EQ(session.losses, 2) << "each settled board is checked; the screen ignores repeats";
 }
 
 }  // namespace

@@ -14,38 +14,15 @@ namespace {
 
 using LevelCreationTest = BoardFixture;
 
-// The road into a level hands the game scene a request; the level's session
-// reads the record once and the board is built from that one reading.
-TEST_F(LevelCreationTest, TheRequestGoesToTheSceneAndTheBoardIsBuiltFromTheSessionsOneReading) {
-    WriteLevel(6, {{"C0", "C1", "C2"}, {"C2", "C1", "C0"}});
-    RequestLevel({6, LevelEntry::LevelMap, std::nullopt});
-    EXPECT_EQ(Prefs::GetInt("last_selected_level", 0), 6) << "the chosen level is stored at once";
-    // The file changes after the session has read it: the board keeps to the reading.
-    Scenes::Load(3);
-    engine.Frames(1);
-    ASSERT_NE(SessionInScene(), nullptr);
-    ASSERT_NE(SessionInScene()->PlayedLevel(), nullptr);
-    WriteLevel(6, {{"C1", "C1", "C1"}, {"C1", "C1", "C1"}});
-    engine.Frames(2);
-    CloseStartPopups();
-    EXPECT_EQ(Cells(),
-              (std::vector<std::vector<std::string>>{{"C0", "C1", "C2"}, {"C2", "C1", "C0"}}));
-    EXPECT_EQ(Session().ShownLevelNumber(), 6);
-    EXPECT_EQ(Session().Request().From, LevelEntry::LevelMap);
-    // The request was taken: the next load with none asked plays level 1 as it is.
-    EXPECT_EQ(TakeLevelRequest().From, LevelEntry::Direct);
-}
-
-TEST_F(LevelCreationTest, ARequestThatBringsItsRecordIsPlayedWithoutAFile) {
-    ReadProblems problems;
-    std::optional<LevelData> record =
-        LevelFromJson(LevelRecord(40, {{"C0", "C2"}, {"C1", "C0"}}, {0, 1, 2}), problems);
-    ASSERT_TRUE(record);
-    RequestLevel({40, LevelEntry::LevelMap, std::move(record)});
-    Scenes::Load(3);
-    engine.Frames(3);
-    CloseStartPopups();
-    EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"C0", "C2"}, {"C1", "C0"}}));
+// The colour order the board's pools play with.
+std::vector<int> ColourOrder() {
+    std::vector<int> order;
+    if (const TilePools* pools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
+        for (const ColorTileType colour : pools->ColorOrder()) {
+            order.push_back(ToInt(colour));
+        }
+    }
+    return order;
 }
 
 TEST_F(LevelCreationTest, BuildsEveryKindOfCellWithItsSlot) {
@@ -87,7 +64,7 @@ TEST_F(LevelCreationTest, CameraZoomDependsOnBoardWidth) {
     };
     GameConfiguration config;
     config.DefaultZoomLevel = 1.0f;
-    SetGameConfiguration(config);
+    configuration = config;
     // Screen 540 x 960 has the ratio of 1080 x 1920.
     for (const Case& c :
          {Case{6, 1.2f * 5 * (1920.0f / 1080) * 0.5f}, Case{5, 1.3f * 4 * (1920.0f / 1080) * 0.5f},
@@ -124,7 +101,7 @@ TEST_F(LandscapeWindowTest, CameraZoomFollowsTheDrawnAreaAndOverridesTheWindowSi
         GameConfiguration config;
         config.DefaultZoomLevel = 1.0f;
         config.ResolutionOverrides = c.overrides;
-        SetGameConfiguration(config);
+        configuration = config;
         WriteLevel(level, {std::vector<std::string>(7, "C0")});
         Play(level);
         ++level;
@@ -141,13 +118,13 @@ TEST_F(LevelCreationTest, RandomTilesTakeTheStoredOrderAndWrap) {
     Play(3);
     const std::vector<std::vector<std::string>> expected = {{"C4", "C0", "C2", "C4", "C0"}};
     EXPECT_EQ(Cells(), expected);
-    EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json({4, 0, 2}));
+    EXPECT_EQ(ColourOrder(), (std::vector<int>{4, 0, 2}));
 }
 
 TEST_F(LevelCreationTest, WithoutStoredOrderTheLevelsColoursAreShuffledAndStored) {
     WriteLevel(4, {{"R0", "R1", "R2"}}, {0, 2, 4});
     Play(4);
-    const auto order = DumpGame()["colorOrder"].get<std::vector<int>>();
+    const std::vector<int> order = ColourOrder();
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 2, 4}));
@@ -184,9 +161,9 @@ TEST_F(LevelCreationTest, EachLevelStartedWithoutAStoredOrderMakesItsOwn) {
     WriteLevel(5, {{"R0", "R1"}}, {1});
     WriteLevel(6, {{"R0", "R1"}}, {3});
     Play(5);
-    EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json({1}));
+    EXPECT_EQ(ColourOrder(), std::vector<int>{1});
     Play(6);
-    EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json({3}));
+    EXPECT_EQ(ColourOrder(), std::vector<int>{3});
     EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"C3", "C3"}}));
 }
 
@@ -224,7 +201,7 @@ TEST_F(LevelCreationTest, AStoredOrderWithoutUsableColoursIsReplacedByTheLevels)
             WriteLevel(level, {{"R0", "R1"}}, {3});
             Play(level);
         }
-        EXPECT_EQ(DumpGame()["colorOrder"], nlohmann::ordered_json(c.order));
+        EXPECT_EQ(ColourOrder(), c.order);
         const auto cells = Cells();
         ASSERT_EQ(cells.size(), 1u);
         for (size_t i = 0; i < cells[0].size(); ++i) {
@@ -273,9 +250,9 @@ TEST_F(LevelCreationTest, RestartRebuildsTheSameBoardWithNewEntities) {
 TEST_F(LevelCreationTest, BadLevelsLeaveNoBoardAndSayWhy) {
     std::ofstream(levels / "7.json") << "{ not json";
     Play(7);
-    EXPECT_TRUE(DumpBoard().is_null());
+    EXPECT_FALSE(Board().HasBoard());
     Play(8);  // no file at all
-    EXPECT_TRUE(DumpBoard().is_null());
+    EXPECT_FALSE(Board().HasBoard());
     // The scene can still be left and a good level played.
     WriteLevel(9, {{"C0", "C1"}});
     Play(9);

@@ -10,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
-#include "play/GameScreen.h"
 
 namespace tb::test {
 namespace {
@@ -271,10 +270,8 @@ TEST_F(SettleTest, ABoardBuiltStuckEndsTheLevelAsLost) {
     WriteLevel(86, {{"C0", "C1", "C2", "C3"}});
     Play(86);
     engine.Frames(2);
-    ASSERT_NE(GameScreen::InScene(), nullptr);
-    EXPECT_TRUE(GameScreen::InScene()->Session().Lost())
-        << "no move is possible, so the level is lost";
-    EXPECT_FALSE(GameScreen::InScene()->Session().Won());
+    EXPECT_GT(Level().losses, 0) << "no move is possible, so the level is lost";
+    EXPECT_EQ(Level().wins, 0);
     EXPECT_EQ(ecs::World::App().Count<BoardStuckEvent>(), 0u);
 }
 

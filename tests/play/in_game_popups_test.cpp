@@ -23,11 +23,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
-#include "play/GameScene.h"
+#include "play/GameConfigurationInUse.h"
 #include "play/GameScreen.h"
 #include "play/GameWidgetsLayout.h"
 #include "play/LevelGoalsPopup.h"
 #include "play/PausePopup.h"
+#include "play/PowerupNames.h"
 #include "play/PowerupPopups.h"
 #include "play/PowerupSelection.h"
 #include "play/StartLevel.h"
@@ -408,7 +409,7 @@ TEST_F(InGameTest, EveryPictureTheInGamePopupsSwapInIsAShippedSprite) {
     std::vector<std::string> sprites = {"icon_music_on", "icon_music_off", "icon_sound_on",
                                         "icon_sound_off"};
     for (int type = 0; type < 4; ++type) {
-        sprites.push_back(BuyPowerupsPopup::PowerupSprite(static_cast<PowerupType>(type)));
+        sprites.push_back(PowerupSprite(static_cast<PowerupType>(type)));
     }
     for (const std::string& sprite : sprites) {
         EXPECT_TRUE(Files::Exists(Files::ContentPath("sprites/" + sprite + ".svg"))) << sprite;

@@ -9,6 +9,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
 #include "platform/links/Links.h"
+#include "platform/strings/Strings.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -198,6 +199,16 @@ TEST_F(PackagePopUpTest, TheForcedUpdateShowsItsTitleInParagraphsAndNeverCloses)
     EXPECT_EQ(urls, (std::vector<std::string>{kStore, kStore}));
     EXPECT_NE(Shown(PopUpType::ForceUpdatePopUp), nullptr);
     EXPECT_EQ(FindDescendant(*Shown(PopUpType::ForceUpdatePopUp), "CloseButton"), nullptr);
+}
+
+// A configuration that forces the update with an empty title still says why.
+TEST_F(PackagePopUpTest, AForcedUpdateWithAnEmptyTitleAsksInTheGamesOwnWords) {
+    nlohmann::json android = Android();
+    android["force_update_title"] = "";
+    Online(android);
+    Open(PopUpType::ForceUpdatePopUp);
+    EXPECT_EQ(Child(PopUpType::ForceUpdatePopUp, "DescriptionText").GetComponent<Text>()->text,
+              Strings::Get("update.force_title"));
 }
 
 // The longest title a configuration may hold shrinks to fit its box rather

@@ -28,8 +28,13 @@ class DriverTest : public ::testing::Test {
 
     // Runs the executable on Prelude() and the script, with Options() and `extra`.
     RunResult Run(const std::string& script, const std::vector<std::string>& extra = {}) const {
+        return RunIn(data, script, extra);
+    }
+    // The same with the settings in another folder (a fresh save per case).
+    RunResult RunIn(const TempDir& dataDir, const std::string& script,
+                    const std::vector<std::string>& extra = {}) const {
         std::vector<std::string> argv = {TB_EXECUTABLE, "--script", "-", "--data-dir",
-                                         data.Path().string()};
+                                         dataDir.Path().string()};
         const std::vector<std::string> options = Options();
         argv.insert(argv.end(), options.begin(), options.end());
         argv.insert(argv.end(), extra.begin(), extra.end());

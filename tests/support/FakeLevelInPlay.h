@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/GameState.h"
 #include "board/ILevelInPlay.h"
 #include "board/ILevelWidgets.h"
@@ -38,6 +39,8 @@ class FakeLevelInPlay : public ILevelInPlay, public ILevelWidgets {
     bool endGameSequence = false;
     bool outOfTime = false;
     bool stuck = false;
+    // When set, the board is stuck also when this board says so.
+    const tb::Board* board = nullptr;
 
     // What the board told it.
     int wins = 0;
@@ -61,7 +64,7 @@ class FakeLevelInPlay : public ILevelInPlay, public ILevelWidgets {
     bool IsPlayingEndGameSequence() const override { return endGameSequence; }
     bool IsOutOfTime() const override { return outOfTime; }
     void SetOutOfTime() override { outOfTime = true; }
-    bool IsBoardStuck() const override { return stuck; }
+    bool IsBoardStuck() const override { return stuck || (board && board->IsStuck()); }
     void SetLastChainTile(Transform* tile) override { lastChainTile = tile; }
     Transform* LastChainTile() const override { return lastChainTile; }
     void OnPowerupResolved() override { ++powerupsResolved; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/SceneTable.h"
 #include "board/BoardFraming.h"
 #include "board/LevelCreationSystem.h"
+#include "board/PlayerInputSystem.h"
 #include "board/TileUtils.h"
 #include "model/FileUtils.h"
 #include "model/SceneIndex.h"
@@ -25,8 +27,10 @@
 #include "platform/core/Scenes.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Pointer.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenInsets.h"
 #include "platform/render/ScreenShape.h"
 #include "platform/ui/RectTransform.h"
 #include "play/GameScreen.h"
@@ -340,6 +344,165 @@ TEST_F(ScreenShapesTest, TheMapsSceneryReachesTheTopAndBottomWithNoFlatBand) {
                 EXPECT_FALSE(FlatRow(y)) << "row " << y << " from the top: " << At(0, y);
                 EXPECT_FALSE(FlatRow(size.height - 1 - y))
                     << "row " << y << " from the bottom: " << At(0, size.height - 1 - y);
+            }
+        }
+    }
+}
+
+// On a tall phone a small board leaves room above it: the tiles that drop in
+// after a chain appear at the board's top edge, not in that room.
+TEST_F(ScreenShapesTest, TilesDroppingInShowOnlyInsideTheBoard) {
+    FileUtils::SetLevelsDirectory(dir.Path().string());
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < 5; ++row) {
+        rows.push_back(std::vector<std::string>(5, row % 2 == 0 ? "C0" : "C1"));
+    }
+    std::ofstream(dir.Path() / "1.json") << LevelRecord(1, rows, {0, 1}).dump();
+    Open({216, 504});  // 21:9
+    GameScreen* screen = PlayUntilNoPopup(1);
+    ASSERT_NE(screen, nullptr);
+    engine->RunFrames(60);  // the goals popup's closing is over
+    auto* creation = engine->Systems().Get<LevelCreationSystem>();
+    ASSERT_TRUE(creation && creation->HasBoard());
+    const Board& board = creation->GetBoard();
+    const std::optional<Rect> world = BoardWorldBounds(board);
+    const Camera* camera = Camera::Main();
+    ASSERT_TRUE(world && camera);
+    const float margin = kPieceClipMargin * board.SpriteHeight;
+    const float boardTop = camera->WorldToScreen({0, world->y + world->height + margin, 0}).y;
+    GameObject* topBar = engine->Graph().Find("GameScreen/GameWidgets/TopBar");
+    ASSERT_NE(topBar, nullptr);
+    const Rect bar = topBar->GetComponent<RectTransform>()->ScreenRect();
+    // The room above the board, a pixel in from its edges.
+    const int y0 = static_cast<int>(std::ceil(ToPixels(bar.y + bar.height))) + 1;
+    const int y1 = static_cast<int>(ToPixels(boardTop)) - 2;
+    ASSERT_LT(y0 + 4, y1) << "the board leaves room above it on this shape";
+    const auto room = [&] {
+        std::vector<Pixel> pixels;
+        for (int y = y0; y <= y1; y += 2) {
+            for (int x = 0; x < size.width; x += 2) {
+                pixels.push_back(At(x, y));
+            }
+        }
+        return pixels;
+    };
+    Shoot();
+    const std::vector<Pixel> atRest = room();
+
+    // A chain along the bottom row: every column above it falls a row and
+    // three new tiles drop in from above the board.
+    const auto screenOf = [&](int column) {
+        return camera->WorldToScreen(
+            board.TilePositions[static_cast<size_t>(board.IndexOf(column, 4))]);
+    };
+    Pointer::Queue({PointerEvent::Kind::Down, screenOf(0)});
+    engine->RunFrame();
+    Pointer::Queue({PointerEvent::Kind::Move, screenOf(1)});
+    engine->RunFrame();
+    Pointer::Queue({PointerEvent::Kind::Move, screenOf(2)});
+    engine->RunFrame();
+    Pointer::Queue({PointerEvent::Kind::Up, screenOf(2)});
+    for (int frame = 0; frame < 40; ++frame) {
+        engine->RunFrame();
+        if (frame % 4 != 0) {
+            continue;
+        }
+        SCOPED_TRACE(fmt::format("frame {} after the chain", frame));
+        Shoot();
+        const std::vector<Pixel> now = room();
+        int changed = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            changed += Near(now[i], atRest[i], 24) ? 0 : 1;
+        }
+        EXPECT_EQ(changed, 0) << "samples of the room above the board that a tile drew over";
+    }
+    const PlayerInputSystem* input = board.Input();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->AcceptedChainCount(), 1) << "the chain was taken";
+}
+
+// A phone that reports room taken at its top (a cutout, the status bar): the
+// top widgets of every screen stand below it, the board below them; a value
+// that is no number of pixels keeps no room.
+TEST_F(ScreenShapesTest, TheTopWidgetsStandBelowTheRoomThePlatformReportsAtTheTop) {
+    struct Case {
+        const char* value;
+        float inset;  // in reference pixels, on a window a fifth of 1080 wide
+    };
+    const Case cases[] = {{"24", 120}, {"12.5", 62.5f}, {"lots", 0}, {"-8", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv(ScreenInsets::kTopEnvironment, c.value, 1);
+        Open({216, 480});  // 20:9
+        unsetenv(ScreenInsets::kTopEnvironment);
+        EXPECT_FLOAT_EQ(ScreenInsets::Top(), c.inset);
+        struct Widget {
+            int scene;
+            const char* path;
+        };
+        const Widget widgets[] = {{SceneIndex::MainMenu, "MainMenu/BackButton"},
+                                  {SceneIndex::MainMenu, "MainMenu/SoundButton"},
+                                  {SceneIndex::LevelMap, "LevelScreen/TopBar/LivesWidget"},
+                                  {SceneIndex::LevelMap, "LevelScreen/TopBar/CoinsWidget"}};
+        for (const Widget& w : widgets) {
+            SCOPED_TRACE(w.path);
+            Scenes::Load(w.scene);
+            engine->RunFrames(3);
+            GameObject* object = nullptr;
+            for (GameObject* root : engine->Graph().Roots()) {
+                object = object ? object
+                                : engine->Graph().Find(fmt::format("{}/{}", root->name(), w.path));
+            }
+            ASSERT_NE(object, nullptr);
+            const Rect rect = object->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(rect.y, c.inset);
+            EXPECT_LT(rect.y, c.inset + 120) << "and still at the top";
+        }
+        GameScreen* screen = PlayUntilNoPopup(1);
+        ASSERT_NE(screen, nullptr);
+        GameObject* topBar = engine->Graph().Find("GameScreen/GameWidgets/TopBar");
+        ASSERT_NE(topBar, nullptr);
+        const Rect bar = topBar->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(bar.y, c.inset);
+        auto* creation = engine->Systems().Get<LevelCreationSystem>();
+        ASSERT_TRUE(creation && creation->HasBoard());
+        const std::optional<Rect> world = BoardWorldBounds(creation->GetBoard());
+        ASSERT_TRUE(world);
+        const float boardTop = Camera::Main()->WorldToScreen({0, world->y + world->height, 0}).y;
+        EXPECT_GE(boardTop, bar.y + bar.height) << "the board below the top bar";
+    }
+}
+
+// The menu's berries at the bottom corners stand clear of its round buttons
+// and whole on the screen, at every shape.
+TEST_F(ScreenShapesTest, TheMenusSideBerriesStandClearOfItsRoundButtons) {
+    constexpr float kClearance = 24;
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Open(shape.window);
+        Scenes::Load(SceneIndex::MainMenu);
+        engine->RunFrames(3);
+        const auto rectOf = [&](const char* name) -> std::optional<Rect> {
+            for (GameObject* object : engine->Graph().FindAll(name, false)) {
+                if (auto* rect = object->GetComponent<RectTransform>()) {
+                    return rect->ScreenRect();
+                }
+            }
+            return std::nullopt;
+        };
+        for (const char* berry : {"BerryLeft", "BerryRight"}) {
+            const std::optional<Rect> b = rectOf(berry);
+            ASSERT_TRUE(b) << berry;
+            EXPECT_GE(b->x, 0) << berry;
+            EXPECT_LE(b->x + b->width, ScreenShape::Width()) << berry;
+            EXPECT_LE(b->y + b->height, ScreenShape::Height()) << berry;
+            for (const char* button : {"RateButton", "ShareButton", "PolicyButton", "PlayButton"}) {
+                const std::optional<Rect> r = rectOf(button);
+                ASSERT_TRUE(r) << button;
+                const bool apart =
+                    b->x + b->width + kClearance <= r->x || r->x + r->width + kClearance <= b->x ||
+                    b->y + b->height + kClearance <= r->y || r->y + r->height + kClearance <= b->y;
+                EXPECT_TRUE(apart) << berry << " beside " << button;
             }
         }
     }

@@ -35,6 +35,10 @@ Engine::Engine(EngineOptions options, std::unique_ptr<Backend> backend)
     ScreenInsets::Reset();
     AppLifecycle::SetInBackground(false);
     ScreenShape::FitWindow(backend_->Screen().width, backend_->Screen().height);
+    if (backend_->Screen().width > 0) {
+        ScreenInsets::ReadTopFromEnvironment(ScreenShape::Width() /
+                                             static_cast<float>(backend_->Screen().width));
+    }
     Random::SetRootSeed(options_.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     // Deactivating or destroying an object stops what it owns.

@@ -185,6 +185,11 @@ void CurlHttp::JoinFinished() {
 }
 
 void CurlHttp::Send(std::shared_ptr<HttpRequest> request) {
+    // An address that is never fetched is refused at once, without a thread.
+    if (!IsHttpsUrl(request->Url())) {
+        request->Complete(PerformGet(request->Url(), options_, nullptr));
+        return;
+    }
     std::lock_guard lock(mutex_);
     JoinFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);

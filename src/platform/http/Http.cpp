@@ -20,11 +20,15 @@ class NoHttp : public Http {
 
 HttpRequest::HttpRequest(std::string url) : url_(std::move(url)) {
     Http::Counter().fetch_add(1);
+    Http::UnansweredCounter().fetch_add(1);
 }
 
 HttpRequest::~HttpRequest() {
     if (counted_) {
         Http::Counter().fetch_sub(1);
+    }
+    if (unanswered_) {
+        Http::UnansweredCounter().fetch_sub(1);
     }
 }
 
@@ -41,6 +45,10 @@ void HttpRequest::Complete(HttpResult result) {
     {
         std::lock_guard lock(mutex_);
         result_ = std::move(result);
+        if (unanswered_) {
+            unanswered_ = false;
+            Http::UnansweredCounter().fetch_sub(1);
+        }
     }
     done_.store(true, std::memory_order_release);
 }
@@ -73,6 +81,15 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url) {
 
 int Http::InFlight() {
     return Counter().load();
+}
+
+std::atomic<int>& Http::UnansweredCounter() {
+    static std::atomic<int> counter{0};
+    return counter;
+}
+
+int Http::Unanswered() {
+    return UnansweredCounter().load();
 }
 
 bool IsHttpsUrl(const std::string& url) {

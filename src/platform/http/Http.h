@@ -40,7 +40,8 @@ class HttpRequest {
     std::atomic<bool> done_{false};
     std::mutex mutex_;
     HttpResult result_;
-    bool counted_ = true;  // counts in Http::InFlight until taken or dropped
+    bool counted_ = true;     // counts in Http::InFlight until taken or dropped
+    bool unanswered_ = true;  // counts in Http::Unanswered until completed or dropped
 };
 
 // The HTTP client as the game sees it: one GET with a text body. Requests
@@ -61,6 +62,9 @@ class Http {
     static std::shared_ptr<HttpRequest> Get(const std::string& url);
     // Requests started and not yet taken (or dropped), over every client.
     static int InFlight();
+    // Requests started whose client has not completed them yet (a completed
+    // one waits only for the main loop to take its result).
+    static int Unanswered();
 
   protected:
     // Starts performing the request; completes it (on any thread) later or at once.
@@ -69,6 +73,7 @@ class Http {
   private:
     friend class HttpRequest;
     static std::atomic<int>& Counter();
+    static std::atomic<int>& UnansweredCounter();
 };
 
 // Whether a URL is an https:// address (the only kind fetched).

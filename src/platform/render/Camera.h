@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -17,8 +19,16 @@ class Camera : public Component {
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 
+    // A world rectangle, `min` its left-bottom corner and `max` its right-top.
+    struct WorldArea {
+        Vec2 min, max;
+    };
+
     float orthographicSize = 5;
     Color background = {0.09f, 0.11f, 0.2f, 1};
+    // Where sprites that ask to be clipped (SpriteRenderer::clipped) may show:
+    // the board's pieces stay inside the board; none clips nothing.
+    std::optional<WorldArea> spriteClip;
 
     // The first active camera of the scene, or null.
     static Camera* Main();

@@ -24,6 +24,8 @@ class SpriteRenderer : public Component {
     Color color;
     bool enabled = true;
     bool backdrop = false;
+    // Shown only inside the camera's sprite clip, when it has one (Camera.h).
+    bool clipped = false;
 };
 
 }  // namespace tb

@@ -56,7 +56,8 @@ Rect RectTransform::ScreenRect() const {
     const float anchorY =
         parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
     const float pivotX = anchorX + (anchoredPosition.x + offset.x) * inherited.x;
-    const float pivotY = anchorY + (anchoredPosition.y + offset.y) * inherited.y;
+    const float pivotY = anchorY + (anchoredPosition.y + offset.y) * inherited.y +
+                         (belowTopInset ? ScreenInsets::Top() : 0.0f);
     const float scaledW = width * scale.x;
     const float scaledH = height * scale.y;
     return {pivotX - pivot.x * scaledW, pivotY - pivot.y * scaledH, scaledW, scaledH};

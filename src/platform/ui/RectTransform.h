@@ -52,6 +52,9 @@ class RectTransform : public Component {
     Vec2 pivot = {0.5f, 0.5f};
     Vec2 sizeDelta = {100, 100};
     Vec2 anchoredPosition;
+    // Stands below the screen's top inset (ScreenInsets.h): set on the top
+    // widgets of a screen, so that no cutout or status bar covers them.
+    bool belowTopInset = false;
 
     Rect ScreenRect() const;
     // The rectangle before this object's own scale (children lay out in the scaled one).

@@ -184,8 +184,9 @@ void ReadRect(FieldReader& node, UiTemplate::Node& out, UiTemplateProblems& prob
     if (!rect) {
         return;
     }
-    FieldReader reader(*rect, node.Path("rect"), problems,
-                       {"anchor", "anchorMin", "anchorMax", "pivot", "size", "pos"});
+    FieldReader reader(
+        *rect, node.Path("rect"), problems,
+        {"anchor", "anchorMin", "anchorMax", "pivot", "size", "pos", "belowTopInset"});
     RectTransform& r = out.rect;
     r = RectTransform({0.5f, 0.5f}, {100, 100});
     Vec2 anchor;
@@ -204,6 +205,7 @@ void ReadRect(FieldReader& node, UiTemplate::Node& out, UiTemplateProblems& prob
     reader.Pair("pivot", r.pivot);
     reader.Pair("size", r.sizeDelta);
     reader.Pair("pos", r.anchoredPosition);
+    reader.Bool("belowTopInset", r.belowTopInset);
 }
 
 void ReadImage(FieldReader& node, UiTemplate::Node& out, UiTemplateProblems& problems) {

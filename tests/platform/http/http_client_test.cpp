@@ -45,11 +45,14 @@ TEST(HttpInFlightTest, ARequestIsInFlightUntilItsResultIsTakenOrItsHandleDropped
     RecordingHttp http;
     Http::Use(&http);
     const int before = Http::InFlight();
+    const int unanswered = Http::Unanswered();
     {
         auto request = Http::Get("https://a.example/x");
         EXPECT_EQ(Http::InFlight(), before + 1);
+        EXPECT_EQ(Http::Unanswered(), unanswered + 1);
         http.AnswerBody("{}");
         EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(Http::Unanswered(), unanswered) << "answered";
         EXPECT_EQ(Http::InFlight(), before + 1) << "done but not yet handed over";
         const HttpResult result = request->TakeResult();
         EXPECT_TRUE(result.ok);
@@ -63,8 +66,17 @@ TEST(HttpInFlightTest, ARequestIsInFlightUntilItsResultIsTakenOrItsHandleDropped
         http.Fail("gone");
     }
     EXPECT_EQ(Http::InFlight(), before);
+    {
+        // The client still holds a request whose handle went: it is waited for
+        // until the client answers it.
+        { auto neverTaken = Http::Get("https://a.example/z"); }
+        EXPECT_EQ(Http::Unanswered(), unanswered + 1);
+        http.Fail("gone");
+        EXPECT_EQ(Http::Unanswered(), unanswered);
+    }
     EXPECT_EQ(http.Requested(),
-              (std::vector<std::string>{"https://a.example/x", "https://a.example/y"}));
+              (std::vector<std::string>{"https://a.example/x", "https://a.example/y",
+                                        "https://a.example/z"}));
     Http::Use(nullptr);
 }
 
@@ -144,6 +156,13 @@ TEST(CurlHttpTest, APlainHttpAddressIsRefusedWithoutConnecting) {
     const HttpResult result = PerformGet("http://127.0.0.1:9/", CurlHttpOptions{});
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "refused: not an HTTPS address");
+    // Through the client it is refused at once, on the caller's thread.
+    CurlHttp http{CurlHttpOptions{}};
+    Http::Use(&http);
+    auto request = Http::Get("http://127.0.0.1:9/");
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->TakeResult().error, "refused: not an HTTPS address");
+    Http::Use(nullptr);
 }
 
 TEST(CurlHttpTest, ClosingTheClientStopsARequestThatWouldWaitForItsTimeOut) {

@@ -347,7 +347,44 @@ void SdlRenderer::DrawSprites(SceneGraph& graph) {
     }
 }
 
+SDL_Rect SdlRenderer::ScreenRectOf(Vec2 worldMin, Vec2 worldMax, const Camera& camera) const {
+    const Vec2 topLeft = camera.WorldToScreen({worldMin.x, worldMax.y, 0});
+    const Vec2 bottomRight = camera.WorldToScreen({worldMax.x, worldMin.y, 0});
+    const int left = static_cast<int>(std::floor(offsetX_ + ToPixels(topLeft.x)));
+    const int top = static_cast<int>(std::floor(offsetY_ + ToPixels(topLeft.y)));
+    const int right = static_cast<int>(std::ceil(offsetX_ + ToPixels(bottomRight.x)));
+    const int bottom = static_cast<int>(std::ceil(offsetY_ + ToPixels(bottomRight.y)));
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
+    // A clipped sprite (a board piece) shows only in the camera's clip area,
+    // within whatever clip is already set; the old clip comes back after it.
+    std::optional<SDL_Rect> restoreClip;
+    if (sprite.clipped && camera.spriteClip) {
+        SDL_Rect previous{};
+        SDL_RenderGetClipRect(renderer_, &previous);
+        const SDL_Rect area = ScreenRectOf(camera.spriteClip->min, camera.spriteClip->max, camera);
+        SDL_Rect clip = area;
+        if (!SDL_RectEmpty(&previous) && !SDL_IntersectRect(&area, &previous, &clip)) {
+            return;
+        }
+        if (SDL_RectEmpty(&clip)) {
+            return;
+        }
+        if (preparing_) {
+            Sign(clip);
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        restoreClip = previous;
+    }
+    DrawSpriteInClip(sprite, camera);
+    if (restoreClip) {
+        SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&*restoreClip) ? nullptr : &*restoreClip);
+    }
+}
+
+void SdlRenderer::DrawSpriteInClip(const SpriteRenderer& sprite, const Camera& camera) {
     std::optional<Covering> covering;
     if (sprite.backdrop && bars_) {
         covering.emplace(*this);

@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace tb {
 
@@ -93,6 +94,9 @@ class SdlRenderer {
 
     void DrawSprites(SceneGraph& graph);
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
+    void DrawSpriteInClip(const SpriteRenderer& sprite, const Camera& camera);
+    // The output pixels a world rectangle covers, through the camera.
+    SDL_Rect ScreenRectOf(Vec2 worldMin, Vec2 worldMax, const Camera& camera) const;
     void DrawBurst(const ParticleBurst& burst, const Camera& camera);
     // Draws the UI graphics of `order` from index `from` on; `covered`:
     // that first one is the frame's cover.

@@ -1,4 +1,4 @@
-#include "BoosterFixture.h"
+#include "LevelScreenFixture.h"
 #include "board/BoosterEffects.h"
 #include "board/PowerupResolutionSystem.h"
 #include "model/BoardEvents.h"
@@ -9,9 +9,13 @@
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
 #include "progress/PlayerProgress.h"
+#include "support/BoosterGrids.h"
 
 namespace tb::test {
 namespace {
+
+// Booster grids played on the game screen, whose powerup buttons and overlay arm the powerups.
+using BoosterFixture = BoosterGrids<LevelScreenFixture>;
 
 class PowerupTest : public BoosterFixture {
   protected:

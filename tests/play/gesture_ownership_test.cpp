@@ -1,4 +1,4 @@
-#include "BoosterFixture.h"
+#include "LevelScreenFixture.h"
 #include "board/PowerupResolutionSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -8,9 +8,13 @@
 #include "play/GameScreen.h"
 #include "play/PowerupSelection.h"
 #include "progress/PlayerProgress.h"
+#include "support/BoosterGrids.h"
 
 namespace tb::test {
 namespace {
+
+// Booster grids played on the game screen, whose powerup buttons and overlay arm the powerups.
+using BoosterFixture = BoosterGrids<LevelScreenFixture>;
 
 // Colour 3 runs along the top row; nothing else makes a chain.
 const std::vector<std::string> kBoard = {
