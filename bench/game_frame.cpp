@@ -69,18 +69,29 @@ int Frame(const ScreenSize size, int level, int frames, const std::string& drawL
     }
     StartLevel(level);
     engine.RunFrames(180);  // the board falls into place, its sprites are rasterised
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        // The cost of drawing the frame: drawn every time, although at rest
-        // the game would keep the picture it has (the tour measures that).
-        device->View().Invalidate();
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(times.begin(), times.end());
+    // The cost of drawing the frame: drawn every time, although at rest the
+    // game would keep the picture it has (the tour measures that). Drawn as
+    // the game draws it (from its static layer) and step by step (a frame
+    // whose draws are recorded draws every step, as a changing one would).
+    const auto median = [&](bool stepByStep) {
+        std::vector<double> times;
+        std::vector<SdlRenderer::DrawRecord> scratch;
+        for (int i = 0; i < frames; ++i) {
+            device->View().Invalidate();
+            scratch.clear();
+            device->View().RecordDraws(stepByStep ? &scratch : nullptr);
+            const auto start = std::chrono::steady_clock::now();
+            engine.RunFrame();
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+        device->View().RecordDraws(nullptr);
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double layered = median(false);
+    const double stepByStep = median(true);
     std::vector<SdlRenderer::DrawRecord> draws;
     device->View().RecordDraws(&draws);
     engine.RunFrame();
@@ -92,8 +103,8 @@ int Frame(const ScreenSize size, int level, int frames, const std::string& drawL
             << d.textureHeight << " " << d.x << " " << d.y << " " << d.width << " " << d.height
             << " " << (d.blended ? 1 : 0) << "\n";
     }
-    std::printf("frame_ms %.4f\ndraws %zu\npeak_mb %.1f\n", times[times.size() / 2], draws.size(),
-                PeakMegabytes());
+    std::printf("frame_ms %.4f\nfull_frame_ms %.4f\ndraws %zu\npeak_mb %.1f\n", layered, stepByStep,
+                draws.size(), PeakMegabytes());
     return 0;
 }
 

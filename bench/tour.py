@@ -11,6 +11,8 @@ thread's work in every frame; the tour prints, as `name value` lines:
   tour_frames, tour_p50_ms, tour_p99_ms, tour_max_ms, tour_over16, tour_over33,
   tour_rasterisations, tour_peak_rss_mb
   rest_menu_ms, rest_map_ms, rest_board_ms   median frame of each screen at rest
+First-time help (the tutorial cards and the hand) is off, as in the tests:
+the tour times the game, not a tutorial, and each screen can come to rest.
 It reports and never fails on a figure.
 """
 import argparse
@@ -112,7 +114,8 @@ def main():
     parser.add_argument("--shots", default="")
     args = parser.parse_args()
     data = tempfile.mkdtemp(prefix="tumbleberry_tour_")
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+               TUMBLEBERRY_FIRST_TIME_HELP="off")
     os.environ.update(env)
     game = Game([os.path.join(args.build, "src", "tumbleberry"), "--offscreen", "--size",
                  args.size, "--script", "-", "--data-dir", data, "--seed", "1",
@@ -128,9 +131,9 @@ def main():
         """What was recorded since the last start, kept as part of the tour."""
         segments.append(game.first("frame_times", "frame-times"))
 
-    def rest(frames=120):
+    def rest(frames=120, settle=60):
         """The median frame of the screen as it is, at rest; not part of the tour."""
-        game.run("frames 60")  # what still moves comes to rest
+        game.run(f"frames {settle}")  # what still moves comes to rest
         tour_part()
         game.run(f"frames {frames}")
         times = game.first("frame_times", "frame-times")["ms"]
@@ -152,7 +155,8 @@ def main():
         game.run(f"pointer down 540 {ys[0]}", *[f"pointer move 540 {y}" for y in ys[1:]],
                  f"pointer up 540 {ys[-1]}", "frames 60")
     game.run("map-scroll 120", "frames 60", "map-scroll 1", "frames 90")
-    rest_map = rest()
+    # The avatar bobs twice (about 6 s) after the last touch, then rests.
+    rest_map = rest(settle=420)
     shot("map")
     # Level 1 from its button, its start popups come and go.
     game.run("click LevelButton1", "frames 60")

@@ -110,6 +110,16 @@ void AnimateGravitySystem::OnCycleEnd() {
     ecs::World& world = ecs::World::App();
     board.OnFallCycleEnded();
     PlayerInputSystem* input = board.Input();
+    // The next booster of the released chain goes off after this fall:
+    // marked before the settle is judged, so that the move does not settle
+    // (and hand the board back) with it still due.
+    if (input && !input->IsBoosterExploding() && !input->PendingBoosterTiles.empty()) {
+        const ecs::Entity next = input->PendingBoosterTiles.front();
+        input->PendingBoosterTiles.erase(input->PendingBoosterTiles.begin());
+        if (world.IsAlive(next)) {
+            world.Add(next, PendingBoosterData{});
+        }
+    }
     const bool pendingFound = board.HasPendingBooster();
     if (pendingFound) {
         world.Create(boosterResolutionArchetype);
@@ -121,16 +131,6 @@ void AnimateGravitySystem::OnCycleEnd() {
     // collected): the move then settles after that one.
     if (!pendingFound && !input->IsBoosterChainResolving()) {
         SettleIfQuiet(world);
-        if (input->IsBoosterExploding()) {
-            return;
-        }
-    }
-    if (!input->PendingBoosterTiles.empty()) {
-        const ecs::Entity next = input->PendingBoosterTiles.front();
-        input->PendingBoosterTiles.erase(input->PendingBoosterTiles.begin());
-        if (world.IsAlive(next)) {
-            world.Add(next, PendingBoosterData{});
-        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "board/BoardSounds.h"
+#include "board/BoosterEffects.h"
 #include "board/ILevelInPlay.h"
 #include "board/ILevelWidgets.h"
 #include "board/ListShuffle.h"
@@ -363,10 +364,21 @@ TilePools* Board::Pools() {
 }
 
 ParticlePools* Board::Particles() {
-    if (!particles) {
+    // Looked up once per built board scene, also when it has none (a search
+    // of the whole scene for every destroyed tile costs more than the tile).
+    if (!particlesLookedUp) {
         particles = SceneGraph::Current().FindObjectOfType<ParticlePools>();
+        particlesLookedUp = particles != nullptr || Pools() != nullptr;
     }
     return particles;
+}
+
+BoosterEffects* Board::Effects() {
+    if (!effectsLookedUp) {
+        effects = BoosterEffects::Find();
+        effectsLookedUp = effects != nullptr || Pools() != nullptr;
+    }
+    return effects;
 }
 
 GameObject* Board::RoutineOwner() {
@@ -386,6 +398,9 @@ void Board::Clear() {
 void Board::ForgetSceneObjects() {
     pools = nullptr;
     particles = nullptr;
+    particlesLookedUp = false;
+    effects = nullptr;
+    effectsLookedUp = false;
 }
 
 }  // namespace tb

@@ -10,6 +10,7 @@
 
 namespace tb {
 
+class BoosterEffects;
 class GameObject;
 class ILevelInPlay;
 class ParticlePools;
@@ -121,7 +122,10 @@ class Board {
 
     // The scene's pools, or null when the scene has none.
     TilePools* Pools();
+    // The scene's particle pools and booster effects, looked up once per
+    // built board scene; null when it has none (the level bot's).
     ParticlePools* Particles();
+    BoosterEffects* Effects();
     // The scene object that owns the board's timers, tweens and routines, so
     // that those still due when the game scene closes are dropped with it.
     GameObject* RoutineOwner();
@@ -160,6 +164,9 @@ class Board {
     // Tells a shuffle's end from that of one made before the last reset.
     unsigned shuffleGeneration = 0;
     ParticlePools* particles = nullptr;
+    bool particlesLookedUp = false;
+    BoosterEffects* effects = nullptr;
+    bool effectsLookedUp = false;
     ILevelInPlay* levelInPlay = nullptr;
     PlayerInputSystem* input = nullptr;
 };

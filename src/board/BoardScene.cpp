@@ -35,7 +35,7 @@ ObjectPool* MakePool(GameObject& owner, const std::string& prefab, int size) {
 
 }  // namespace
 
-void BuildBoardSceneObjects() {
+void BuildBoardSceneObjects(BoardSceneEffects effects) {
     AddBoardSystems(Engine::Instance().Systems());
     PieceTemplates::Register();
 
@@ -62,6 +62,9 @@ void BuildBoardSceneObjects() {
     tiles.lightBackgroundTilePool = MakePool(tileRoot, PieceTemplates::LightCell, kCellCopies);
     tiles.darkBackgroundTilePool = MakePool(tileRoot, PieceTemplates::DarkCell, kCellCopies);
 
+    if (effects == BoardSceneEffects::Left) {
+        return;
+    }
     GameObject& particleRoot = GameObject::Create("ParticlePools");
     ParticlePools& particles = particleRoot.AddComponent<ParticlePools>();
     for (int c = 0; c < EnumCount<ColorTileType>(); ++c) {

@@ -128,6 +128,8 @@ void BoosterResolutionSystem::Reset() {
     board.SetBoosterSequenceRunning(false);
     chainingBoosters = false;
     selectedBooster = ecs::NullEntity;
+    alsoHit.clear();
+    together.clear();
     applyingGravity = false;
     gravityAccTime = 0.0f;
     unservedFrames = 0;
@@ -185,7 +187,13 @@ void BoosterResolutionSystem::Step(ecs::SystemContext& context) {
         if (world.IsAlive(selectedBooster)) {
             context.Commands.Add(selectedBooster, PendingBoosterData{});
         }
+        for (const ecs::Entity hit : alsoHit) {
+            if (world.IsAlive(hit) && !world.Has<PendingBoosterData>(hit)) {
+                context.Commands.Add(hit, PendingBoosterData{});
+            }
+        }
         selectedBooster = ecs::NullEntity;
+        alsoHit.clear();
         return;
     }
     if (applyingGravity) {
@@ -220,7 +228,28 @@ void BoosterResolutionSystem::Step(ecs::SystemContext& context) {
         for (const ecs::Entity request : requests) {
             context.Commands.Destroy(request);
         }
-        ResolveBooster(booster, world.Get<BoosterData>(booster).Type, context.Commands);
+        const ILevelInPlay* level = board.LevelInPlay();
+        if (!level || !level->IsPlayingEndGameSequence()) {
+            ResolveBooster(booster, world.Get<BoosterData>(booster).Type, context.Commands);
+            return;
+        }
+        // During the award every pending booster goes off in this frame;
+        // they spare one another, and when several go off, every other
+        // booster they hit goes off together after the next settle.
+        together.clear();
+        for (const ecs::Entity entity : board.TileEntities) {
+            if (world.Has<PendingBoosterData>(entity) && world.Has<BoosterData>(entity)) {
+                together.push_back(entity);
+            }
+        }
+        for (const ecs::Entity entity : together) {
+            if (world.IsAlive(entity) && world.Has<BoosterData>(entity) &&
+                std::find(board.TileEntities.begin(), board.TileEntities.end(), entity) !=
+                    board.TileEntities.end()) {
+                ResolveBooster(entity, world.Get<BoosterData>(entity).Type, context.Commands);
+            }
+        }
+        together.clear();
         return;
     }
     unservedFrames = 0;
@@ -324,14 +353,20 @@ void BoosterResolutionSystem::ResolveBooster(ecs::Entity booster, BoosterType ty
             // A further booster of the released chain: it goes off later.
             queue->erase(queued);
             world.Add(entity, PendingBoosterData{});
+        } else if (entity != booster &&
+                   std::find(together.begin(), together.end(), entity) != together.end()) {
+            // Goes off itself in this frame.
         } else if (!world.Has<BoosterData>(entity) || world.Has<PendingBoosterData>(entity)) {
             destroyList.push_back(idx);
         } else if (selectedBooster.IsNull()) {
             selectedBooster = entity;
             chainingBoosters = true;
+        } else if (together.size() > 1 &&
+                   std::find(alsoHit.begin(), alsoHit.end(), entity) == alsoHit.end()) {
+            alsoHit.push_back(entity);
         }
     }
-    if (BoosterEffects* effects = BoosterEffects::Find()) {
+    if (BoosterEffects* effects = board->Effects()) {
         effects->PlayBooster(type, board->TilePositions[static_cast<size_t>(own)],
                              RayEnds(type, x, y, *board));
     }

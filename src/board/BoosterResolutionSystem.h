@@ -17,7 +17,10 @@ class PlayerInputSystem;
 // pattern is collected, what can be destroyed there is destroyed, the first
 // other booster the pattern hits is marked to explode after the next settle,
 // and a settle request follows after GravityAfterBoosterDelay (no wait
-// during the end-game award). Runs every frame while enabled.
+// during the end-game award). During the award every pending booster goes
+// off in the same frame, and when several do, every booster they hit goes off
+// together after the next settle, so that many award boosters take few steps. Runs every
+// frame while enabled.
 //
 // Two guards keep a sequence from holding the board for good:
 //  - the exploding booster always leaves the board, also when its own cell is
@@ -68,6 +71,10 @@ class BoosterResolutionSystem : public ecs::System {
     bool SequenceStalled(ecs::World& world) const;
     void EndSequence(ecs::World& world, const char* why);
 
+    // The boosters going off together in this frame (during the award).
+    std::vector<ecs::Entity> together;
+    // Boosters hit besides selectedBooster, to go off with it (during the award).
+    std::vector<ecs::Entity> alsoHit;
     std::vector<int> indexes;
     std::vector<int> destroyList;
     bool chainingBoosters = false;

@@ -48,20 +48,39 @@ bool PlaceOneBooster(Board& board, ecs::World& world, Random& random) {
     return true;
 }
 
-bool SetOffNextBooster(Board& board, ecs::World& world, bool resolutionRuns) {
+int BoostersForStep(int left, int step) {
+    if (left <= 0) {
+        return 0;
+    }
+    const int stepsLeft = std::max(1, kExplosionSteps - std::max(0, step));
+    return (left + stepsLeft - 1) / stepsLeft;
+}
+
+bool SetOffNextBoosters(Board& board, ecs::World& world, bool resolutionRuns, int step) {
     if (!resolutionRuns) {
         return false;
     }
+    std::vector<ecs::Entity> boosters;
     for (const ecs::Entity entity : board.TileEntities) {
         if (!entity.IsNull() && world.IsAlive(entity) && world.Has<BoosterData>(entity)) {
-            if (!world.Has<PendingBoosterData>(entity)) {
-                world.Add<PendingBoosterData>(entity);
-            }
-            world.Create(ResolveBoostersData{});
-            return true;
+            boosters.push_back(entity);
         }
     }
-    return false;
+    const int left = static_cast<int>(boosters.size());
+    const int count = BoostersForStep(left, step);
+    if (count == 0) {
+        return false;
+    }
+    // Spread over the board, the first one in cell order: one at a time
+    // this is the first booster left.
+    for (int k = 0; k < count; ++k) {
+        const ecs::Entity entity = boosters[static_cast<std::size_t>(k * left / count)];
+        if (!world.Has<PendingBoosterData>(entity)) {
+            world.Add<PendingBoosterData>(entity);
+        }
+    }
+    world.Create(ResolveBoostersData{});
+    return true;
 }
 
 }  // namespace tb::EndGameAward

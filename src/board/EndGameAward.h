@@ -11,9 +11,10 @@ class World;
 }
 
 // The end-of-level award: a level won with moves left turns one plain colour
-// tile into a booster per move left, then sets those boosters off one by one.
-// The game screen runs it with its waits and sounds; the level bot runs it
-// at once. Both call these, so the rule lives in one place.
+// tile into a booster per move left, then sets those boosters off, a few
+// together when many are left. EndGameAwardSequence runs it, for the game
+// screen with its waits and sounds and for the level bot without, so the
+// rule lives in one place.
 namespace EndGameAward {
 
 // After the win, the award's popup opens after GameplayConstants'
@@ -34,9 +35,20 @@ bool Applies(const LevelData& level, int movesLeft);
 // match event that scores it. False when no plain colour tile is left.
 bool PlaceOneBooster(Board& board, ecs::World& world, Random& random);
 
-// Sets off the next booster left on the board (when the booster resolution
-// runs). False when none is left: the award is over.
-bool SetOffNextBooster(Board& board, ecs::World& world, bool resolutionRuns);
+// The award's boosters go off in at most about this many steps (one step
+// after each settle), more of them together when many are left, so that
+// the outro stays short on a large board with many moves left too. Boosters
+// hit by an explosion go off in the settle after it, not as a step of
+// their own.
+inline constexpr int kExplosionSteps = 6;
+
+// How many of `left` boosters go off together at step `step` (counted from 0):
+// one per step while they fit into the steps still to come.
+int BoostersForStep(int left, int step);
+
+// Sets off the boosters of award step `step` (when the booster resolution
+// runs), spread over the board. False when none is left: the award is over.
+bool SetOffNextBoosters(Board& board, ecs::World& world, bool resolutionRuns, int step);
 
 }  // namespace EndGameAward
 

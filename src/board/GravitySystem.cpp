@@ -32,8 +32,17 @@ bool ApplyGravityJob::Execute() {
             if (landing < 0) {
                 continue;
             }
-            tiles[static_cast<size_t>(CellIndex(column, landing, Width))] = piece;
+            const size_t to = static_cast<size_t>(CellIndex(column, landing, Width));
+            tiles[to] = piece;
             tiles[from] = ecs::NullEntity;
+            // The visual moves with its piece at once: whatever destroys
+            // cells before the fall's animation starts (a booster going off
+            // in this frame) must find each cell's own visual, or it returns
+            // another piece's and leaves this one on the board, unplayable.
+            if (Visuals && from < Visuals->size() && to < Visuals->size()) {
+                (*Visuals)[to] = (*Visuals)[from];
+                (*Visuals)[from] = nullptr;
+            }
             moved = true;
             TilePosition cell = World->TryGet<TilePosition>(piece) ? World->Get<TilePosition>(piece)
                                                                    : TilePosition{column, row};
@@ -65,6 +74,7 @@ bool GravitySystem::ApplyGravity(ecs::SystemContext& context, int, int, MoveDire
     ApplyGravityJob job;
     job.Ecb = &context.EndSimulation;
     job.Tiles = &board.TileEntities;
+    job.Visuals = &board.TileGos;
     job.World = &context.World;
     job.Width = board.Width;
     job.Height = board.Height;

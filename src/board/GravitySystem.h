@@ -10,14 +10,17 @@
 namespace tb {
 
 class Board;
+class GameObject;
 
 // The fall pass: every movable piece drops straight down its column to the
 // lowest empty cell above the first blocker below it, passing over holes.
-// Tiles is updated at once; the pieces' new cell, translation and GravityTag
+// Tiles (and Visuals) are updated at once; the pieces' new cell, translation and GravityTag
 // go through Ecb.
 struct ApplyGravityJob {
     ecs::CommandBuffer* Ecb = nullptr;
     std::vector<ecs::Entity>* Tiles = nullptr;
+    // The cells' visuals, moved along with their pieces (optional).
+    std::vector<GameObject*>* Visuals = nullptr;
     const ecs::World* World = nullptr;  // lookups of TilePosition, Translation, holes, blockers
     int Width = 0;
     int Height = 0;

@@ -12,7 +12,9 @@
 namespace tb {
 
 void ObjectPool::Initialize() {
-    for (int i = 0; i < InitialSize; ++i) {
+    // Tops the ready copies up: a pool started again (a scene kept for the
+    // next level) does not grow with every start.
+    for (int i = static_cast<int>(instances.size()); i < InitialSize; ++i) {
         GameObject* copy = CreateInstance();
         if (!copy) {
             return;
@@ -49,6 +51,9 @@ void ObjectPool::ReturnObject(GameObject& obj) {
 }
 
 void ObjectPool::Reset() {
+    if (static_cast<int>(instances.size()) >= made) {
+        return;  // every copy made is ready: none is handed out
+    }
     objectsToReturn.clear();
     for (PooledObject* pooled : gameObject().GetComponentsInChildren<PooledObject>(true)) {
         GameObject& copy = pooled->gameObject();
@@ -69,6 +74,7 @@ GameObject* ObjectPool::CreateInstance() {
         return nullptr;
     }
     copy->AddComponent<PooledObject>().Pool = this;
+    ++made;
     return copy;
 }
 

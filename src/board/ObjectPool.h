@@ -23,7 +23,7 @@ class ObjectPool : public Behaviour {
     std::string Prefab;  // resource path of the template (see Resources)
     int InitialSize = 0;
 
-    // Makes InitialSize copies, each inactive and ready.
+    // Makes copies, each inactive and ready, until InitialSize are ready.
     void Initialize();
     // A ready copy (a new one when none is left), activated.
     GameObject* GetObject();
@@ -39,6 +39,7 @@ class ObjectPool : public Behaviour {
 
     std::vector<GameObject*> instances;
     std::vector<GameObject*> objectsToReturn;
+    int made = 0;  // copies this pool has made
 };
 
 // Returns its visual to its pool Delay seconds after each activation (the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 
@@ -16,6 +17,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/input/Keys.h"
+#include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Easing.h"
@@ -161,6 +163,16 @@ void LevelAvatar::Update() {
     if (!floating) {
         rect->anchoredPosition = basePosition;
         return;
+    }
+    // Its bobs end where they began, on its level (sin is 0 at whole turns
+    // of pi); a press anywhere starts them again from there.
+    constexpr float kRestAt = kBobsBeforeRest * std::numbers::pi_v<float>;
+    if (runningTime >= kRestAt) {
+        if (!Pointer::WentDown()) {
+            rect->anchoredPosition = basePosition;
+            return;
+        }
+        runningTime = 0;
     }
     rect->anchoredPosition = {basePosition.x, basePosition.y - std::sin(runningTime) * kBob};
     runningTime += 2 * GameTime::deltaTime();

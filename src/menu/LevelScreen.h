@@ -47,10 +47,14 @@ class LevelButton : public Behaviour {
     void OnButtonPressed();
 };
 
-// The marker above the current level; it bobs gently once it stands still.
+// The marker above the current level; it bobs gently once it stands still,
+// a few times, and comes to rest on its level (a map left alone draws
+// nothing); a touch of the screen sets it bobbing again.
 class LevelAvatar : public Behaviour {
   public:
     static constexpr float kBob = 10;  // reference pixels up and down
+    // Bobs (up and down, about 3 s each) before it rests.
+    static constexpr int kBobsBeforeRest = 2;
     bool floating = false;
     float runningTime = 0;
     // Where it stands (content pixels); the bob is added while floating.

@@ -14,8 +14,26 @@ JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string path,
     }
 }
 
+JsonFieldReader::JsonFieldReader(const nlohmann::json& object, std::string_view list, size_t index,
+                                 ReadProblems& problems)
+    : object_(object),
+      list_(list),
+      index_(index),
+      inList_(true),
+      problems_(problems),
+      isObject_(object.is_object()) {
+    if (!isObject_) {
+        Error(fmt::format("{} must be a JSON object, not {}", ObjectPath(), object.type_name()));
+    }
+}
+
+std::string JsonFieldReader::ObjectPath() const {
+    return inList_ ? fmt::format("{}[{}]", list_, index_) : path_;
+}
+
 std::string JsonFieldReader::FieldPath(std::string_view name) const {
-    return path_.empty() ? std::string(name) : fmt::format("{}.{}", path_, name);
+    const std::string object = ObjectPath();
+    return object.empty() ? std::string(name) : fmt::format("{}.{}", object, name);
 }
 
 const nlohmann::json* JsonFieldReader::Field(std::string_view name) {
@@ -30,31 +48,49 @@ const nlohmann::json* JsonFieldReader::Field(std::string_view name) {
     return &*found;
 }
 
+std::optional<int32_t> JsonFieldReader::IntIfFits(const nlohmann::json& value) {
+    constexpr auto min = std::numeric_limits<int32_t>::min();
+    constexpr auto max = std::numeric_limits<int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        return number <= uint64_t{max} ? std::optional<int32_t>(static_cast<int32_t>(number))
+                                       : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        return number >= min && number <= max ? std::optional<int32_t>(static_cast<int32_t>(number))
+                                              : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool JsonFieldReader::ReadInt(const nlohmann::json& value, const std::string& path, int32_t& out,
                               ReadProblems& problems) {
+    if (const std::optional<int32_t> number = IntIfFits(value)) {
+        out = *number;
+        return true;
+    }
     if (!value.is_number_integer()) {
         problems.Errors.push_back(
             fmt::format("\"{}\" must be an integer, not {}", path,
                         value.is_number() ? "a fraction" : value.type_name()));
         return false;
     }
-    constexpr auto min = std::numeric_limits<int32_t>::min();
-    constexpr auto max = std::numeric_limits<int32_t>::max();
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<uint64_t>() <= uint64_t{max}
-                          : value.get<int64_t>() >= min && value.get<int64_t>() <= max;
-    if (!fits) {
-        problems.Errors.push_back(
-            fmt::format("\"{}\" is {}, which does not fit a 32-bit integer", path, value.dump()));
-        return false;
-    }
-    out = static_cast<int32_t>(value.get<int64_t>());
-    return true;
+    problems.Errors.push_back(
+        fmt::format("\"{}\" is {}, which does not fit a 32-bit integer", path, value.dump()));
+    return false;
 }
 
 bool JsonFieldReader::Int(std::string_view name, int32_t& out) {
     const nlohmann::json* value = Field(name);
-    return value && ReadInt(*value, FieldPath(name), out, problems_);
+    if (!value) {
+        return false;
+    }
+    if (const std::optional<int32_t> number = IntIfFits(*value)) {
+        out = *number;
+        return true;
+    }
+    return ReadInt(*value, FieldPath(name), out, problems_);
 }
 
 bool JsonFieldReader::Bool(std::string_view name, bool& out) {

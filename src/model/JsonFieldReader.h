@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +17,16 @@ namespace tb {
 // Reads the fields of one JSON object into a record, checking that each is
 // present and of the right type. A field that cannot be read leaves the output
 // untouched and adds an error that names it by its path ("Tiles[3].SlotType"),
-// so one pass reports every fault of a record.
+// so one pass reports every fault of a record. Paths are spelled only for
+// errors: a level reads thousands of fields.
 class JsonFieldReader {
   public:
     // path is the object's own path ("" for the root, "Goals[1]" for an entry).
     JsonFieldReader(const nlohmann::json& object, std::string path, ReadProblems& problems);
+    // An entry of a list: its path is list[index] ("Tiles[3]"); list must
+    // outlive the reader.
+    JsonFieldReader(const nlohmann::json& object, std::string_view list, size_t index,
+                    ReadProblems& problems);
 
     // False (with an error) when the value is not a JSON object; the other
     // readers then do nothing.
@@ -34,7 +41,14 @@ class JsonFieldReader {
     template <typename E>
     bool Enum(std::string_view name, E& out) {
         int32_t number = 0;
-        return Int(name, number) && ReadEnumValue(FieldPath(name), number, out, problems_);
+        if (!Int(name, number)) {
+            return false;
+        }
+        if (auto value = EnumFromInt<E>(number)) {
+            out = *value;
+            return true;
+        }
+        return ReadEnumValue(FieldPath(name), number, out, problems_);
     }
 
     // The array under name, or nullptr (with an error) when it is missing or
@@ -60,12 +74,19 @@ class JsonFieldReader {
     // Reads an integer that must fit 32 bits; path names the value.
     static bool ReadInt(const nlohmann::json& value, const std::string& path, int32_t& out,
                         ReadProblems& problems);
+    // The value when it is an integer that fits 32 bits, without a word.
+    static std::optional<int32_t> IntIfFits(const nlohmann::json& value);
 
   private:
     const nlohmann::json* Field(std::string_view name);
+    std::string ObjectPath() const;
 
     const nlohmann::json& object_;
     std::string path_;
+    // For a list entry: the list's name and the entry's index (path_ unused).
+    std::string_view list_;
+    size_t index_ = 0;
+    bool inList_ = false;
     ReadProblems& problems_;
     bool isObject_;
 };

@@ -57,6 +57,33 @@ class ParsePosition {
     std::vector<Frame> frames_;
 };
 
+// True when the text opens more than maxDepth arrays and objects inside one
+// another (brackets in strings do not count). Exact for valid JSON; for text
+// that is not, the parse that follows fails either way.
+bool NestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                return true;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, ReadProblems& problems) {
@@ -64,6 +91,16 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, ReadProblems&
         problems.Errors.push_back(fmt::format(
             "not valid JSON (a NUL byte at byte {}; a record is text without NUL bytes)", nul));
         return std::nullopt;
+    }
+    // A sound document within the nesting limit parses at full speed, without
+    // following where the parser is; only a fault is parsed again, followed,
+    // so that its error can name the field it stopped in.
+    if (!NestsDeeperThan(text, MaxJsonDepth)) {
+        try {
+            return nlohmann::json::parse(text.begin(), text.end());
+        } catch (const nlohmann::json::exception&) {
+            // Reported by the followed parse below.
+        }
     }
     ParsePosition position;
     const auto follow = [&position](int, nlohmann::json::parse_event_t event,

@@ -9,10 +9,9 @@
 namespace tb {
 namespace {
 
-LevelTileData ReadTile(const nlohmann::json& json, const std::string& path,
-                       ReadProblems& problems) {
+LevelTileData ReadTile(const nlohmann::json& json, size_t index, ReadProblems& problems) {
     LevelTileData tile;
-    JsonFieldReader reader(json, path, problems);
+    JsonFieldReader reader(json, "Tiles", index, problems);
     reader.Enum("TileType", tile.TileType);
     reader.Enum("ColorTileType", tile.ColorTileType);
     reader.Enum("RandomColorTileType", tile.RandomColorTileType);
@@ -22,10 +21,9 @@ LevelTileData ReadTile(const nlohmann::json& json, const std::string& path,
     return tile;
 }
 
-LevelGoalData ReadGoal(const nlohmann::json& json, const std::string& path,
-                       ReadProblems& problems) {
+LevelGoalData ReadGoal(const nlohmann::json& json, size_t index, ReadProblems& problems) {
     LevelGoalData goal;
-    JsonFieldReader reader(json, path, problems);
+    JsonFieldReader reader(json, "Goals", index, problems);
     reader.Enum("Type", goal.Type);
     reader.Enum("ColorTileType", goal.ColorTileType);
     reader.Enum("RandomColorTileType", goal.RandomColorTileType);
@@ -179,18 +177,26 @@ std::optional<LevelData> LevelFromJson(const nlohmann::json& json, ReadProblems&
         } else {
             level.Tiles.reserve(tiles->size());
             for (size_t i = 0; i < tiles->size(); ++i) {
-                level.Tiles.push_back(ReadTile((*tiles)[i], fmt::format("Tiles[{}]", i), problems));
+                level.Tiles.push_back(ReadTile((*tiles)[i], i, problems));
             }
         }
     }
     if (const nlohmann::json* goals = reader.Array("Goals")) {
         level.Goals.reserve(goals->size());
         for (size_t i = 0; i < goals->size(); ++i) {
-            level.Goals.push_back(ReadGoal((*goals)[i], fmt::format("Goals[{}]", i), problems));
+            level.Goals.push_back(ReadGoal((*goals)[i], i, problems));
         }
     }
     if (const nlohmann::json* colours = reader.Array("AvailableColors")) {
         for (size_t i = 0; i < colours->size(); ++i) {
+            if (const std::optional<int32_t> number = JsonFieldReader::IntIfFits((*colours)[i])) {
+                if (const std::optional<ColorTileType> colour =
+                        EnumFromInt<ColorTileType>(*number)) {
+                    level.AvailableColors.push_back(*colour);
+                    continue;
+                }
+            }
+            // Only a faulty entry spells its path.
             const std::string path = fmt::format("AvailableColors[{}]", i);
             int32_t number = 0;
             ColorTileType colour = ColorTileType::Color1;

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "board/BoardSystems.h"
-#include "board/BoosterEffects.h"
 #include "board/LevelCreationSystem.h"
+#include "board/LevelStart.h"
 #include "board/PlayerInputSystem.h"
 #include "board/TilePools.h"
 #include "model/Enums.h"
@@ -111,13 +111,7 @@ void GameScreen::Start() {
 }
 
 void GameScreen::StartLevel() {
-    SetBoardSystemsEnabled(true);
-    if (Engine::Exists()) {
-        StartLevelSystems(Engine::Instance().Systems());
-    }
-    if (auto* effects = BoosterEffects::Find()) {
-        effects->Initialize();
-    }
+    LevelStart::StartBoardSystems();
     session->InitializeLimit(false);
 }
 

@@ -8,24 +8,16 @@
 #include <fmt/format.h>
 
 #include "board/BoardSystems.h"
-#include "board/BoosterResolutionSystem.h"
 #include "board/EndGameAward.h"
-#include "board/LevelCreationSystem.h"
 #include "board/PlayerInputSystem.h"
-#include "board/TileUtils.h"
-#include "model/BoardComponents.h"
-#include "model/BoardEvents.h"
-#include "model/BoardRequests.h"
 #include "model/GameplayConstants.h"
 #include "model/LevelStars.h"
 #include "model/SceneIndex.h"
-#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/time/GameTime.h"
 #include "platform/ui/ObjectRef.h"
 #include "play/EndGamePopups.h"
 #include "play/ILevelScreen.h"
@@ -50,12 +42,6 @@ namespace {
 // Shown while the award's boosters go off (when its template is there).
 constexpr const char* kEndGameAwardPopup = "Popups/EndGameAwardPopup";
 
-// Waits `seconds` of game time, or less when `skip` turns true.
-WaitUntilTrue WaitOrSkip(float seconds, const bool* skip) {
-    const double until = GameTime::time() + seconds;
-    return WaitUntil([until, skip] { return *skip || GameTime::time() >= until; });
-}
-
 }  // namespace
 
 LevelSession& LevelEndFlow::Session() {
@@ -64,75 +50,46 @@ LevelSession& LevelEndFlow::Session() {
 
 // --- Win ---------------------------------------------------------------
 
-void LevelEndFlow::OnLevelWon(bool award) {
-    if (award) {
-        screen.Popups().StartRoutine(OpenEndGameAwardPopupAsync(this),
-                                     "OpenEndGameAwardPopupAsync");
+void LevelEndFlow::OnLevelWon(bool withAward) {
+    if (withAward) {
+        screen.Popups().StartRoutine(EndGameAwardSequence::Play(&award, true),
+                                     "EndGameAwardSequence");
     } else {
         screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
     }
 }
 
-Routine LevelEndFlow::OpenEndGameAwardPopupAsync(LevelEndFlow* flow) {
-    co_await Wait(GameplayConstants::EndGameAwardPopupDelay);
+void LevelEndFlow::OnAwardShown() {
     if (Resources::Exists(kEndGameAwardPopup)) {
-        flow->screen.Popups().OpenPopup<Popup>(kEndGameAwardPopup);
+        screen.Popups().OpenPopup<Popup>(kEndGameAwardPopup);
     }
-    flow->Session().SetPlayingEndGameSequence(true);
-    flow->skipAwardWaits = false;
-    flow->screen.Popups().StartRoutine(BeginEndGameAwardSequenceAsync(flow),
-                                       "BeginEndGameAwardSequenceAsync");
+    Session().SetPlayingEndGameSequence(true);
 }
 
-bool LevelEndFlow::AwardOneBooster() {
-    auto* creation = BoardSystem<LevelCreationSystem>();
-    if (!creation ||
-        !EndGameAward::PlaceOneBooster(creation->GetBoard(), ecs::World::App(), Random::Shared())) {
-        return false;
-    }
+int LevelEndFlow::MovesLeft() const {
+    return screen.Session().RemainingMoves();
+}
+
+void LevelEndFlow::OnAwardBoosterPlaced() {
     SoundPlayer::PlaySoundFx("AwardBoosterPop");
-    return true;
 }
 
-Routine LevelEndFlow::BeginEndGameAwardSequenceAsync(LevelEndFlow* flow) {
-    flow->isPlacingAward = true;
-    co_await WaitOrSkip(kAwardStartDelay, &flow->skipAwardWaits);
-    int left = flow->Session().RemainingMoves();
-    const float step = EndGameAward::PlacingStep(left);
-    while (left > 0) {
-        if (!flow->AwardOneBooster()) {
-            Log::Info(fmt::format("End-game award: no plain tile left for {} more move(s)", left));
-            break;
-        }
-        --left;
-        // The moves counter takes each award in a frame of its own.
-        co_await NextFrame();
-        if (!flow->skipAwardWaits) {
-            co_await WaitOrSkip(step - GameTime::deltaTime(), &flow->skipAwardWaits);
-        }
-    }
-    flow->isPlacingAward = false;
-    flow->AdvanceEndGameSequence();
+void LevelEndFlow::OnAwardOver() {
+    Session().SetPlayingEndGameSequence(false);
+    screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
 }
 
 void LevelEndFlow::AdvanceEndGameSequence() {
-    if (isPlacingAward) {
-        return;  // the explosions start once every award booster is placed
+    if (Session().IsPlayingEndGameSequence()) {
+        award.Advance();
+    } else {
+        OnAwardOver();
     }
-    LevelSession& session = Session();
-    if (auto* creation = BoardSystem<LevelCreationSystem>();
-        creation && session.IsPlayingEndGameSequence() &&
-        EndGameAward::SetOffNextBooster(creation->GetBoard(), ecs::World::App(),
-                                        BoardSystem<BoosterResolutionSystem>() != nullptr)) {
-        return;
-    }
-    session.SetPlayingEndGameSequence(false);
-    screen.Popups().StartRoutine(OpenWinPopupAsync(this), "OpenWinPopupAsync");
 }
 
 void LevelEndFlow::OnPointerDown() {
     if (Session().IsPlayingEndGameSequence()) {
-        skipAwardWaits = true;
+        award.SkipWaits();
     }
     if (auto* win = dynamic_cast<WinPopup*>(screen.Popups().TopPopup())) {
         win->FinishStars();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/EndGameAward.h"
+#include "board/EndGameAwardSequence.h"
 #include "platform/routines/Routine.h"
 
 namespace tb {
@@ -16,13 +17,13 @@ class WinPopup;
 // (the moves left turn into boosters that explode one by one), the win popup
 // with its stars and best score, the offer of more moves or time, the lose
 // popup, and their end actions (close to the map, replay, next level).
-class LevelEndFlow {
+class LevelEndFlow : private EndGameAwardSequence::Host {
   public:
     // The award waits this long after its popup opens, then places its boosters within
     // EndGameAward::kPlacingTime, so that the outro stays short however many moves are left.
     static constexpr float kAwardStartDelay = EndGameAward::kStartDelay;
 
-    explicit LevelEndFlow(ILevelScreen& screen) : screen(screen) {}
+    explicit LevelEndFlow(ILevelScreen& screen) : screen(screen), award(*this) {}
 
     // The session decided a win (already recorded): the award first when it earned one.
     void OnLevelWon(bool award);
@@ -52,20 +53,19 @@ class LevelEndFlow {
     // The lose popup's close (0) and replay (1).
     void LoseDecision(LosePopup& popup, int decision);
     void MoveBottomBarHome();
-    // Places one award booster on a random plain colour tile; false when none is left.
-    bool AwardOneBooster();
+
+    // The award's steps on this screen: its popup, its sounds, the win popup after it.
+    void OnAwardShown() override;
+    int MovesLeft() const override;
+    void OnAwardBoosterPlaced() override;
+    void OnAwardOver() override;
 
     static Routine OpenWinPopupAsync(LevelEndFlow* flow);
-    static Routine OpenEndGameAwardPopupAsync(LevelEndFlow* flow);
-    static Routine BeginEndGameAwardSequenceAsync(LevelEndFlow* flow);
     static Routine OpenOutOfMovesPopupAsync(LevelEndFlow* flow);
     static Routine OpenLosePopupAsync(LevelEndFlow* flow);
 
     ILevelScreen& screen;
-    // The award boosters are still being placed (the explosions wait for them).
-    bool isPlacingAward = false;
-    // A tap asked the award to finish at once.
-    bool skipAwardWaits = false;
+    EndGameAwardSequence award;
 };
 
 }  // namespace tb

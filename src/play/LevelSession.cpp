@@ -8,18 +8,14 @@
 #include <fmt/format.h>
 
 #include "board/BoardSystems.h"
-#include "board/BoosterEffects.h"
 #include "board/EndGameAward.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
-#include "board/ParticlePools.h"
-#include "board/TilePools.h"
+#include "board/LevelStart.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
-#include "model/BoardRequests.h"
 #include "model/FileUtils.h"
 #include "model/LevelStars.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneGraph.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "play/ILevelScreen.h"
@@ -59,17 +55,7 @@ bool LevelSession::Begin() {
     if (!ReadRecord(played)) {
         return false;
     }
-    std::vector<ColorTileType> colourOrder;
-    if (auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>()) {
-        tilePools->Initialize(*record);
-        colourOrder = tilePools->ColorOrder();
-    }
-    goals.Initialize(record->Goals, colourOrder);
-    gameState = {};
-    if (auto* particlePools = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
-        particlePools->Initialize();
-    }
-    ecs::World::App().Create(CreateLevelEvent{record->Number});
+    LevelStart::PrepareBoard(*record, goals, gameState);
     return true;
 }
 
@@ -101,19 +87,8 @@ bool LevelSession::IsTimeLevel() const {
 // --- The limit -----------------------------------------------------------------
 
 void LevelSession::InitializeLimit(bool startCountdown) {
-    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-    auto* countdown = BoardSystem<LevelCountdownSystem>();
-    if (!record || !moves || !countdown) {
-        return;
-    }
-    moves->Initialize(record->LimitAmount, static_cast<float>(record->LimitAmount),
-                      record->LimitKind);
-    if (startCountdown) {
-        countdown->DeclareTime(moves->timeValue);
-    } else {
-        // Until it starts the level has all its time left.
-        countdown->Stop();
-        countdown->SetTimeLeft(moves->timeValue);
+    if (record) {
+        LevelStart::InitializeLimit(*record, startCountdown);
     }
 }
 

@@ -32,6 +32,21 @@ class LevelPaceTest : public test::DriverTest {
         record["Goals"][0]["Amount"] = 3;
         record["EndGameAward"] = true;
         std::ofstream(levels.Path() / "1.json") << record.dump();
+        // Level 2: the largest board, the same one chain wins with 39 moves
+        // left, which is more award boosters than half its cells.
+        std::vector<std::vector<std::string>> rows(9, std::vector<std::string>(9));
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+                    y == 4 && x < 3 ? "C0" : fmt::format("C{}", 1 + (x + 2 * y) % 4);
+            }
+        }
+        json large = test::LevelRecord(2, rows, {1, 2, 3, 4});
+        large["Goals"][0]["Amount"] = 3;
+        large["EndGameAward"] = true;
+        large["limit"] = 40;
+        large["Moves"] = 40;
+        std::ofstream(levels.Path() / "2.json") << large.dump();
     }
 
     static std::vector<json> Dumps(const test::RunResult& run) {
@@ -129,22 +144,35 @@ TEST_F(LevelPaceTest, TheGoalsPopupIsSeenClearOfTheSceneChangesCurtain) {
 }
 
 TEST_F(LevelPaceTest, UntouchedTheWinOutroReachesTheWinPopupWithinFourSeconds) {
-    const auto run = Run("start-level 1\nwait 2\nchain 0 1 1 1 2 1\ndump\n" + Watch(8));
-    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
-    const auto dumps = Dumps(run);
-    ASSERT_FALSE(dumps.empty());
-    const double chained = dumps[0]["time"].get<double>();
-    double won = -1;
-    bool awarded = false;
-    for (const json& dump : dumps) {
-        awarded = awarded || dump["game"]["endGameSequence"] == true;
-        if (won < 0 && Shows(dump, "WinPopup")) {
-            won = dump["time"].get<double>();
+    struct Case {
+        const char* what;
+        int level;
+        const char* chain;
+    };
+    const Case cases[] = {
+        {"a small board, 19 moves left", 1, "chain 0 1 1 1 2 1"},
+        {"the largest board, 39 moves left", 2, "chain 0 4 1 4 2 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run =
+            Run(fmt::format("start-level {}\nwait 2\n{}\ndump\n", c.level, c.chain) + Watch(10));
+        ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+        const auto dumps = Dumps(run);
+        ASSERT_FALSE(dumps.empty());
+        const double chained = dumps[0]["time"].get<double>();
+        double won = -1;
+        bool awarded = false;
+        for (const json& dump : dumps) {
+            awarded = awarded || dump["game"]["endGameSequence"] == true;
+            if (won < 0 && Shows(dump, "WinPopup")) {
+                won = dump["time"].get<double>();
+            }
         }
+        EXPECT_TRUE(awarded) << "the moves left were turned into boosters";
+        ASSERT_GE(won, 0) << "the win popup opened";
+        EXPECT_LE(won - chained, 4.0);
     }
-    EXPECT_TRUE(awarded) << "the moves left were turned into boosters";
-    ASSERT_GE(won, 0) << "the win popup opened";
-    EXPECT_LE(won - chained, 4.0);
 }
 
 TEST_F(LevelPaceTest, QuitReachesTheMapThroughTheStandardSceneChange) {

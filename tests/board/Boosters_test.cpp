@@ -288,6 +288,27 @@ TEST_F(BoosterTest, QueuedBoosterOfTheChainGoesOffWhenTheExplosionReachesIt) {
     EXPECT_EQ(CountTokens("*"), 0);
 }
 
+TEST_F(BoosterTest, QueuedBoosterOfTheChainGoesOffAfterTheFallWhenNoExplosionReachesIt) {
+    // The first booster clears its column only; the second, the chain's kept
+    // last tile, goes off after the fall, before the move settles, and the
+    // board is handed back once, with no booster left waiting.
+    PlayGrid(1, Rows({"C1 C2 C1 C2 C1 C2 C1", "C2 C1 C2 C1 C2 C1 C2", "C0*1 C0 C0 C0 C0 C0*1 C2",
+                      "C1 C2 C1 C2 C1 C2 C1"}));
+    ecs::World& world = ecs::World::App();
+    Chain({{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}});
+    bool handedBackEarly = false;
+    for (int frame = 0; frame < 240 && Count("Booster") < 2; ++frame) {
+        engine.Frames(1);
+        handedBackEarly = handedBackEarly || !Input().inputLocked;
+    }
+    EXPECT_FALSE(handedBackEarly) << "the board was handed back with a booster of the chain due";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count("Booster"), 2);
+    EXPECT_TRUE(Input().PendingBoosterTiles.empty());
+    EXPECT_EQ(CountTokens("*"), 0);
+    EXPECT_FALSE(world.Any<PendingBoosterData>());
+}
+
 TEST_F(BoosterTest, RequestThatNoPendingBoosterCanServeHandsTheBoardBack) {
     PlayGrid(1, Rows(kBase));
     LogCapture log;

@@ -11,8 +11,10 @@
 #include "menu/MapTrail.h"
 #include "menu/MenuParts.h"
 #include "model/SceneIndex.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
+#include "platform/input/Pointer.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "support/HeadlessEngine.h"
@@ -76,6 +78,34 @@ TEST(FormatThousandsTest, GroupsTheDigitsByThree) {
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(FormatThousands(value), text) << value;
     }
+}
+
+// The avatar bobs a few times once it stands on its level, then rests there
+// exactly (a map left alone draws nothing); a press sets it bobbing again.
+TEST(LevelAvatarTest, BobsAFewTimesThenRestsOnItsLevelUntilThePlayerTouches) {
+    test::HeadlessEngine headless;
+    GameObject& marker = GameObject::Create("Avatar");
+    auto& rect = marker.AddComponent<RectTransform>();
+    auto& avatar = marker.AddComponent<LevelAvatar>();
+    avatar.basePosition = {300, 800};
+    avatar.StartFloatingAnimation();
+    const auto offsets = [&](int frames) {
+        float lowest = 0;
+        for (int i = 0; i < frames; ++i) {
+            headless.Frames(1);
+            lowest = std::max(lowest, std::abs(rect.anchoredPosition.y - 800));
+        }
+        return lowest;
+    };
+    EXPECT_GT(offsets(60), LevelAvatar::kBob * 0.9f) << "it bobs";
+    // Each bob takes pi seconds (the phase runs at 2 a second, a bob is 2 pi).
+    offsets(60 * 3 * LevelAvatar::kBobsBeforeRest);
+    EXPECT_EQ(rect.anchoredPosition.x, 300);
+    EXPECT_EQ(rect.anchoredPosition.y, 800) << "at rest on its level";
+    EXPECT_EQ(offsets(120), 0) << "and stays there";
+
+    Pointer::Queue({PointerEvent::Kind::Down, {500, 500}});
+    EXPECT_GT(offsets(60), LevelAvatar::kBob * 0.9f) << "a press sets it bobbing";
 }
 
 // The map in a headless engine: buttons exist only in and near the viewport,

@@ -9,6 +9,7 @@
 #include "model/GameConfigurationFile.h"
 #include "model/GameConfigurationJson.h"
 #include "platform/files/Files.h"
+#include "platform/files/JsonText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -171,6 +172,39 @@ TEST_F(GameConfigurationInputTest, ALongListOfResolutionOverridesIsCheckedInOneP
               fmt::format("\"ResolutionOverrides[{}]\" repeats the screen size 101 x 200 of "
                           "\"ResolutionOverrides[1]\"; only the first one is used",
                           Count));
+}
+
+// The nesting limit holds however strings around the brackets are spelled: an
+// escaped quote or backslash must not hide brackets that follow a string.
+TEST(JsonRecordTextTest, TheNestingLimitCountsEveryBracketOutsideStrings) {
+    const auto nested = [](int depth) {
+        return std::string(depth, '[') + "1" + std::string(depth, ']');
+    };
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool Parses;
+    } cases[] = {
+        {"64 deep", nested(MaxJsonDepth), true},
+        {"65 deep", nested(MaxJsonDepth + 1), false},
+        {"brackets inside a string", "[\"" + std::string(100, '[') + "\"]", true},
+        {"after a string ending in an escaped backslash",
+         "[\"a\\\\\", " + nested(MaxJsonDepth) + "]", false},
+        {"after a string holding an escaped quote", "[\"a\\\"b\", " + nested(MaxJsonDepth) + "]",
+         false},
+        {"63 deep inside a list beside a string", "[\"]\", " + nested(MaxJsonDepth - 1) + "]",
+         true},
+    };
+    for (const auto& c : cases) {
+        ReadProblems problems;
+        const std::optional<json> parsed = ParseJsonText(c.Text, problems);
+        EXPECT_EQ(parsed.has_value(), c.Parses) << c.Name;
+        if (!c.Parses) {
+            ASSERT_EQ(problems.Errors.size(), 1u) << c.Name;
+            EXPECT_NE(problems.Errors[0].find("nested deeper than 64"), std::string::npos)
+                << c.Name << ": " << problems.Errors[0];
+        }
+    }
 }
 
 TEST(JsonRecordTextTest, ReadersThatThrowAreReportedNotPropagated) {

@@ -1,60 +1,41 @@
 #include "BotSession.h"
 
 #include "board/BoardSystems.h"
-#include "board/BoosterEffects.h"
-#include "board/BoosterResolutionSystem.h"
 #include "board/EndGameAward.h"
 #include "board/LevelCountdownSystem.h"
 #include "board/LevelCreationSystem.h"
-#include "board/ParticlePools.h"
+#include "board/LevelStart.h"
 #include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
-#include "model/BoardRequests.h"
-#include "model/GameplayConstants.h"
-#include "platform/core/Random.h"
 #include "platform/core/SceneGraph.h"
-#include "platform/ecs/World.h"
-#include "platform/engine/Engine.h"
-#include "platform/time/GameTime.h"
+#include "platform/routines/Scheduler.h"
 
 namespace tb::levelbot {
 
 BotSession::BotSession(GameConfiguration configuration, tb::LevelData record)
     : config(std::move(configuration)), level(std::move(record)) {}
 
+BotSession::~BotSession() {
+    // An award cut short (a board that never came to rest) must not run on
+    // after its session.
+    if (awardRun && Scheduler::Current().IsRunning(awardRun)) {
+        Scheduler::Current().Stop(awardRun);
+    }
+}
+
 bool BotSession::Begin() {
     auto* creation = BoardSystem<LevelCreationSystem>();
-    auto* tilePools = SceneGraph::Current().FindObjectOfType<TilePools>();
-    if (!creation || !tilePools || !level) {
+    if (!creation || !SceneGraph::Current().FindObjectOfType<TilePools>() || !level) {
         return false;
     }
     creation->GetBoard().SetLevelInPlay(this);
     // Each start makes its own colour order, as a level entered from the
     // map does (the hand-over keys of an earlier start are spent).
     ColorOrderKeys::DeleteStored();
-    // The level's colour order, its goals and a fresh score, then the
-    // board request: the order of the game screen's start.
-    tilePools->Initialize(*level);
-    goals.Initialize(level->Goals, tilePools->ColorOrder());
-    state = {};
-    if (auto* particles = SceneGraph::Current().FindObjectOfType<ParticlePools>()) {
-        particles->Initialize();
-    }
-    ecs::World::App().Create(CreateLevelEvent{level->Number});
-    // The board systems, as the game screen starts them.
-    SetLevelSystemsEnabled(Engine::Instance().Systems(), true);
-    StartLevelSystems(Engine::Instance().Systems());
-    if (auto* effects = BoosterEffects::Find()) {
-        effects->Initialize();
-    }
-    auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-    auto* countdown = BoardSystem<LevelCountdownSystem>();
-    if (moves && countdown) {
-        moves->Initialize(level->LimitAmount, static_cast<float>(level->LimitAmount),
-                          level->LimitKind);
-        // The bot plays at once, so a timed level's clock runs from the start.
-        countdown->DeclareTime(moves->timeValue);
-    }
+    LevelStart::PrepareBoard(*level, goals, state);
+    LevelStart::StartBoardSystems();
+    // The bot plays at once, so a timed level's clock runs from the start.
+    LevelStart::InitializeLimit(*level, true);
     return true;
 }
 
@@ -80,7 +61,13 @@ void BotSession::OnPlayerWon() {
         movesLeftAtWin = moves->NumRemainingMoves();
     }
     if (moves && EndGameAward::Applies(*level, moves->NumRemainingMoves())) {
-        awardDue = true;
+        // No one watches: the award runs without the waits for the eye, as
+        // after a tap.
+        if (auto* creation = BoardSystem<LevelCreationSystem>()) {
+            awardRun = Scheduler::Current().Start(creation->GetBoard().RoutineOwner(),
+                                                  EndGameAwardSequence::Play(&award, false),
+                                                  "EndGameAwardSequence");
+        }
     } else {
         finished = true;
     }
@@ -94,46 +81,22 @@ void BotSession::OnPlayerLost() {
     finished = true;
 }
 
-void BotSession::StartAward(Board& board) {
-    // The game screen's timing: the award's popup after a short delay, its
-    // first booster a while later, then one booster per step, each placed in
-    // a frame of its own.
-    Engine& engine = Engine::Instance();
-    auto waitFor = [&engine](double seconds) {
-        const double until = GameTime::time() + seconds;
-        while (GameTime::time() < until) {
-            engine.RunFrame();
-        }
-    };
-    awardDue = false;
-    waitFor(GameplayConstants::EndGameAwardPopupDelay);
-    playingEndGame = true;
-    placingAward = true;
-    waitFor(EndGameAward::kStartDelay);
+int BotSession::MovesLeft() const {
     const auto* moves = BoardSystem<UpdateRemainingMovesUiSystem>();
-    int left = moves ? moves->NumRemainingMoves() : 0;
-    const float step = EndGameAward::PlacingStep(left);
-    while (left > 0 && EndGameAward::PlaceOneBooster(board, ecs::World::App(), Random::Shared())) {
-        --left;
-        engine.RunFrame();
-        waitFor(step - GameTime::deltaTime());
-    }
-    placingAward = false;
-    AdvanceEndGameSequence();
+    return moves ? moves->NumRemainingMoves() : 0;
+}
+
+void BotSession::OnAwardOver() {
+    playingEndGame = false;
+    finished = true;
 }
 
 void BotSession::AdvanceEndGameSequence() {
-    if (placingAward) {
-        return;
+    if (playingEndGame) {
+        award.Advance();
+    } else {
+        OnAwardOver();
     }
-    auto* creation = BoardSystem<LevelCreationSystem>();
-    if (creation && playingEndGame &&
-        EndGameAward::SetOffNextBooster(creation->GetBoard(), ecs::World::App(),
-                                        BoardSystem<BoosterResolutionSystem>() != nullptr)) {
-        return;
-    }
-    playingEndGame = false;
-    finished = true;
 }
 
 }  // namespace tb::levelbot

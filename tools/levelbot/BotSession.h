@@ -2,12 +2,14 @@
 
 #include <optional>
 
+#include "board/EndGameAwardSequence.h"
 #include "board/GameState.h"
 #include "board/ILevelInPlay.h"
 #include "board/ILevelWidgets.h"
 #include "board/LevelGoals.h"
 #include "model/GameConfiguration.h"
 #include "model/LevelData.h"
+#include "platform/routines/Scheduler.h"
 
 namespace tb {
 
@@ -20,9 +22,12 @@ namespace levelbot {
 // level as the game screen does (colour order, goals, limit, board systems)
 // and keeps what the report needs: won or lost, the shuffles, and whether the
 // end-of-level award is due.
-class BotSession : public ILevelInPlay, public ILevelWidgets {
+class BotSession : public ILevelInPlay, public ILevelWidgets, private EndGameAwardSequence::Host {
   public:
     BotSession(GameConfiguration config, tb::LevelData level);
+    ~BotSession() override;
+    BotSession(const BotSession&) = delete;
+    BotSession& operator=(const BotSession&) = delete;
 
     // Starts the level on the board of the current scene (built by
     // BuildBoardSceneObjects), as the game screen's start does. False when
@@ -32,12 +37,8 @@ class BotSession : public ILevelInPlay, public ILevelWidgets {
     bool Won() const { return won; }
     bool Lost() const { return lost; }
     bool Over() const { return won || lost; }
-    // The win asked for the end-of-level award and it has not started yet.
-    bool AwardDue() const { return awardDue; }
-    // Places the award's boosters and starts setting them off (one frame of
-    // the engine between two placements, as in the game).
-    void StartAward(Board& board);
-    // The award (when there was one) has set off its last booster.
+    // The award (when the win earned one; it starts with the win and runs
+    // in the engine's frames) has set off its last booster.
     bool Finished() const { return finished; }
     int Shuffles() const { return shuffles; }
     // The moves left when the goals were met (0 on a timed level).
@@ -73,6 +74,11 @@ class BotSession : public ILevelInPlay, public ILevelWidgets {
     void OnBoardShuffled() override { ++shuffles; }
 
   private:
+    // The award's steps: nothing shown, nothing heard.
+    void OnAwardShown() override { playingEndGame = true; }
+    int MovesLeft() const override;
+    void OnAwardOver() override;
+
     GameConfiguration config;
     std::optional<tb::LevelData> level;
     LevelGoals goals;
@@ -81,10 +87,10 @@ class BotSession : public ILevelInPlay, public ILevelWidgets {
     bool won = false;
     bool lost = false;
     bool outOfTime = false;
-    bool awardDue = false;
     bool playingEndGame = false;
-    bool placingAward = false;
     bool finished = false;
+    EndGameAwardSequence award{*this};
+    ScheduleHandle awardRun;
     int shuffles = 0;
     int movesLeftAtWin = 0;
     float timeLeftAtWin = 0.0f;

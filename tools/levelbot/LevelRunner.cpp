@@ -9,16 +9,22 @@
 #include "board/BoardScene.h"
 #include "board/BoardSystems.h"
 #include "board/LevelCreationSystem.h"
+#include "board/ObjectPool.h"
 #include "board/PlayerInputSystem.h"
+#include "board/TilePools.h"
 #include "board/UpdateRemainingMovesUiSystem.h"
 #include "model/GameConfigurationFile.h"
 #include "model/LevelStars.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Camera.h"
+#include "platform/routines/Scheduler.h"
+#include "platform/time/GameTime.h"
+#include "platform/tweens/Tween.h"
 
 namespace tb::levelbot {
 
@@ -44,7 +50,8 @@ LevelRunner::LevelRunner(PlayPacing pacing)
     Scenes::Register(0, "Start", [] {});
     Scenes::Register(1, "MainMenu", [] {});
     Scenes::Register(2, "LevelMap", [] {});
-    Scenes::Register(kBoardScene, "Game", [] { BuildBoardSceneObjects(); });
+    // No one watches: no particles or booster rays.
+    Scenes::Register(kBoardScene, "Game", [] { BuildBoardSceneObjects(BoardSceneEffects::Left); });
     engine->RunFrame();
 }
 
@@ -76,6 +83,35 @@ bool LevelRunner::OpensWithChain(const LevelData& level, std::uint64_t seed) {
     return found;
 }
 
+bool LevelRunner::KeepBoardScene() {
+    SceneGraph& scene = SceneGraph::Current();
+    if (Scenes::ActiveIndex() != kBoardScene || !scene.FindObjectOfType<TilePools>()) {
+        return false;
+    }
+    // The board scene of the last play serves the next one as a fresh one
+    // would: nothing left moving or waiting, every piece and effect back in
+    // its pool (their entities go with them), the board systems' sequences
+    // forgotten.
+    ResetLevelSystems(engine->Systems());
+    Tweens::KillAll();
+    if (auto* creation = BoardSystem<LevelCreationSystem>()) {
+        if (GameObject* owner = creation->GetBoard().RoutineOwner()) {
+            Scheduler::Current().CancelOwnedBy(*owner);
+        }
+    }
+    if (pools.empty()) {
+        for (GameObject* root : scene.Roots()) {
+            for (ObjectPool* pool : root->GetComponentsInChildren<ObjectPool>(true)) {
+                pools.push_back(pool);
+            }
+        }
+    }
+    for (ObjectPool* pool : pools) {
+        pool->Reset();
+    }
+    return true;
+}
+
 PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
                             const std::function<Chain(const BoardView&)>& choose,
                             const ChainObserver& observer) {
@@ -86,11 +122,16 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
         SetLevelSystemsEnabled(engine->Systems(), false);
     }
     Random::SetRootSeed(seed);
-    Scenes::Load(kBoardScene);
+    if (!KeepBoardScene()) {
+        pools.clear();
+        Scenes::Load(kBoardScene);
+    }
     engine->RunFrame();
 
+    GameTime::SetTimeScale(level.LimitKind == LimitType::Move ? pacing.MoveLevelTimeScale : 1.0f);
     BotSession session(config, level);
     if (!session.Begin()) {
+        GameTime::SetTimeScale(1.0f);
         result.TimedOut = true;
         return result;
     }
@@ -184,9 +225,6 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
         }
     }
     if (session.Won()) {
-        if (session.AwardDue()) {
-            session.StartAward(board);
-        }
         if (!runUntil([&] { return session.Finished(); })) {
             result.TimedOut = true;
         }
@@ -203,6 +241,7 @@ PlayResult LevelRunner::Run(const LevelData& level, std::uint64_t seed,
     result.Shuffles = session.Shuffles();
     board.SetLevelInPlay(nullptr);
     SetLevelSystemsEnabled(engine->Systems(), false);
+    GameTime::SetTimeScale(1.0f);
     return result;
 }
 

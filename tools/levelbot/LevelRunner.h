@@ -12,6 +12,7 @@
 namespace tb {
 
 class Engine;
+class ObjectPool;
 
 namespace levelbot {
 
@@ -36,6 +37,10 @@ struct PlayPacing {
     // The engine's step. The game runs at 60 frames a second; the bot's
     // reports use the same step so that they play what a player plays.
     int FramesPerSecond = 60;
+    // On a move level no rule waits on the clock: the board's falls and
+    // pauses, which are there for the eye, run this many times faster (the
+    // same steps in the same order). Timed levels run at the game's pace.
+    float MoveLevelTimeScale = 8.0f;
 };
 
 // Plays levels to their end on a headless engine with the board's scene and
@@ -60,6 +65,9 @@ class LevelRunner {
     bool OpensWithChain(const LevelData& level, std::uint64_t seed);
 
   private:
+    // Readies the board scene of the last play for the next (building the
+    // scene costs more than many moves); false when there is none to keep.
+    bool KeepBoardScene();
     PlayResult Run(const LevelData& level, std::uint64_t seed,
                    const std::function<Chain(const BoardView&)>& choose,
                    const ChainObserver& observer);
@@ -67,6 +75,8 @@ class LevelRunner {
     PlayPacing pacing;
     GameConfiguration config;
     std::unique_ptr<Engine> engine;
+    // The object pools of the kept board scene.
+    std::vector<ObjectPool*> pools;
 };
 
 }  // namespace levelbot

@@ -18,49 +18,86 @@ bool Selectable(const CellView& cell) {
     return cell.Kind == CellView::Piece::Colour;
 }
 
+// Every path of one colour from each start, depth first, within the budget;
+// each is handed to the visitor as it is found (no copy unless kept).
 class PathSearch {
   public:
-    explicit PathSearch(const BoardView& view) : view(view), used(view.Cells.size(), false) {}
+    explicit PathSearch(const BoardView& view)
+        : used(view.Cells.size(), 0), links(view.Cells.size()) {
+        path.reserve(kMaxChainLength);
+        // Each selectable cell's neighbours a chain may go on to (selectable,
+        // of its colour), in the order of NeighbourCells.
+        for (int i = 0; i < static_cast<int>(view.Cells.size()); ++i) {
+            const CellView& cell = view.Cells[static_cast<std::size_t>(i)];
+            if (!Selectable(cell)) {
+                continue;
+            }
+            Links& out = links[static_cast<std::size_t>(i)];
+            for (const int next : NeighbourCells(i, view.Width, view.Height)) {
+                const CellView& other = view.Cells[static_cast<std::size_t>(next)];
+                if (Selectable(other) && other.Colour == cell.Colour) {
+                    out.cells[out.count++] = next;
+                }
+            }
+        }
+    }
 
-    void From(int start, std::vector<Chain>& out) {
+    template <class Visit>
+    void From(int start, Visit& visit) {
         budget = kPathsPerStart;
         path.assign(1, start);
-        used[static_cast<std::size_t>(start)] = true;
-        Extend(view.Cells[static_cast<std::size_t>(start)].Colour, out);
-        used[static_cast<std::size_t>(start)] = false;
+        used[static_cast<std::size_t>(start)] = 1;
+        Extend(visit);
+        used[static_cast<std::size_t>(start)] = 0;
     }
 
   private:
-    void Extend(ColorTileType colour, std::vector<Chain>& out) {
+    struct Links {
+        int cells[8] = {};
+        int count = 0;
+    };
+
+    template <class Visit>
+    void Extend(Visit& visit) {
         if (path.size() >= 3) {
-            out.push_back(path);
+            visit(path);
             --budget;
         }
         if (budget <= 0 || static_cast<int>(path.size()) >= kMaxChainLength) {
             return;
         }
-        for (const int next : NeighbourCells(path.back(), view.Width, view.Height)) {
+        const Links& next = links[static_cast<std::size_t>(path.back())];
+        for (int k = 0; k < next.count; ++k) {
             if (budget <= 0) {
                 break;
             }
-            const CellView& cell = view.Cells[static_cast<std::size_t>(next)];
-            if (used[static_cast<std::size_t>(next)] || !Selectable(cell) ||
-                cell.Colour != colour) {
+            const int cell = next.cells[k];
+            if (used[static_cast<std::size_t>(cell)]) {
                 continue;
             }
-            used[static_cast<std::size_t>(next)] = true;
-            path.push_back(next);
-            Extend(colour, out);
+            used[static_cast<std::size_t>(cell)] = 1;
+            path.push_back(cell);
+            Extend(visit);
             path.pop_back();
-            used[static_cast<std::size_t>(next)] = false;
+            used[static_cast<std::size_t>(cell)] = 0;
         }
     }
 
-    const BoardView& view;
-    std::vector<bool> used;
+    std::vector<char> used;
+    std::vector<Links> links;
     Chain path;
     int budget = 0;
 };
+
+template <class Visit>
+void EachChain(const BoardView& view, Visit visit) {
+    PathSearch search(view);
+    for (int i = 0; i < static_cast<int>(view.Cells.size()); ++i) {
+        if (Selectable(view.Cells[static_cast<std::size_t>(i)])) {
+            search.From(i, visit);
+        }
+    }
+}
 
 bool CountsForGoal(const GoalView& goal, const CellView& cell) {
     switch (goal.Type) {
@@ -87,80 +124,149 @@ std::string_view PolicyName(PolicyKind kind) {
 
 std::vector<Chain> FindChains(const BoardView& view) {
     std::vector<Chain> chains;
-    PathSearch search(view);
-    for (int i = 0; i < static_cast<int>(view.Cells.size()); ++i) {
-        if (Selectable(view.Cells[static_cast<std::size_t>(i)])) {
-            search.From(i, chains);
-        }
-    }
+    EachChain(view, [&chains](const Chain& chain) { chains.push_back(chain); });
     return chains;
 }
 
-double FairValue(const BoardView& view, const Chain& chain, int boosterSize,
-                 const FairWeights& weights) {
-    std::vector<int> open(view.Goals.size());
-    for (std::size_t g = 0; g < view.Goals.size(); ++g) {
-        open[g] = view.Goals[g].Remaining;
+namespace {
+
+// The fair policy's value of chains on one board, with its working lists
+// kept from one chain to the next.
+class FairScorer {
+  public:
+    FairScorer(const BoardView& view, int boosterSize, const FairWeights& weights)
+        : view(view),
+          boosterSize(boosterSize),
+          weights(weights),
+          open(view.Goals.size()),
+          seenBlocker(view.Cells.size(), false),
+          seenColumn(static_cast<std::size_t>(view.Width), false),
+          sideBlockers(view.Cells.size()),
+          goalPiecesAbove(view.Cells.size(), 0) {
+        // What a chain cell finds around and above it depends on the board
+        // only: looked up once per board, not once per chain.
+        constexpr int kSides[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (int row = 0; row < view.Height; ++row) {
+            for (int column = 0; column < view.Width; ++column) {
+                const std::size_t cell = static_cast<std::size_t>(row * view.Width + column);
+                Sides& sides = sideBlockers[cell];
+                for (const auto& side : kSides) {
+                    const int x = column + side[0];
+                    const int y = row + side[1];
+                    if (!view.Contains(x, y)) {
+                        continue;
+                    }
+                    const CellView& blocker = view.At(x, y);
+                    if (blocker.Kind == CellView::Piece::Blocker &&
+                        blocker.Blocker != BlockerType::Grass) {
+                        sides.cells[sides.count++] = y * view.Width + x;
+                    }
+                }
+                if (row > 0) {
+                    const std::size_t up = cell - static_cast<std::size_t>(view.Width);
+                    goalPiecesAbove[cell] = goalPiecesAbove[up] + (IsGoalCollectible(up) ? 1 : 0);
+                }
+            }
+        }
     }
-    double value = 0.0;
-    auto count = [&](const CellView& cell) {
+
+    double Value(const Chain& chain);
+
+  private:
+    void Count(const CellView& cell, double& value) {
         for (std::size_t g = 0; g < view.Goals.size(); ++g) {
             if (open[g] > 0 && CountsForGoal(view.Goals[g], cell)) {
                 --open[g];
                 value += weights.PerGoalPiece;
             }
         }
+    }
+
+    // A collectible that an open goal still wants.
+    bool IsGoalCollectible(std::size_t cell) const {
+        const CellView& piece = view.Cells[cell];
+        if (piece.Kind != CellView::Piece::Collectible) {
+            return false;
+        }
+        for (const GoalView& goal : view.Goals) {
+            if (goal.Type == GoalType::CollectCollectibles &&
+                goal.Collectible == piece.Collectible && goal.Remaining > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The stone and wood beside a cell, in the order up, down, left, right.
+    struct Sides {
+        int cells[4] = {};
+        int count = 0;
     };
-    std::vector<bool> seenBlocker(view.Cells.size(), false);
-    std::vector<bool> seenColumn(static_cast<std::size_t>(view.Width), false);
+
+    const BoardView& view;
+    int boosterSize;
+    const FairWeights& weights;
+    std::vector<int> open;
+    std::vector<bool> seenBlocker;
+    std::vector<bool> seenColumn;
+    std::vector<int> marked;  // cells marked in seenBlocker, to clear them
+    std::vector<Sides> sideBlockers;
+    std::vector<int> goalPiecesAbove;  // goal collectibles above each cell
+};
+
+}  // namespace
+
+double FairValue(const BoardView& view, const Chain& chain, int boosterSize,
+                 const FairWeights& weights) {
+    return FairScorer(view, boosterSize, weights).Value(chain);
+}
+
+double FairScorer::Value(const Chain& chain) {
+    for (std::size_t g = 0; g < view.Goals.size(); ++g) {
+        open[g] = view.Goals[g].Remaining;
+    }
+    for (const int near : marked) {
+        seenBlocker[static_cast<std::size_t>(near)] = false;
+    }
+    marked.clear();
+    std::fill(seenColumn.begin(), seenColumn.end(), false);
+    double value = 0.0;
     for (const int index : chain) {
         const CellView& cell = view.Cells[static_cast<std::size_t>(index)];
         value += weights.PerTile;
         if (cell.HasBooster) {
             value += weights.BoosterSetOff;
         }
-        count(cell);
-        CellView slotOnly;
-        slotOnly.Slot = cell.Slot;
-        count(slotOnly);
-        const int column = index % view.Width;
-        const int row = index / view.Width;
+        Count(cell, value);
+        if (cell.Slot != SlotType::Normal) {
+            CellView slotOnly;
+            slotOnly.Slot = cell.Slot;
+            Count(slotOnly, value);
+        }
         // Stone and wood beside the chain break with it.
-        constexpr int kSides[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-        for (const auto& side : kSides) {
-            const int x = column + side[0];
-            const int y = row + side[1];
-            if (!view.Contains(x, y)) {
-                continue;
-            }
-            const int near = y * view.Width + x;
-            const CellView& blocker = view.Cells[static_cast<std::size_t>(near)];
-            if (blocker.Kind != CellView::Piece::Blocker || blocker.Blocker == BlockerType::Grass ||
-                seenBlocker[static_cast<std::size_t>(near)]) {
+        const Sides& sides = sideBlockers[static_cast<std::size_t>(index)];
+        for (int k = 0; k < sides.count; ++k) {
+            const int near = sides.cells[k];
+            if (seenBlocker[static_cast<std::size_t>(near)]) {
                 continue;
             }
             seenBlocker[static_cast<std::size_t>(near)] = true;
+            marked.push_back(near);
             const double before = value;
-            count(blocker);
+            Count(view.Cells[static_cast<std::size_t>(near)], value);
             if (value == before) {
                 value += weights.BlockerCleared;
             }
         }
-        // A collectible above comes down one step nearer the bottom.
-        if (!seenColumn[static_cast<std::size_t>(column)]) {
-            for (int y = row - 1; y >= 0; --y) {
-                const CellView& above = view.At(column, y);
-                if (above.Kind == CellView::Piece::Collectible) {
-                    for (const GoalView& goal : view.Goals) {
-                        if (goal.Type == GoalType::CollectCollectibles &&
-                            goal.Collectible == above.Collectible && goal.Remaining > 0) {
-                            value += weights.BelowCollectible;
-                            seenColumn[static_cast<std::size_t>(column)] = true;
-                            break;
-                        }
-                    }
-                }
+        // A collectible above comes down one step nearer the bottom (each
+        // wanted one above the first chain cell of a column that has one).
+        const int column = index % view.Width;
+        const int above = goalPiecesAbove[static_cast<std::size_t>(index)];
+        if (above > 0 && !seenColumn[static_cast<std::size_t>(column)]) {
+            for (int k = 0; k < above; ++k) {
+                value += weights.BelowCollectible;
             }
+            seenColumn[static_cast<std::size_t>(column)] = true;
         }
     }
     if (boosterSize > 0 && static_cast<int>(chain.size()) >= boosterSize) {
@@ -171,28 +277,30 @@ double FairValue(const BoardView& view, const Chain& chain, int boosterSize,
 
 Chain ChooseChain(PolicyKind kind, const BoardView& view, Random& random, int boosterSize,
                   const FairWeights& weights) {
-    std::vector<Chain> chains = FindChains(view);
-    if (chains.empty()) {
-        return {};
-    }
     if (kind == PolicyKind::Random) {
         // Any path found, cut to any length of three or more.
+        std::vector<Chain> chains = FindChains(view);
+        if (chains.empty()) {
+            return {};
+        }
         Chain chain =
             chains[static_cast<std::size_t>(random.Range(0, static_cast<int>(chains.size())))];
         chain.resize(static_cast<std::size_t>(random.Range(3, static_cast<int>(chain.size()) + 1)));
         return chain;
     }
-    std::size_t best = 0;
+    // Each path valued as it is found, in the order of FindChains.
+    FairScorer scorer(view, boosterSize, weights);
+    Chain best;
     double bestValue = -1.0;
-    for (std::size_t c = 0; c < chains.size(); ++c) {
-        const double value = FairValue(view, chains[c], boosterSize, weights) +
-                             weights.Noise * static_cast<double>(random.Value());
+    EachChain(view, [&](const Chain& chain) {
+        const double value =
+            scorer.Value(chain) + weights.Noise * static_cast<double>(random.Value());
         if (value > bestValue) {
             bestValue = value;
-            best = c;
+            best = chain;
         }
-    }
-    return chains[best];
+    });
+    return best;
 }
 
 }  // namespace tb::levelbot

@@ -1,7 +1,8 @@
 #include "platform/core/SceneGraph.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstddef>
+#include <functional>
 
 namespace tb {
 namespace {
@@ -144,9 +145,13 @@ void SceneGraph::Free(const std::vector<GameObject*>& doomed) {
     });
     // Only this pass's objects: one destroyed by an OnDestroy above is marked
     // for the next pass and must still exist when that pass runs its hooks.
-    const std::unordered_set<const GameObject*> freed(doomed.begin(), doomed.end());
+    // Looked up in a sorted copy: cheaper than hashing for the small passes
+    // of play (a chain's line segments, an effect) and the large ones alike.
+    std::vector<const GameObject*> freed(doomed.begin(), doomed.end());
+    std::sort(freed.begin(), freed.end(), std::less<>());
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& object) {
-        return freed.contains(object.get());
+        return std::binary_search(freed.begin(), freed.end(),
+                                  static_cast<const GameObject*>(object.get()), std::less<>());
     });
 }
 

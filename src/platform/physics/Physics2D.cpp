@@ -91,8 +91,10 @@ int Physics2D::OverlapPointNonAlloc(Vec2 point, std::span<Collider2D*> results, 
          ++it) {
         Collider2D* collider = *it;
         const GameObject& object = collider->gameObject();
-        if (!collider->enabled || object.IsDestroyed() || !object.activeInHierarchy() ||
-            !(layerMask & (1 << object.layer()))) {
+        // Its own flags first: most colliders wait inactive in a pool, and
+        // the walk up the hierarchy is for the few that are not.
+        if (!collider->enabled || !object.activeSelf() || object.IsDestroyed() ||
+            !(layerMask & (1 << object.layer())) || !object.activeInHierarchy()) {
             continue;
         }
         if (collider->OverlapPoint(point)) {

@@ -263,6 +263,14 @@ Tween Tweens::Value(GameObject* owner, float from, float to, float duration,
 
 int Tweens::KillOf(GameObject& owner, bool complete) {
     int count = 0;
+    if (!complete) {
+        // Marking runs no callback, so nothing can join the list meanwhile:
+        // no copy of it (this runs for every object deactivated).
+        for (const auto& state : running()) {
+            count += state->KillOwnedBy(owner);
+        }
+        return count;
+    }
     for (const auto& state : std::vector(running())) {
         if (complete && state->owner == &owner && !state->nested) {
             Tween(state).Kill(true);

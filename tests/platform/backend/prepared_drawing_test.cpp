@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
@@ -292,6 +294,114 @@ TEST_F(PreparedDrawingTest, SceneryTallerThanTheWindowKeepsOnlyItsBandsInView) {
     }
     matchesWhole("moved on");
     EXPECT_EQ(cache.Rasterisations(), 2) << "moving copies the bands it has";
+}
+
+// What drew the same in the frame before is copied from the static layer:
+// every frame has the very pixels of one drawn step by step (a frame whose
+// draws are recorded draws every step), while one sprite moves above the
+// others and one passes between them (under some, over others), and when one
+// in the layer moves, changes colour or a new one is added under the others.
+TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStepByStep) {
+    std::vector<GameObject*> below;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& sprite = GameObject::Create("Below");
+        auto& renderer = sprite.AddComponent<SpriteRenderer>(i % 2 ? "stripes" : "quarters",
+                                                             Vec2{1.5f, 2.5f}, i);
+        renderer.color.a = 0.7f;
+        sprite.transform().SetPosition({-1.5f + 0.7f * static_cast<float>(i), 0.3f, 0});
+        below.push_back(&sprite);
+    }
+    GameObject& mover = GameObject::Create("Mover");
+    mover.AddComponent<SpriteRenderer>("stripes", Vec2{1, 1.5f}, 10);
+    GameObject& between = GameObject::Create("Between");
+    between.AddComponent<SpriteRenderer>("quarters", Vec2{0.6f, 0.8f}, 2).color.a = 0.8f;
+    // The frame the engine drew, then the same drawn anew step by step.
+    const auto stepByStep = [&] {
+        std::vector<SdlRenderer::DrawRecord> draws;
+        device->View().RecordDraws(&draws);
+        device->View().Render(engine->Graph());
+        device->View().RecordDraws(nullptr);
+        return device->View().OutputPixels();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing under the mover changes", [] {}},
+        {"one in the layer moves",
+         [&] {
+             below[1]->transform().SetPosition({0.2f, -0.4f, 0});
+         }},
+        {"one in the layer changes colour",
+         [&] {
+             below[3]->GetComponent<SpriteRenderer>()->color = {1, 0.5f, 0.5f, 0.9f};
+         }},
+        {"one is added under the others",
+         [&] {
+             GameObject::Create("Under").AddComponent<SpriteRenderer>("quarters", Vec2{3, 3}, -1);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        bool copied = false;
+        for (int frame = 0; frame < 12; ++frame) {
+            mover.transform().SetPosition({-1.0f + 0.2f * static_cast<float>(frame), 1, 0});
+            between.transform().SetPosition({-2.0f + 0.35f * static_cast<float>(frame), 0.2f, 0});
+            engine->RunFrames(1);
+            copied = copied || device->View().LayerSteps() > 0;
+            const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
+            ASSERT_FALSE(drawn.empty());
+            ASSERT_TRUE(drawn == stepByStep()) << "frame " << frame;
+        }
+        EXPECT_TRUE(copied) << "the sprites that stood still came from the layer";
+    }
+}
+
+// A 9-slice panel in a scroll view, partly outside its viewport, composed
+// while the static layer is drawn: composing draws into another texture, and
+// the layer's clip to the viewport must hold again for the panel's copy.
+TEST_F(IdleDrawingTest, APanelComposedIntoTheStaticLayerStaysClippedToItsViewport) {
+    for (int i = 0; i < 4; ++i) {
+        GameObject::Create("Below")
+            .AddComponent<SpriteRenderer>("quarters", Vec2{1.5f, 2.5f}, i)
+            .gameObject()
+            .transform()
+            .SetPosition({-1.5f + static_cast<float>(i), 0, 0});
+    }
+    GameObject& view = GameObject::Create("View", canvas);
+    view.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {600, 600}));
+    auto& scroll = view.AddComponent<ScrollView>();
+    GameObject& content = GameObject::Create("Content", &view.transform());
+    scroll.content = &content.AddComponent<RectTransform>(RectTransform::Stretch());
+    GameObject& panel = GameObject::Create("Panel", &content.transform());
+    panel.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {1000, 400}));
+    Image& image = panel.AddComponent<Image>();
+    image.sprite = "stripes";
+    image.sliceBorder = 60;
+    GameObject& mover = GameObject::Create("Mover", canvas);
+    mover.AddComponent<RectTransform>(RectTransform({0.5f, 0.1f}, {100, 100}));
+    mover.AddComponent<Image>(Image::Plain({1, 1, 0, 0.5f}));
+    bool copied = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        mover.GetComponent<RectTransform>()->anchoredPosition = {20.0f * frame, 0};
+        engine->RunFrames(1);
+        copied = copied || device->View().LayerSteps() > 0;
+        // (A panel's first frame at a place is drawn piece by piece, the
+        // frames after from its composed texture: compared from then on.)
+        if (frame == 0) {
+            continue;
+        }
+        const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
+        std::vector<SdlRenderer::DrawRecord> draws;
+        device->View().RecordDraws(&draws);
+        device->View().Render(engine->Graph());
+        device->View().RecordDraws(nullptr);
+        ASSERT_TRUE(drawn == device->View().OutputPixels());
+    }
+    EXPECT_TRUE(copied);
 }
 
 }  // namespace

@@ -241,20 +241,14 @@ TEST_F(SpriteDrawingTest, ANewSceneKeepsWhatTheLastFrameShowedAndWhatItDrawsToo)
     cache.BeginFrame();
     const SpriteCache::Texture curtain = cache.Get("quarters", 40, 80);
     ASSERT_TRUE(curtain);
-    EXPECT_EQ(cache.Size(), 4u);
-    // The new scene's first frame, listed: nothing is made meanwhile.
-    const long long made = cache.Rasterisations();
-    cache.SetListing(true);
+    // The new scene's first frame, prepared: it draws one of the old ones too.
     cache.Prepare("quarters", 20, 40);
-    cache.Prepare("quarters", 80, 160);
-    cache.SetListing(false);
+    cache.BeginFrame();
     cache.BeginScene();
-    EXPECT_EQ(cache.Rasterisations(), made);
     EXPECT_EQ(cache.Size(), 2u) << "the curtain and what the new scene draws too";
     const SpriteCache::Texture kept = cache.Get("quarters", 20, 40);
     EXPECT_EQ(cache.Bytes(),
               static_cast<size_t>(curtain.width * curtain.height + kept.width * kept.height) * 4);
-    EXPECT_EQ(cache.Rasterisations(), made);
     // The new scene's frames keep what fits the budget again.
     cache.BeginFrame();
     ASSERT_TRUE(cache.Get("quarters", 80, 160));

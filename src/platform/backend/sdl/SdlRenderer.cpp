@@ -42,9 +42,6 @@ namespace {
 // popup's panel; what the last scene drew makes way as the next one
 // rasterises, and what lies under a curtain is not drawn.
 constexpr size_t kSpriteBudgetScreens = 3;
-// A covering sprite up to this many windows' pixels is drawn in bands of the
-// whole; beyond, only its visible part is rasterised.
-constexpr double kBandedScreens = 1.5;
 constexpr size_t kSpriteBudgetFloorBytes = 8u << 20;
 
 size_t SpriteBudget(ScreenSize output) {
@@ -61,6 +58,16 @@ size_t LabelBudget(ScreenSize output) {
     return std::max(kLabelBudgetFloorBytes, static_cast<size_t>(std::max(output.width, 1)) *
                                                 static_cast<size_t>(std::max(output.height, 1)));
 }
+
+// The fewest steps a static layer holds: fewer are drawn as they come.
+constexpr int kLeastLayerSteps = 3;
+// A layer not used for this many drawn frames gives its pixels back.
+constexpr int kLayerIdleFrames = 120;
+// A covering image that moved within this many frames is drawn from one
+// rasterisation of the whole sprite (see DrawCovering).
+constexpr unsigned long long kMovingFrames = 120;
+// ... and at most this many times the window's pixels.
+constexpr double kLargestMovingShare = 1.5;
 
 Uint8 Byte(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -148,7 +155,7 @@ class SdlRenderer::Covering {
     explicit Covering(SdlRenderer& view) : view_(view) {
         view_.Use(view_.cover_);
         view_.covering_ = true;
-        SDL_RenderSetClipRect(view_.renderer_, nullptr);
+        view_.SetClip(nullptr);
     }
     ~Covering() {
         view_.Use(view_.fit_);
@@ -169,7 +176,35 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
     Resize(output);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    DropLayer();
+}
+
+void SdlRenderer::DropLayer() {
+    if (layer_) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+    }
+    layerValid_ = false;
+}
+
+void SdlRenderer::RestoreClip() {
+    // Drawing into another texture and back resets a texture target's clip
+    // (the static layer's); the output's own is kept by the renderer.
+    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+    SetClip(clipped_ ? &clip : nullptr);
+}
+
+void SdlRenderer::SetClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) {
+        clip_[0] = clip->x;
+        clip_[1] = clip->y;
+        clip_[2] = clip->w;
+        clip_[3] = clip->h;
+    }
+    SDL_RenderSetClipRect(renderer_, clip);
+}
 
 ScreenSize SdlRenderer::Output() const {
     ScreenSize size;
@@ -193,6 +228,8 @@ void SdlRenderer::Resize(ScreenSize output) {
     Use(fit_);
     sprites_->Clear();
     drawnValid_ = false;
+    DropLayer();  // drawn for the old size (or lost with the renderer's targets)
+    motion_.clear();
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
     fonts_->SetBudget(LabelBudget({width, height}));
@@ -223,7 +260,7 @@ void SdlRenderer::ClipToScreen() {
     const SDL_Rect clip{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                         static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
                         static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
 }
 
 Vec2 SdlRenderer::ToReference(float x, float y) const {
@@ -247,48 +284,163 @@ void SdlRenderer::SignText(const std::string& text) {
     Sign(std::hash<std::string>{}(text), text.size());
 }
 
-bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
-    Camera* camera = Camera::Main();
-    const std::vector<Graphic*> order = UiInput::DrawOrder();
-    // A new scene's sprites make way for themselves before they are
-    // prepared: what it draws is listed first, and the rest of the last
-    // scene goes, but for what the last frame showed.
-    const int scene = Scenes::ActiveIndex();
-    if (scene != drawnScene_) {
-        sprites_->SetListing(true);
-        preparing_ = true;
-        DrawSprites(graph);
-        DrawUi(order, 0, false);
-        preparing_ = false;
-        sprites_->SetListing(false);
-        sprites_->BeginScene();
+void SdlRenderer::CloseStep() {
+    if (preparing_ && static_cast<int>(stepSignatures_.size()) < step_) {
+        stepSignatures_.push_back(signature_);
+        stepBounds_.push_back(stepBound_);
+        frameSignature_ = (frameSignature_ ^ signature_) * 1099511628211ull;
     }
-    // Every sprite the frame draws, or that lies hidden under a curtain, is
-    // handed to the workers first; drawing then waits only for the slowest.
-    // The same pass signs what the frame would draw.
-    signature_ = 14695981039346656037ull;
-    preparing_ = true;
-    DrawSprites(graph);
-    DrawUi(order, 0, false);
-    preparing_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    Sign(camera ? camera->background : Color{}, output_.width, output_.height,
-         Scenes::ActiveIndex());
-    // A frame whose draws are recorded is always drawn.
-    if (mayKeep && !records_ && drawnValid_ && signature_ == drawnSignature_ &&
-        !sprites_->Settling()) {
-        sprites_->CollectPrepared();
-        return false;
-    }
-    drawnSignature_ = signature_;
-    drawnValid_ = true;
+}
 
-    sprites_->BeginFrame();
-    fonts_->BeginFrame();
-    drawnScene_ = scene;
-    slicesBefore_.swap(slicesNow_);
-    slicesNow_.clear();
-    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
+bool SdlRenderer::BeginStep() {
+    CloseStep();
+    const int step = step_++;
+    if (preparing_) {
+        signature_ = 14695981039346656037ull;
+        stepBound_ = Box{};
+        return true;
+    }
+    if (pass_ == Pass::All) {
+        return true;
+    }
+    const bool inLayer = static_cast<size_t>(step) < inLayer_.size() && inLayer_[step];
+    return inLayer == (pass_ == Pass::Layer);
+}
+
+void SdlRenderer::Grow(const SDL_FRect& rect) {
+    if (!preparing_ || rect.w <= 0 || rect.h <= 0) {
+        return;
+    }
+    // Whole pixels and one more each way: copies round their edges.
+    const Box grown{std::floor(rect.x) - 1, std::floor(rect.y) - 1, std::ceil(rect.w) + 3,
+                    std::ceil(rect.h) + 3};
+    if (stepBound_.w <= 0 || stepBound_.h <= 0) {
+        stepBound_ = grown;
+        return;
+    }
+    const float x0 = std::min(stepBound_.x, grown.x), y0 = std::min(stepBound_.y, grown.y);
+    const float x1 = std::max(stepBound_.x + stepBound_.w, grown.x + grown.w);
+    const float y1 = std::max(stepBound_.y + stepBound_.h, grown.y + grown.h);
+    stepBound_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::GrowAll() {
+    Grow({0, 0, static_cast<float>(output_.width), static_cast<float>(output_.height)});
+}
+
+namespace {
+template <class Rectangle>
+bool Overlap(const Rectangle& a, const Rectangle& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
+int SdlRenderer::LayerFits(const std::vector<char>& members, int first) const {
+    // A step in the layer is drawn before the steps outside it that come
+    // first in the frame: it must not overlap any of them.
+    std::vector<Box> outside;
+    int count = 0;
+    for (size_t i = static_cast<size_t>(first); i < stepBounds_.size(); ++i) {
+        if (i < members.size() && members[i]) {
+            for (const Box& other : outside) {
+                if (Overlap(other, stepBounds_[i])) {
+                    return -1;
+                }
+            }
+            ++count;
+        } else {
+            outside.push_back(stepBounds_[i]);
+        }
+    }
+    return count;
+}
+
+void SdlRenderer::StartLayer(int first) {
+    pass_ = Pass::All;
+    // A frame whose draws are recorded draws every step (and leaves the layer as it is).
+    if (records_) {
+        layerStepsDrawn_ = 0;
+        return;
+    }
+    const size_t steps = stepSignatures_.size();
+    // The layer as it is: its steps unchanged, none overlapping a step outside it drawn first.
+    bool keep = layerValid_ && layer_ && layerFirst_ == first && layerSignatures_.size() == steps;
+    for (size_t i = 0; keep && i < steps; ++i) {
+        keep = !inLayer_[i] || stepSignatures_[i] == layerSignatures_[i];
+    }
+    const int kept = keep ? LayerFits(inLayer_, first) : -1;
+    // The layer that could be composed now: the steps that drew the same in
+    // the frame before, from the first drawn one (opaque) on, each clear of
+    // the changed ones drawn before it.
+    std::vector<char> members(steps, 0);
+    int candidates = 0;
+    if (static_cast<size_t>(first) < steps && stepSignaturesBefore_.size() == steps &&
+        stepSignatures_[first] == stepSignaturesBefore_[first]) {
+        std::vector<Box> changed;
+        for (size_t i = static_cast<size_t>(first); i < steps; ++i) {
+            bool member = stepSignatures_[i] == stepSignaturesBefore_[i];
+            for (size_t j = 0; member && j < changed.size(); ++j) {
+                member = !Overlap(changed[j], stepBounds_[i]);
+            }
+            if (member) {
+                members[i] = 1;
+                ++candidates;
+            } else {
+                changed.push_back(stepBounds_[i]);
+            }
+        }
+    }
+    if (kept >= 0 && candidates < kept + kLeastLayerSteps) {
+        pass_ = Pass::Rest;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        slicesNow_.insert(layerSlices_.begin(), layerSlices_.end());
+        layerStepsDrawn_ = kept;
+        framesWithoutLayer_ = 0;
+        return;
+    }
+    layerValid_ = false;
+    layerStepsDrawn_ = 0;
+    if (candidates < kLeastLayerSteps) {
+        if (layer_ && ++framesWithoutLayer_ >= kLayerIdleFrames) {
+            DropLayer();
+        }
+        return;
+    }
+    if (!layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   output_.width, output_.height);
+    }
+    if (!layer_ || SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        return;
+    }
+    framesWithoutLayer_ = 0;
+    inLayer_ = std::move(members);
+    layerSignatures_ = stepSignatures_;
+    layerFirst_ = first;
+    layerSlices_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    pass_ = Pass::Layer;
+}
+
+void SdlRenderer::FinishLayer() {
+    // Only sprites at their own size are kept in the layer: one still drawn
+    // from a texture of another size is rasterised anew once it holds.
+    layerValid_ = !sprites_->Settling();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SetClip(nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    pass_ = Pass::Rest;
+}
+
+void SdlRenderer::DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
+                            std::optional<size_t> cover, Color background) {
+    step_ = 0;
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // It fills the bars too, if any, under the backdrops drawn into them.
@@ -296,8 +448,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
                                                static_cast<float>(output_.height)}
                                    : SDL_FRect{offsetX_, offsetY_, ToPixels(ScreenShape::Width()),
                                                ToPixels(ScreenShape::Height())};
-    const std::optional<size_t> cover = FindCover(order);
-    if (!cover) {
+    if (!cover && BeginStep()) {
         SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g),
                                Byte(background.b), 255);
         SDL_RenderFillRectF(renderer_, &filled);
@@ -309,7 +460,60 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
         DrawSprites(graph);
     }
     DrawUi(order, cover.value_or(0), cover.has_value());
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
+}
+
+bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
+    Camera* camera = Camera::Main();
+    const std::vector<Graphic*> order = UiInput::DrawOrder();
+    const Color background = camera ? camera->background : Color{0.09f, 0.11f, 0.2f, 1};
+    // Every sprite the frame draws, or that lies hidden under a curtain, is
+    // handed to the workers first; drawing then waits only for the slowest.
+    // The same pass signs what each step of the frame would draw, and where.
+    ++frameNumber_;
+    frameSignature_ = 14695981039346656037ull;
+    stepSignaturesBefore_.swap(stepSignatures_);
+    stepSignatures_.clear();
+    stepBounds_.clear();
+    step_ = 0;
+    preparing_ = true;
+    BeginStep();
+    Sign(background, output_.width, output_.height, Scenes::ActiveIndex());
+    GrowAll();
+    DrawSprites(graph);
+    worldSteps_ = step_ - 1;
+    DrawUi(order, 0, false);
+    CloseStep();
+    preparing_ = false;
+    SetClip(nullptr);
+    for (auto it = motion_.begin(); it != motion_.end();) {
+        it = it->second.seen + 1 < frameNumber_ ? motion_.erase(it) : std::next(it);
+    }
+    // A frame whose draws are recorded is always drawn.
+    if (mayKeep && !records_ && drawnValid_ && frameSignature_ == drawnSignature_ &&
+        !sprites_->Settling()) {
+        sprites_->CollectPrepared();
+        return false;
+    }
+    drawnSignature_ = frameSignature_;
+    drawnValid_ = true;
+
+    sprites_->BeginFrame();
+    fonts_->BeginFrame();
+    if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
+        drawnScene_ = scene;
+        sprites_->BeginScene();
+    }
+    slicesBefore_.swap(slicesNow_);
+    slicesNow_.clear();
+    const std::optional<size_t> cover = FindCover(order);
+    StartLayer(cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0);
+    if (pass_ == Pass::Layer) {
+        DrawSteps(graph, order, cover, background);
+        FinishLayer();
+    }
+    DrawSteps(graph, order, cover, background);
+    pass_ = Pass::All;
     sprites_->DropComposedNotDrawnLately();
     return true;
 }
@@ -339,6 +543,9 @@ void SdlRenderer::DrawSprites(SceneGraph& graph) {
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Layer& a, const Layer& b) { return a.order < b.order; });
     for (const Layer& layer : layers) {
+        if (!BeginStep()) {
+            continue;
+        }
         if (layer.burst) {
             DrawBurst(*layer.burst, *camera);
         } else {
@@ -421,6 +628,13 @@ void SdlRenderer::DrawSpriteInClip(const SpriteRenderer& sprite, const Camera& c
     const int rw = std::max(1, static_cast<int>(w * fit)),
               rh = std::max(1, static_cast<int>(h * fit));
     if (preparing_) {
+        if (angle == 0) {
+            Grow({centreX - w / 2.0f, centreY - h / 2.0f, static_cast<float>(w),
+                  static_cast<float>(h)});
+        } else {
+            const float reach = std::hypot(static_cast<float>(w), static_cast<float>(h)) / 2;
+            Grow({centreX - reach, centreY - reach, 2 * reach, 2 * reach});
+        }
         Sign(rw, rh, w, h, centreX, centreY, angle, sprite.color);
         SignText(sprite.sprite);
         sprites_->Prepare(sprite.sprite, rw, rh);
@@ -464,6 +678,8 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
     const SpriteCache::Part part{(px0 - left) / w, (py0 - top) / h, static_cast<float>(pw) / w,
                                  static_cast<float>(ph) / h};
     if (preparing_) {
+        Grow({static_cast<float>(px0), static_cast<float>(py0), static_cast<float>(pw),
+              static_cast<float>(ph)});
         Sign(part, pw, ph, px0, py0, color);
         SignText(sprite);
         sprites_->PreparePart(sprite, part, pw, ph);
@@ -518,6 +734,8 @@ void SdlRenderer::DrawInBands(const std::string& sprite, Color color, float left
         const SpriteCache::Part band{firstColumn, 1.0f * first / h, static_cast<float>(columns) / w,
                                      1.0f * count / h};
         if (preparing_) {
+            Grow({static_cast<float>(x), bandTop, static_cast<float>(columns),
+                  static_cast<float>(count)});
             Sign(band, columns, count, x, y, color);
             SignText(sprite);
             sprites_->PrepareBand(sprite, band, columns, count);
@@ -548,6 +766,11 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
         SignText(burst.sprite);
         Sign(full, burst.color);
         for (const ParticleBurst::Particle& particle : burst.Particles()) {
+            // Turned, a particle reaches its half diagonal from its centre.
+            const float reach = ToPixels(burst.SizeOf(particle) * ppu) * 0.75f;
+            const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
+            Grow({offsetX_ + ToPixels(centre.x) - reach, offsetY_ + ToPixels(centre.y) - reach,
+                  2 * reach, 2 * reach});
             Sign(burst.AlphaOf(particle), burst.SizeOf(particle), particle.position.x,
                  particle.position.y, particle.rotation);
         }
@@ -624,8 +847,10 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
                           static_cast<int>(std::ceil(ToPixels(ScreenShape::Width()))),
                           static_cast<int>(std::ceil(ToPixels(ScreenShape::Height())))};
     bool clipped = false;
+    step_ = 1 + worldSteps_ + static_cast<int>(from);
     for (size_t i = from; i < order.size(); ++i) {
         Graphic* graphic = order[i];
+        const bool drawn = BeginStep();
         if (graphic->color.a <= 0) {
             continue;
         }
@@ -643,11 +868,14 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
             if (preparing_) {
                 Sign(visible);
             }
-            SDL_RenderSetClipRect(renderer_, &visible);
+            SetClip(&visible);
             clipped = true;
         } else if (clipped) {
-            SDL_RenderSetClipRect(renderer_, &screen);
+            SetClip(&screen);
             clipped = false;
+        }
+        if (!drawn) {
+            continue;
         }
         if (auto* image = dynamic_cast<Image*>(graphic)) {
             // The cover's shown part is opaque: copied, not blended (the same
@@ -665,7 +893,7 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
     }
     opaqueCover_ = false;
     if (clipped) {
-        SDL_RenderSetClipRect(renderer_, &screen);
+        SetClip(&screen);
     }
 }
 
@@ -687,6 +915,11 @@ void SdlRenderer::DrawImage(const Image& image) {
     const SDL_FRect target{offsetX_ + ToPixels(filled.x), offsetY_ + ToPixels(filled.y),
                            ToPixels(filled.width), ToPixels(filled.height)};
     if (preparing_) {
+        if (image.gameObject().transform().rotation() == 0) {
+            Grow(target);
+        } else {
+            GrowAll();
+        }
         Sign(target, rect, image.color, image.sliceBorder,
              image.gameObject().transform().rotation());
         SignText(image.sprite);
@@ -736,7 +969,7 @@ void SdlRenderer::DrawImage(const Image& image) {
     // only its bands in view.
     if (scale.x == 1 && scale.y == 1 && image.gameObject().transform().rotation() == 0 &&
         image.fillAmount >= 1 && SpriteCache::BandRows(w) < h) {
-        SDL_FRect shown = Bounds();
+        const SDL_FRect shown = Bounds();
         if (w > shown.w || h > shown.h) {
             DrawInBands(image.sprite, image.color, target.x, target.y, w, h, shown);
             return;
@@ -802,17 +1035,66 @@ bool SdlRenderer::DrawCovering(const Image& image, const SDL_FRect& target) {
     const float x0 = std::max(target.x, bounds.x), y0 = std::max(target.y, bounds.y);
     const SDL_FRect visible{x0, y0, std::min(target.x + target.w, bounds.x + bounds.w) - x0,
                             std::min(target.y + target.h, bounds.y + bounds.h) - y0};
+    // A moving one (a curtain falling or rising) shows another part in every
+    // frame: while it moves it is drawn from one rasterisation of the whole
+    // sprite, unless that is much larger than the window. At rest it is
+    // drawn from its visible part as before.
+    const double wholeBytes = 4.0 * w * h;
+    const double windowBytes = 4.0 * output_.width * output_.height;
+    const bool fits = wholeBytes <= kLargestMovingShare * windowBytes;
+    const bool moving = RecentlyMoved(image, left, top);
     if (visible.w <= 0 || visible.h <= 0) {
+        // Waiting outside the output (a curtain above the screen): it comes
+        // in moving, so its whole sprite is made ready meanwhile.
+        if (preparing_ && fits) {
+            sprites_->Prepare(image.sprite, w, h);
+        }
         return true;
     }
-    // A curtain a little longer than the window slides in bands kept as it
-    // moves; a sprite scaled far past the window has only its part rasterised.
-    if (static_cast<double>(w) * h <= kBandedScreens * output_.width * output_.height) {
-        DrawInBands(image.sprite, image.color, left, top, w, h, visible);
-    } else {
-        DrawVisiblePart(image.sprite, image.color, left, top, w, h, visible);
+    if (moving && fits) {
+        const float x1 = visible.x + visible.w, y1 = visible.y + visible.h;
+        const int px0 = static_cast<int>(std::floor(visible.x));
+        const int py0 = static_cast<int>(std::floor(visible.y));
+        const int pw = static_cast<int>(std::ceil(x1)) - px0;
+        const int ph = static_cast<int>(std::ceil(y1)) - py0;
+        if (preparing_) {
+            Sign(w, h, px0, py0, pw, ph, left, top, image.color);
+            SignText(image.sprite);
+            sprites_->Prepare(image.sprite, w, h);
+            return true;
+        }
+        const SpriteCache::Texture texture = sprites_->Get(image.sprite, w, h);
+        if (!texture) {
+            return true;
+        }
+        const SDL_Rect source{static_cast<int>(std::lround(px0 - left)),
+                              static_cast<int>(std::lround(py0 - top)), pw, ph};
+        const SDL_FRect place{static_cast<float>(px0), static_cast<float>(py0),
+                              static_cast<float>(pw), static_cast<float>(ph)};
+        Prepare(texture, image.color);
+        if (opaqueCover_) {
+            SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+        }
+        SDL_RenderCopyF(renderer_, texture.texture, &source, &place);
+        Note(image.sprite, pw, ph, place, !texture.opaque || image.color.a < 1);
+        return true;
     }
+    DrawVisiblePart(image.sprite, image.color, left, top, w, h, visible);
     return true;
+}
+
+bool SdlRenderer::RecentlyMoved(const Image& image, float left, float top) {
+    Motion& motion = motion_[&image];
+    if (preparing_) {
+        if (motion.seen + 1 == frameNumber_ && (motion.left != left || motion.top != top)) {
+            motion.moved = frameNumber_;
+        }
+        motion.seen = frameNumber_;
+        motion.left = left;
+        motion.top = top;
+        motion.recent = motion.moved > 0 && frameNumber_ - motion.moved < kMovingFrames;
+    }
+    return motion.recent;
 }
 
 bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
@@ -893,6 +1175,9 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     }
     const std::string placed = fmt::format("{}@{},{}", layout, left, top);
     slicesNow_.insert(placed);
+    if (pass_ == Pass::Layer) {
+        layerSlices_.push_back(placed);
+    }
     SpriteCache::Texture panel = sprites_->FindComposed(layout, right - left, bottom - top);
     if (!panel && slicesBefore_.contains(placed)) {
         panel = sprites_->GetComposed(layout, right - left, bottom - top, [&] {
@@ -906,6 +1191,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
                 SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &place);
             }
         });
+        RestoreClip();
     }
     if (panel) {
         Prepare(panel, image.color);
@@ -939,6 +1225,7 @@ void SdlRenderer::DrawText(const Text& text) {
         return;
     }
     if (preparing_) {
+        GrowAll();  // a label may reach past its rectangle (an outline, a long word)
         const auto* tree = text.gameObject().GetComponent<RectTransform>();
         Sign(text.ScreenRect(), text.fontSize, text.color, text.outline, text.outlineWidth,
              text.outlineColor, text.alignment, text.verticalAlignment, text.wrap,
@@ -1020,6 +1307,17 @@ void SdlRenderer::DrawText(const Text& text) {
         SDL_RenderCopyF(renderer_, label.texture, nullptr, &target);
         Note("text", label.width, label.height, target, true);
     }
+}
+
+std::vector<std::uint32_t> SdlRenderer::OutputPixels() const {
+    const ScreenSize size = Output();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(size.width) *
+                                      static_cast<size_t>(size.height));
+    if (pixels.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               pixels.data(), size.width * 4) != 0) {
+        return {};
+    }
+    return pixels;
 }
 
 bool SdlRenderer::SaveScreenshot(SceneGraph& graph, const std::string& path) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/Backend.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_FRect;
 struct SDL_Rect;
 
@@ -43,6 +45,15 @@ class Graphic;
 // same, and nothing of this is done. Sprites are rasterised at the size they
 // are drawn at and copied unscaled at rest; opaque fills and sprites are
 // copied without blending.
+//
+// A frame is a list of steps: the background, each world layer, each UI
+// graphic. The steps at the bottom of the frame that drew the same in the
+// frame before (the backdrop and the board's cells under falling tiles, a
+// board under a dim and a popup whose stars still spin) are drawn once into
+// a texture of the output's size, the static layer, and copied from it while
+// they stay the same. The layer starts with an opaque step (the background or
+// the frame's cover) and holds only sprites drawn at their own size, so its
+// copy has the very pixels drawing the steps would leave.
 class SdlRenderer {
   public:
     // One fill or copy of a frame, as the benchmarks replay it in a bare
@@ -68,10 +79,15 @@ class SdlRenderer {
     // still settling) and `mayKeep`: then nothing is drawn at all.
     bool Render(SceneGraph& graph, bool mayKeep = false);
     // The output's pixels are lost (a window uncovered): draw the next frame.
+    // (The static layer, a texture of its own, is kept.)
     void Invalidate() { drawnValid_ = false; }
     // Renders the scene and saves it as a PNG at path; false (logged) when
     // it cannot be read back, encoded or written completely.
     bool SaveScreenshot(SceneGraph& graph, const std::string& path);
+
+    // The output's pixels as they are, row by row (ARGB); empty when they
+    // cannot be read.
+    std::vector<std::uint32_t> OutputPixels() const;
 
     // Output pixels to reference pixels.
     Vec2 ToReference(float x, float y) const;
@@ -81,7 +97,10 @@ class SdlRenderer {
     }
     ScreenSize Output() const;
     SpriteCache& Sprites() { return *sprites_; }
-    // While set, every fill and copy of the frames rendered is appended there.
+    // Steps the last frame drawn copied from the static layer (0: none).
+    int LayerSteps() const { return layerStepsDrawn_; }
+    // While set, every fill and copy of the frames rendered is appended there
+    // (and every step is drawn: no static layer).
     void RecordDraws(std::vector<DrawRecord>* records) { records_ = records; }
 
   private:
@@ -135,6 +154,31 @@ class SdlRenderer {
     template <class... Values>
     void Sign(const Values&... values);
     void SignText(const std::string& text);
+    // Starts the frame's next step (ending the one before); in a drawing
+    // pass, whether the step is drawn in it.
+    bool BeginStep();
+    void CloseStep();
+    // Widens the step's bounds (output pixels) by what it draws, while preparing.
+    void Grow(const SDL_FRect& rect);
+    void GrowAll();
+    // Chooses whether the frame copies the static layer, composes it anew or
+    // draws every step; `first` is the frame's first drawn step (opaque).
+    void StartLayer(int first);
+    // The layer's steps are drawn: back to the output, the layer copied there.
+    void FinishLayer();
+    // The steps of the layer `members` clear of the steps outside it drawn
+    // before them, or -1 when one overlaps such a step.
+    int LayerFits(const std::vector<char>& members, int first) const;
+    // The frame's steps as the pass draws them (all, the layer's or the rest).
+    void DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
+                   std::optional<size_t> cover, Color background);
+    void SetClip(const SDL_Rect* clip);
+    // Sets the clip rectangle set last again (after drawing into another texture).
+    void RestoreClip();
+    void DropLayer();
+    // Whether a covering image drawn with its top left there has moved in
+    // the last frames (a curtain falling or rising); counted while preparing.
+    bool RecentlyMoved(const Image& image, float left, float top);
     void Note(const std::string& sprite, int textureWidth, int textureHeight,
               const SDL_FRect& target, bool blended);
 
@@ -156,9 +200,46 @@ class SdlRenderer {
     // handed to the cache's workers, all at once, before the frame draws.
     bool preparing_ = false;
     bool opaqueCover_ = false;  // the image being drawn is the frame's cover
-    // What the frame prepared would draw, and what the output shows.
+    // What the step being prepared draws; what the frame drawn last drew.
     std::uint64_t signature_ = 0, drawnSignature_ = 0;
     bool drawnValid_ = false;
+
+    // The frame's steps: what each drew (its signature) and where (its
+    // bounds in output pixels), in this frame and the frame prepared before.
+    std::vector<std::uint64_t> stepSignatures_, stepSignaturesBefore_;
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    std::vector<Box> stepBounds_;
+    Box stepBound_;
+    std::uint64_t frameSignature_ = 0;
+    int step_ = 0;
+    int worldSteps_ = 0;  // steps of the world: after the background, before the UI
+    // The static layer: the steps marked in inLayer_, drawn into layer_ in
+    // their order, valid while each draws what it drew then (layerSignatures_).
+    SDL_Texture* layer_ = nullptr;
+    bool layerValid_ = false;
+    int layerFirst_ = 0;
+    std::vector<char> inLayer_;
+    std::vector<std::uint64_t> layerSignatures_;
+    enum class Pass { All, Layer, Rest };
+    Pass pass_ = Pass::All;
+    int framesWithoutLayer_ = 0;
+    int layerStepsDrawn_ = 0;
+    // 9-slice placements drawn into the layer (kept as drawn while it is copied).
+    std::vector<std::string> layerSlices_;
+    // The clip rectangle set last, to set again after drawing into the layer.
+    bool clipped_ = false;
+    int clip_[4] = {0, 0, 0, 0};
+
+    // Where covering images were drawn lately, and when they last moved.
+    struct Motion {
+        float left = 0, top = 0;
+        unsigned long long seen = 0, moved = 0;
+        bool recent = false;
+    };
+    std::unordered_map<const Image*, Motion> motion_;
+    unsigned long long frameNumber_ = 0;
 };
 
 }  // namespace tb

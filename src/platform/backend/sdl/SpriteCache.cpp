@@ -401,7 +401,7 @@ void SpriteCache::PrepareWhole(const std::string& sprite, int width, int height)
         return;
     }
     const Key key = WholeKey(sprite, width, height);
-    if (Wanted(key) || pending_.contains(key) || listing_) {
+    if (Wanted(key) || pending_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -423,7 +423,7 @@ void SpriteCache::PrepareCut(const std::string& sprite, Part part, int width, in
         return;
     }
     const Key key = PartKeyOf(sprite, part, width, height);
-    if (Wanted(key) || pending_.contains(key) || listing_) {
+    if (Wanted(key) || pending_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -608,7 +608,7 @@ void SpriteCache::Drop(std::map<Key, Entry>::iterator entry) {
 void SpriteCache::BeginScene() {
     for (auto entry = entries_.begin(); entry != entries_.end();) {
         const auto current = entry++;
-        if (current->second.lastShown < frame_ && current->second.lastFrame <= frame_) {
+        if (current->second.lastShown + 1 < frame_ && current->second.lastFrame < frame_) {
             Drop(current);
         }
     }

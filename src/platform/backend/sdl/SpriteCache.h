@@ -63,17 +63,13 @@ class SpriteCache {
     // Keeps the prepared sprites that are ready by now (BeginFrame does too),
     // for a frame that draws nothing.
     void CollectPrepared();
-    // Call before the first frame of a new scene is prepared, after listing
-    // what it draws (SetListing): the textures the last frame drawn did not
-    // show and the new scene does not draw are dropped before any new one
-    // is made, however much of the budget is left, so that the last scene's
-    // backdrop (drawn or only prepared under a curtain) is not kept beside
-    // the new one's. What stays on the screen across the change (the
-    // curtain, its glow and logo) and what the new scene draws too is kept.
+    // Call after BeginFrame in the first frame of a new scene, once it is
+    // prepared: the textures the last frame did not show and this one does
+    // not draw are dropped, however much of the budget is left, so that the
+    // last scene's backdrop (drawn or only prepared under a curtain) is not
+    // kept beside the new one's. What stays on the screen across the change
+    // (the curtain, its glow and logo) and what the new scene draws too stay.
     void BeginScene();
-    // While set, Prepare and its kin only mark the textures kept as drawn
-    // in the coming frame, and start nothing.
-    void SetListing(bool listing) { listing_ = listing; }
     // Starts rasterising the sprite at w x h (or that part of it) on a
     // worker thread, unless a texture of its size class is kept or is being
     // made: Get and GetPart then find it made, or wait for it.
@@ -217,7 +213,6 @@ class SpriteCache {
     SDL_Renderer* renderer_;
     size_t budgetBytes_;
     bool inPlace_;  // big textures are written in place (see StartJob)
-    bool listing_ = false;
     size_t bytes_ = 0;
     unsigned long long frame_ = 1;
     long long rasterisations_ = 0;
