@@ -568,12 +568,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
     // A clipped sprite (a board piece) shows only in the camera's clip area,
     // within whatever clip is already set; the old clip comes back after it.
     std::optional<SDL_Rect> restoreClip;
+    const bool hadClip = clipped_;
     if (sprite.clipped && camera.spriteClip) {
-        SDL_Rect previous{};
-        SDL_RenderGetClipRect(renderer_, &previous);
+        const SDL_Rect previous{clip_[0], clip_[1], clip_[2], clip_[3]};
         const SDL_Rect area = ScreenRectOf(camera.spriteClip->min, camera.spriteClip->max, camera);
         SDL_Rect clip = area;
-        if (!SDL_RectEmpty(&previous) && !SDL_IntersectRect(&area, &previous, &clip)) {
+        if (hadClip && !SDL_IntersectRect(&area, &previous, &clip)) {
             return;
         }
         if (SDL_RectEmpty(&clip)) {
@@ -582,12 +582,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
         if (preparing_) {
             Sign(clip);
         }
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SetClip(&clip);
         restoreClip = previous;
     }
     DrawSpriteInClip(sprite, camera);
     if (restoreClip) {
-        SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&*restoreClip) ? nullptr : &*restoreClip);
+        SetClip(hadClip ? &*restoreClip : nullptr);
     }
 }
 
