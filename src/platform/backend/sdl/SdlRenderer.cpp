@@ -702,11 +702,11 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
 
 void SdlRenderer::DrawInBands(const std::string& sprite, Color color, float left, float top, int w,
                               int h, SDL_FRect bounds) {
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        const SDL_FRect area{static_cast<float>(clip.x), static_cast<float>(clip.y),
-                             static_cast<float>(clip.w), static_cast<float>(clip.h)};
+    // Within the clip in force (a scroll view's viewport), as tracked: a
+    // target texture being composed has lost the renderer's own.
+    if (clipped_) {
+        const SDL_FRect area{static_cast<float>(clip_[0]), static_cast<float>(clip_[1]),
+                             static_cast<float>(clip_[2]), static_cast<float>(clip_[3])};
         if (!SDL_IntersectFRect(&bounds, &area, &bounds)) {
             return;
         }
