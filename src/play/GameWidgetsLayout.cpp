@@ -10,6 +10,7 @@
 #include "model/NumberFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -157,10 +158,31 @@ void GameWidgetsLayout::ShowPowerupNotice(const std::string& sprite, const std::
         label->text = text;
     }
     notice->SetActive(true);
+    PlacePowerupNotice(*notice);
     if (auto* animator = notice->GetComponent<Animator>()) {
         animator->SetTrigger("Pop");
     }
     StartRoutine(HidePowerupNoticeLater(this, seconds), "HidePowerupNotice");
+}
+
+void GameWidgetsLayout::PlacePowerupNotice(GameObject& notice) const {
+    auto* rect = notice.GetComponent<RectTransform>();
+    if (!rect) {
+        return;
+    }
+    // Above the strip, clear of the buttons it points at, where the board
+    // leaves the room; on a board that fills the screen it lies over the
+    // strip's top edge instead, so no cell is hidden.
+    rect->anchoredPosition.y = kNoticeAboveStripY;
+    const Camera* camera = Camera::Main();
+    if (!camera || !camera->spriteClip) {
+        return;
+    }
+    // The clip reaches a little beyond the cells; the ribbon may lie over that.
+    const float boardBottom = camera->WorldToScreen({0, camera->spriteClip->min.y, 0}).y;
+    if (rect->ScreenRect().y + kNoticeOverlapAllowed < boardBottom) {
+        rect->anchoredPosition.y = kNoticeOverStripY;
+    }
 }
 
 bool GameWidgetsLayout::PowerupNoticeShown() const {

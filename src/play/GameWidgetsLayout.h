@@ -79,6 +79,7 @@ class GameWidgetsLayout : public Behaviour {
 
   private:
     static Routine HidePowerupNoticeLater(GameWidgetsLayout* layout, float seconds);
+    void PlacePowerupNotice(GameObject& notice) const;
     Text* TextNamed(const std::string& name) const;
     Image* ImageNamed(const std::string& name) const;
     GameObject* Named(const std::string& name) const;
@@ -89,6 +90,11 @@ class GameWidgetsLayout : public Behaviour {
     static constexpr float kTimeFontShare = 0.6f;
     // Room kept between the board and the widgets and the screen's sides.
     static constexpr float kBoardMargin = 18;
+    // The powerup notice's heights (reference pixels, y down, from its anchor):
+    // just above the strip, or over the strip's top edge.
+    static constexpr float kNoticeAboveStripY = -280;
+    static constexpr float kNoticeOverStripY = -180;
+    static constexpr float kNoticeOverlapAllowed = 24;
 };
 
 void RegisterGameWidgetsClasses();
