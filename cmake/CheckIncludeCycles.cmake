@@ -13,7 +13,6 @@ endif()
 # Cycles that predate this check, kept until they are broken; a unit on a
 # cycle that is not listed here fails.
 set(known_cycles
-    platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
     platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput)
 

@@ -1,8 +1,5 @@
 #include "platform/audio/Audio.h"
 
-#include "platform/audio/HeadlessAudio.h"
-#include "platform/core/ServiceSlot.h"
-
 namespace tb {
 
 namespace {
@@ -13,21 +10,6 @@ Audio::Observer& CurrentObserver() {
 }
 
 }  // namespace
-
-// The installed audio, or the built-in stand-in.
-using Slot = ServiceSlot<Audio, HeadlessAudio>;
-
-Audio::~Audio() {
-    Slot::Forget(this);
-}
-
-Audio& Audio::Current() {
-    return Slot::Current();
-}
-
-void Audio::Use(Audio* audio) {
-    Slot::Use(audio);
-}
 
 void Audio::SetObserver(Observer observer) {
     CurrentObserver() = std::move(observer);
