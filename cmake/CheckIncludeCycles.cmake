@@ -15,11 +15,7 @@ endif()
 set(known_cycles
     platform/audio:Audio platform/audio:HeadlessAudio
     platform/core:GameObject platform/core:SceneGraph platform/core:Transform
-    platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput
-    services:AdManager services:GameController
-    services:PackagePopUpViews services:PackagePopUps shell:BackSteps shell:BaseScreen
-    shell:MessagePopups shell:PopUpAndScreenTransition shell:PopUpObj shell:Popup
-    shell:PopupTemplates shell:SceneTransitionObj shell:ScreenTransition)
+    platform/ecs:Archetype platform/ecs:World platform/ui:ScrollView platform/ui:UiInput)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(folders)

@@ -5,7 +5,11 @@
 #   BENCH_BEFORE=DIR scripts/bench.sh [runs]
 #                                also tours with the game built in DIR (its
 #                                src/tumbleberry: an older tree's release
-#                                build) and shows those figures beside
+#                                build) and shows those figures beside, as
+#                                it does the start and the board's memory
+#   scripts/bench.sh [runs] --before COMMIT
+#                                the same, with the game as of that commit
+#                                built in a scratch tree under /tmp
 # The tour (bench/tour.py) times every frame of a player's way through the
 # menu, the map and a level, and the cost of each screen at rest.
 # The frame figures measure whatever the game screen shows (the draws of one
@@ -15,11 +19,25 @@
 # fails on a figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-7}"
+runs=7
+before=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --before) before="${2:?--before needs a git commit}"; shift 2 ;;
+    *) runs="$1"; shift ;;
+  esac
+done
+targets=(tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench)
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel 4 \
-  --target tumbleberry game_frame bare_sdl_baseline board_bench prefs_bench >/dev/null
+cmake --build --preset release --parallel 4 --target "${targets[@]}" >/dev/null
+if [ -n "$before" ]; then
+  tree="$(mktemp -d /tmp/tumbleberry_before_XXXXXX)"
+  git archive "$(git rev-parse --verify "$before^{commit}")" | tar -x -C "$tree"
+  (cd "$tree" && cmake --preset release >/dev/null &&
+   cmake --build --preset release --parallel 4 --target tumbleberry >/dev/null)
+  BENCH_BEFORE="$tree/build/release"
+fi
 # First-time help off (as in the tests): a tutorial's hand would keep the
 # screens at rest from resting.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TUMBLEBERRY_FIRST_TIME_HELP=off
@@ -86,33 +104,52 @@ row(f"frame, 1 x 5 board, {size}", ours / theirs, "x bare", "<= 1.3", ours / the
 script = os.path.join(work, "start.txt")
 with open(script, "w") as f:
     f.write("start-level 11\nframes 1\n")
+# With BENCH_BEFORE, an older build's start and memory are measured in turn
+# with this one's and shown beside.
+before_build = os.environ.get("BENCH_BEFORE", "")
+before_game = f"{before_build}/src/tumbleberry" if before_build else ""
+
+def start_seconds(binary, size, run):
+    data = os.path.join(work, f"data_{size}_{os.path.basename(os.path.dirname(binary))}_{run}")
+    return wall([binary, "--offscreen", "--size", size, "--script", script, "--data-dir", data,
+                 "--seed", "1"])
+
 for size in ("540x960", "1080x1920"):
     draws = os.path.join(work, f"draws_start_{size}.txt")
     figures([frame_tool, "frame", size, "11", "10", draws])
-    data = os.path.join(work, f"data_{size}")
-    ours = statistics.median(
-        wall([game, "--offscreen", "--size", size, "--script", script, "--data-dir", data,
-              "--seed", "1"]) for _ in range(runs))
+    ours_runs, before_runs = [], []
+    for run in range(runs):
+        ours_runs.append(start_seconds(game, size, run))
+        if before_game:
+            before_runs.append(start_seconds(before_game, size, run))
+    ours = statistics.median(ours_runs)
     theirs = statistics.median(wall([bare, "start", draws, content]) for _ in range(runs))
+    was = (f"; before {statistics.median(before_runs) / theirs:.2f}x "
+           f"({statistics.median(before_runs) * 1000:.0f} ms)" if before_runs else "")
     row(f"start to a 9-wide board, {size}", ours / theirs, "x bare", "<= 2.5", ours / theirs <= 2.5,
-        f"{ours * 1000:.0f} ms vs {theirs * 1000:.0f} ms")
+        f"{ours * 1000:.0f} ms vs {theirs * 1000:.0f} ms" + was)
 
 # Peak memory of the game showing a 9 x 9 board for ten seconds.
 play = os.path.join(work, "play.txt")
 with open(play, "w") as f:
     f.write("start-level 11\nframes 600\n")
-def peak_megabytes(size, run):
-    data = os.path.join(work, f"memory_{size}_{run}")
-    result = subprocess.run(["/usr/bin/time", "-f", "%M", game, "--offscreen", "--size", size,
+def peak_megabytes(binary, size, run):
+    data = os.path.join(work, f"memory_{size}_{len(binary)}_{run}")
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", binary, "--offscreen", "--size", size,
                              "--script", play, "--data-dir", data, "--seed", "1"],
                             capture_output=True, text=True, check=True)
     return int(result.stderr.strip().splitlines()[-1]) / 1024
 
 for size, goal in (("540x960", 40), ("1080x1920", 60)):
-    peaks = [peak_megabytes(size, run) for run in range(runs)]
+    peaks = [peak_megabytes(game, size, run) for run in range(runs)]
     megabytes = statistics.median(peaks)
+    was = ""
+    if before_game:
+        before_peak = statistics.median(
+            peak_megabytes(before_game, size, run) for run in range(runs))
+        was = f"; before {before_peak:.1f} MB"
     row(f"peak memory, board, {size}", megabytes, "MB", f"<= {goal}", megabytes <= goal,
-        f"{min(peaks):.1f} to {max(peaks):.1f} MB")
+        f"{min(peaks):.1f} to {max(peaks):.1f} MB" + was)
 
 # The tour a player takes (bench/tour.py): menu and daily reward, the map
 # flung and scrolled far, a level with chains, a booster and the win popup,
@@ -122,7 +159,6 @@ for size, goal in (("540x960", 40), ("1080x1920", 60)):
 # With BENCH_BEFORE, the same tour with an older build, run in turn with
 # this one (so both see the same load), each figure's median beside.
 tour_runs = max(1, min(runs, 3))
-before_build = os.environ.get("BENCH_BEFORE", "")
 
 def tour_of(build_dir, size):
     return figures(["python3", "bench/tour.py", "--build", build_dir, "--size", size])

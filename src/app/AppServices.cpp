@@ -15,7 +15,7 @@
 #include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
 #include "shell/PopUpAndScreenTransition.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb {
 
@@ -102,13 +102,13 @@ void ShowInterstitialOrTakeBackStep() {
 }  // namespace
 
 void InstallSceneChanger(AppServices& services) {
-    const ScreenTransition::Services previous = ScreenTransition::InstalledServices();
+    const TransitionServices previous = TransitionServices::Installed();
     InstallDropTransition();
     // Screen back buttons mark the flag and leave the step to the ad manager.
-    ScreenTransition::Services withAds = ScreenTransition::InstalledServices();
+    TransitionServices withAds = TransitionServices::Installed();
     withAds.markBackButtonClicked = [] { AdPackage::GlobalVariables::isBackButtonClicked = true; };
     withAds.showInterstitial = &ShowInterstitialOrTakeBackStep;
-    ScreenTransition::InstallServices(std::move(withAds));
+    TransitionServices::Install(std::move(withAds));
     // What screens ask of the ad manager during play.
     AdRequests::Install({.showBanner =
                              [] {
@@ -124,7 +124,7 @@ void InstallSceneChanger(AppServices& services) {
     services.Installed("scene changer", [previous] {
         AdPackage::AdManager::SetBackStepHandler(SceneIndex::LevelMap, {});
         AdRequests::Reset();
-        ScreenTransition::InstallServices(previous);
+        TransitionServices::Install(previous);
         PopUpAndScreenTransition::Reset();
         BackSteps::Reset();
     });

@@ -11,7 +11,7 @@
 #include "play/StartLevel.h"
 #include "progress/PlayerProgress.h"
 #include "shell/BaseScreen.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb {
 
@@ -39,7 +39,7 @@ GameObject* BuildScreenOnCanvas(const std::string& templatePath, const std::stri
 
 void GoIntoLevel(int level, std::optional<LevelData> record) {
     RequestLevel({level, LevelEntry::LevelMap, std::move(record)});
-    ScreenTransition::ChangeSceneTo(SceneIndex::Game);
+    TransitionServices::ChangeSceneTo(SceneIndex::Game);
 }
 
 bool IsPopupOpen(const BaseScreen& screen, const std::string& className) {

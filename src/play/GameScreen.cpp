@@ -24,7 +24,7 @@
 #include "shell/AdRequests.h"
 #include "shell/MessagePopups.h"
 #include "shell/PopUpAndScreenTransition.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -145,7 +145,7 @@ Routine GameScreen::LeaveForTheMapAsync(GameScreen*) {
         return !PopUpAndScreenTransition::isSceneChanging &&
                PopUpAndScreenTransition::RunningTransitions() == 0;
     });
-    ScreenTransition::ChangeSceneTo(SceneIndex::LevelMap);
+    TransitionServices::ChangeSceneTo(SceneIndex::LevelMap);
 }
 
 void GameScreen::InitializeWidgets() {

@@ -14,11 +14,10 @@
 #include "services/FullScreenAdSlot.h"
 #include "services/GlobalVariables.h"
 #include "services/LoadingPopUp.h"
-#include "services/PackagePopUpViews.h"
 #include "services/RemoteConfiguration.h"
 #include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -57,11 +56,17 @@ void AdManager::StartDailyRewardCheck() {
     }
 }
 
+bool AdManager::HasPopUpOpener() {
+    return static_cast<bool>(Registered().popUpOpener);
+}
+
 bool AdManager::OpenPopUp(PopUpType type) {
     if (Registered().popUpOpener) {
         return Registered().popUpOpener(type);
     }
-    return OpenPackagePopUp(type);
+    Log::Error(fmt::format("No popup opener is installed; the {} was not opened",
+                           PopUpTypeName(type).value_or("popup")));
+    return false;
 }
 
 void AdManager::ClearHooks() {
@@ -90,12 +95,12 @@ void AdManager::Awake() {
 // The shell's screens ask for ads and back steps through hooks of their own
 // (they cannot see this folder): the live manager answers them.
 void AdManager::InstallShellRequests(bool install) {
-    ScreenTransition::Services services = ScreenTransition::InstalledServices();
+    TransitionServices services = TransitionServices::Installed();
     if (!install) {
         AdRequests::Reset();
         services.markBackButtonClicked = nullptr;
         services.showInterstitial = nullptr;
-        ScreenTransition::InstallServices(std::move(services));
+        TransitionServices::Install(std::move(services));
         return;
     }
     AdRequests::Install({.showBanner =
@@ -118,7 +123,7 @@ void AdManager::InstallShellRequests(bool install) {
             BackSteps::Run(Scenes::ActiveIndex());  // no manager to run it after an ad
         }
     };
-    ScreenTransition::InstallServices(std::move(services));
+    TransitionServices::Install(std::move(services));
 }
 
 void AdManager::OnEnable() {
@@ -479,7 +484,7 @@ void AdManager::DelayBack() {
         } else if ((scene == MapScene || scene == GameScene) && BackSteps::Has(scene)) {
             BackSteps::Run(scene);  // the step the scene's screen set in the shell
         } else if (scene == MapScene) {
-            ScreenTransition::ChangeSceneTo(MenuScene);
+            TransitionServices::ChangeSceneTo(MenuScene);
         } else if (scene == GameScene) {
             BackSteps::Run(scene);  // no step of the game's own yet: back to the map
         }

@@ -40,11 +40,12 @@ enum class CustomAdPosition : int32_t { Top = 0, Bottom = 1 };
 //   game runs; the other scenes have no back step here.
 // - SetDailyRewardCheck(fn): starts the daily-reward check on the main
 //   menu, when there is one; the hand-off and the update popups run it.
-// - SetPopUpOpener(fn): replaces the opener of this package's popups
-//   (OpenPopUp: the update popups when an update is due, the rate-us popup
-//   when its prompt is due, the back popup for the screens); without one
-//   they open from their templates on the scene's screen
-//   (PackagePopUpViews.h). False when a popup could not open.
+// - SetPopUpOpener(fn): the opener of this package's popups (OpenPopUp:
+//   the update popups when an update is due, the rate-us popup when its
+//   prompt is due, the back popup for the screens). The app services
+//   object installs the one that opens them from their templates on the
+//   scene's screen (PackagePopUpViews.h) unless one is installed already.
+//   False when a popup could not open or no opener is installed.
 class AdManager : public Behaviour {
   public:
     static inline AdManager* Instance = nullptr;
@@ -103,6 +104,7 @@ class AdManager : public Behaviour {
     static void SetBackStepHandler(int sceneIndex, std::function<void()> handler);
     static void SetDailyRewardCheck(std::function<void()> check);
     static void SetPopUpOpener(std::function<bool(PopUpType)> opener);
+    static bool HasPopUpOpener();
     // The registered daily-reward check, run when present.
     static void StartDailyRewardCheck();
     static bool OpenPopUp(PopUpType type);

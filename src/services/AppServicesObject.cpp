@@ -4,6 +4,7 @@
 #include "services/APIManager.h"
 #include "services/AdManager.h"
 #include "services/GameController.h"
+#include "services/PackagePopUpViews.h"
 #include "services/PackagePopUps.h"
 #include "shell/PopupTemplates.h"
 
@@ -16,6 +17,9 @@ GameObject& CreateAppServicesObject() {
     object.AddComponent<AdManager>();
     object.AddComponent<GameController>();
     PopupTemplates::AddClassRegistrar(&RegisterPackagePopUpClasses);
+    if (!AdManager::HasPopUpOpener()) {
+        AdManager::SetPopUpOpener(&OpenPackagePopUp);  // a test's own opener stays
+    }
     return object;
 }
 

@@ -11,8 +11,9 @@ namespace tb::AdPackage {
 // overlay. The popup appears on the next frame. False for a type that is not
 // one of these popups.
 //
-// This is the ad manager's opener (AdManager::SetPopUpOpener) unless the app
-// installs another.
+// The app services object installs this as the ad manager's opener
+// (AdManager::SetPopUpOpener); the ad manager does not include it, since
+// these popups call back into the manager.
 bool OpenPackagePopUp(PopUpType type);
 
 }  // namespace tb::AdPackage

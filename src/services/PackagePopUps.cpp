@@ -22,7 +22,7 @@
 #include "services/GameController.h"
 #include "services/GlobalVariables.h"
 #include "shell/PopupTemplates.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb::AdPackage {
 
@@ -205,8 +205,8 @@ void BackPopUp::OnOkButtonClicked() {
         if (Engine::Exists()) {
             Engine::Instance().Quit();
         }
-    } else if (ScreenTransition::InstalledServices().changeScene) {
-        ScreenTransition::ChangeSceneTo(Scenes::ActiveIndex() - 1);  // behind the drop panel
+    } else if (TransitionServices::Installed().changeScene) {
+        TransitionServices::ChangeSceneTo(Scenes::ActiveIndex() - 1);  // behind the drop panel
     } else {
         Scenes::LoadAsync(Scenes::ActiveIndex() - 1);
     }

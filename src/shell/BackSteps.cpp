@@ -4,7 +4,7 @@
 
 #include "platform/core/Scenes.h"
 #include "platform/log/Log.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb {
 namespace {
@@ -51,7 +51,7 @@ bool BackSteps::Run(int sceneIndex) {
         step();
         return true;
     }
-    if (!ScreenTransition::ChangeSceneTo(sceneIndex - 1)) {
+    if (!TransitionServices::ChangeSceneTo(sceneIndex - 1)) {
         Log::Warning("Back step: there is no scene before this one");
         return false;
     }

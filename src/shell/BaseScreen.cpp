@@ -53,7 +53,7 @@ Routine BaseScreen::OpenPopupAsync(BaseScreen* screen, std::string popupName,
     }
     Popup* popup = root->GetComponent<Popup>();
     if (popup) {
-        popup->ParentScreen = screen;
+        popup->SetParent(*screen, *screen);
     } else {
         Log::Error(fmt::format("Popup template {} has no popup class on its root", popupName));
     }

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/routines/Routine.h"
 #include "platform/ui/ObjectRef.h"
+#include "shell/PopupStack.h"
 
 namespace tb {
 
@@ -30,7 +31,7 @@ class Popup;
 // already gone fades out too, so no dimming panel is ever left over the screen.
 // The first-run hook (Start) makes the scene's sound player the shared one;
 // screens with a start-up of their own override it.
-class BaseScreen : public Behaviour {
+class BaseScreen : public Behaviour, public PopupStack {
   public:
     static constexpr float kPanelAlpha = 0.859375f;
     static constexpr float kPanelFade = 0.2f;
@@ -64,7 +65,7 @@ class BaseScreen : public Behaviour {
     void ClosePopup();
     // Takes this popup's entry and its panel off the stacks; nothing when it
     // is not on them.
-    void ClosePopup(const GameObject& popup);
+    void ClosePopup(const GameObject& popup) override;
 
     // Entries of CurrentPopups, destroyed ones included (the board ignores
     // the pointer while this is above 0).

@@ -1,7 +1,7 @@
 #include "shell/MessagePopups.h"
 
 #include "platform/ui/Text.h"
-#include "shell/PopupTemplates.h"
+#include "shell/TemplateParts.h"
 
 namespace tb {
 namespace {
@@ -51,16 +51,6 @@ void ConfirmationPopup::OnAcceptButtonPressed() {
     if (onAcceptAction) {
         onAcceptAction();
     }
-}
-
-void RegisterMessagePopupClasses() {
-    PopupTemplates::RegisterPopupClass<AlertPopup>(
-        "AlertPopup", {{"OnButtonPressed", &AlertPopup::OnButtonPressed},
-                       {"OnCloseButtonPressed", &AlertPopup::OnCloseButtonPressed}});
-    PopupTemplates::RegisterPopupClass<ConfirmationPopup>(
-        "ConfirmationPopup",
-        {{"OnAcceptButtonPressed", &ConfirmationPopup::OnAcceptButtonPressed},
-         {"OnCancelButtonPressed", &ConfirmationPopup::OnCancelButtonPressed}});
 }
 
 }  // namespace tb

@@ -38,6 +38,4 @@ class ConfirmationPopup : public Popup {
     void OnCancelButtonPressed() { Close(); }
 };
 
-void RegisterMessagePopupClasses();
-
 }  // namespace tb

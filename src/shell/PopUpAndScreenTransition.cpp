@@ -11,7 +11,7 @@
 #include "shell/PopUpObj.h"
 #include "shell/PopupTemplates.h"
 #include "shell/SceneTransitionObj.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb {
 namespace {
@@ -48,6 +48,8 @@ SceneTransitionObj* PopUpAndScreenTransition::MakeTransition(float duration) {
     }
     if (transition) {
         transition->duration = duration;
+        // Every change's end accepts named changes again.
+        transition->onFinished = [] { isSceneChanging = false; };
     }
     return transition;
 }
@@ -117,11 +119,11 @@ void PopUpAndScreenTransition::Reset() {
 }
 
 void InstallDropTransition() {
-    ScreenTransition::Services services = ScreenTransition::InstalledServices();
+    TransitionServices services = TransitionServices::Installed();
     services.changeScene = [](const std::string& scene, float duration) {
         PopUpAndScreenTransition::ChangeScene(scene, duration);
     };
-    ScreenTransition::InstallServices(std::move(services));
+    TransitionServices::Install(std::move(services));
 }
 
 }  // namespace tb

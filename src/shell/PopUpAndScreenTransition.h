@@ -45,7 +45,7 @@ class PopUpAndScreenTransition {
     static SceneTransitionObj* MakeTransition(float duration);
 };
 
-// Installs the drop transition as the scene changer of ScreenTransition,
+// Installs the drop transition as the scene changer of TransitionServices,
 // keeping whatever else is installed there.
 void InstallDropTransition();
 

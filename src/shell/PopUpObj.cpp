@@ -4,9 +4,6 @@
 #include "platform/tweens/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "shell/LoadingOverlays.h"
-#include "shell/PopupTemplates.h"
-#include "shell/SceneTransitionObj.h"
 
 namespace tb {
 namespace {
@@ -76,14 +73,6 @@ void PopUpObj::OnButtonPressed() {
 
 void PopUpObj::OnDestroy() {
     OnPlayBtn = nullptr;
-}
-
-void RegisterTransitionClasses() {
-    PopupTemplates::RegisterClass<SceneTransitionObj>("SceneTransitionObj");
-    PopupTemplates::RegisterClass<PopUpObj>("PopUpObj",
-                                            {{"OnButtonPressed", &PopUpObj::OnButtonPressed}});
-    PopupTemplates::RegisterClass<LoaderScript>("LoaderScript");
-    PopupTemplates::RegisterClass<LoadingPopUp>("LoadingPopUp");
 }
 
 }  // namespace tb

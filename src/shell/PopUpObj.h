@@ -46,6 +46,4 @@ class PopUpObj : public Behaviour {
     bool closing = false;
 };
 
-void RegisterTransitionClasses();
-
 }  // namespace tb

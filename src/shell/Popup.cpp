@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Graphic.h"
-#include "shell/BaseScreen.h"
+#include "shell/PopupStack.h"
 
 namespace tb {
 
@@ -21,8 +21,8 @@ void Popup::Close() {
     }
     isClosing = true;
     OnClose.Invoke();
-    if (ParentScreen) {
-        ParentScreen->ClosePopup(gameObject());
+    if (parentStack) {
+        parentStack->ClosePopup(gameObject());
     }
     if (animator) {
         // While it animates away it takes no taps: they reach what is below,

@@ -8,6 +8,7 @@ namespace tb {
 
 class Animator;
 class BaseScreen;
+class PopupStack;
 
 // The behaviour on the root of every popup template.
 //
@@ -23,6 +24,12 @@ class Popup : public Behaviour {
 
     // The screen that opened the popup; null for one placed by hand.
     BaseScreen* ParentScreen = nullptr;
+    // Set by the screen that opens the popup: the screen, and its stack that
+    // Close() takes the popup off (the same object, seen as its interface).
+    void SetParent(BaseScreen& screen, PopupStack& stack) {
+        ParentScreen = &screen;
+        parentStack = &stack;
+    }
     ButtonClickedEvent OnOpen;
     ButtonClickedEvent OnClose;
 
@@ -45,6 +52,7 @@ class Popup : public Behaviour {
   private:
     static Routine DestroyPopup(Popup* popup);
 
+    PopupStack* parentStack = nullptr;
     bool isClosing = false;
     std::string className = "Popup";
 };

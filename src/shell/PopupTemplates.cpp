@@ -13,8 +13,10 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Animator.h"
 #include "shell/AnimatedButton.h"
+#include "shell/LoadingOverlays.h"
 #include "shell/MessagePopups.h"
 #include "shell/PopUpObj.h"
+#include "shell/SceneTransitionObj.h"
 #include "sound/SoundPlayer.h"
 
 namespace tb {
@@ -35,18 +37,25 @@ void Register(const std::string& resourcePath, std::shared_ptr<const UiTemplate>
     Resources::Register(resourcePath, [ui](GameObject& root) { ui->Build(root); });
 }
 
-}  // namespace
-
-GameObject* FindDescendant(GameObject& root, const std::string& name) {
-    GameObject* found = nullptr;
-    root.Walk(true, [&](GameObject& object) {
-        if (object.name() == name && &object != &root) {
-            found = &object;
-        }
-        return found == nullptr;
-    });
-    return found;
+void RegisterMessagePopupClasses() {
+    PopupTemplates::RegisterPopupClass<AlertPopup>(
+        "AlertPopup", {{"OnButtonPressed", &AlertPopup::OnButtonPressed},
+                       {"OnCloseButtonPressed", &AlertPopup::OnCloseButtonPressed}});
+    PopupTemplates::RegisterPopupClass<ConfirmationPopup>(
+        "ConfirmationPopup",
+        {{"OnAcceptButtonPressed", &ConfirmationPopup::OnAcceptButtonPressed},
+         {"OnCancelButtonPressed", &ConfirmationPopup::OnCancelButtonPressed}});
 }
+
+void RegisterTransitionClasses() {
+    PopupTemplates::RegisterClass<SceneTransitionObj>("SceneTransitionObj");
+    PopupTemplates::RegisterClass<PopUpObj>("PopUpObj",
+                                            {{"OnButtonPressed", &PopUpObj::OnButtonPressed}});
+    PopupTemplates::RegisterClass<LoaderScript>("LoaderScript");
+    PopupTemplates::RegisterClass<LoadingPopUp>("LoadingPopUp");
+}
+
+}  // namespace
 
 void PopupTemplates::RegisterClasses() {
     UiTemplateTypes::SetButtonFactory(

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiTemplate.h"
 #include "shell/Popup.h"
+#include "shell/TemplateParts.h"
 
 namespace tb {
 
@@ -66,7 +67,9 @@ class PopupTemplates {
     }
 
     // Installs the classes, the button kind and the effect player that the
-    // templates use (again, after a test replaced them).
+    // templates use (again, after a test replaced them). The shell's own
+    // classes (message popups, transition parts, loading overlays) are
+    // registered here, so none of them includes this registry.
     static void RegisterClasses();
 
     // The classes of the folders above the shell (the game screen's popups
@@ -75,15 +78,5 @@ class PopupTemplates {
     // same function twice registers it once.
     static void AddClassRegistrar(void (*registrar)());
 };
-
-// The first object named `name` at or below `root`, inactive ones included.
-GameObject* FindDescendant(GameObject& root, const std::string& name);
-
-// The component T of the first object named `name` at or below `root`.
-template <class T>
-T* PartNamed(GameObject& root, const std::string& name) {
-    GameObject* object = FindDescendant(root, name);
-    return object ? object->GetComponent<T>() : nullptr;
-}
 
 }  // namespace tb

@@ -9,7 +9,6 @@
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/RectTransform.h"
-#include "shell/PopUpAndScreenTransition.h"
 
 namespace tb {
 
@@ -89,7 +88,9 @@ void SceneTransitionObj::Finish() {
         return;
     }
     finished = true;
-    PopUpAndScreenTransition::isSceneChanging = false;
+    if (onFinished) {
+        onFinished();
+    }
     Transform* root = &transform();
     while (root->parent()) {
         root = root->parent();
@@ -101,7 +102,9 @@ void SceneTransitionObj::OnDestroy() {
     // Gone before its end: named scene changes must not stay refused for good.
     if (!finished) {
         finished = true;
-        PopUpAndScreenTransition::isSceneChanging = false;
+        if (onFinished) {
+            onFinished();
+        }
     }
 }
 

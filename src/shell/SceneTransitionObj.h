@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -23,7 +24,8 @@ class Transform;
 // covered the screen, over kRevealRise, so the popup is seen, not hidden.
 // A target that is not in the build is logged as an error and the panel
 // rises at once, so the player is never left behind it. An object destroyed
-// before its end (a test, an app shutdown) also releases the flag.
+// before its end (a test, an app shutdown) also releases the flag: the scene
+// changer hands in onFinished, which runs once either way.
 class SceneTransitionObj : public Behaviour {
   public:
     static constexpr const char* kResource = "DroppingSceneObj";
@@ -40,6 +42,8 @@ class SceneTransitionObj : public Behaviour {
     int SceneIndex = 0;
     float startPosY = 0;
     Ease style = Ease::Linear;
+    // Run once when the panel has gone, or when the object goes before that.
+    std::function<void()> onFinished;
 
     void Start() override;
     void OnDestroy() override;

@@ -5,42 +5,9 @@
 #include "shell/Transition.h"
 
 namespace tb {
-namespace {
-
-ScreenTransition::Services& Installed() {
-    static ScreenTransition::Services services;
-    return services;
-}
-
-}  // namespace
-
-void ScreenTransition::InstallServices(Services services) {
-    Installed() = std::move(services);
-}
-
-const ScreenTransition::Services& ScreenTransition::InstalledServices() {
-    return Installed();
-}
-
-void ScreenTransition::ResetServices() {
-    Installed() = {};
-}
-
-bool ScreenTransition::ChangeSceneTo(int buildIndex) {
-    const SceneInfo* scene = Scenes::Get(buildIndex);
-    if (!scene) {
-        return false;
-    }
-    if (const auto& change = Installed().changeScene) {
-        change(scene->name, kSceneChangeDuration);
-    } else {
-        Scenes::Load(scene->buildIndex);
-    }
-    return true;
-}
 
 void ScreenTransition::PerformTransition() {
-    if (const auto& change = Installed().changeScene) {
+    if (const auto& change = TransitionServices::Installed().changeScene) {
         change(Scene, kSceneChangeDuration);
     } else {
         Scenes::Load(Scene);
@@ -50,7 +17,7 @@ void ScreenTransition::PerformTransition() {
 void ScreenTransition::PerformTransitionNext() {
     // Every scene change of the game drops the same panel; the fade serves
     // only where no scene changer is installed.
-    if (const auto& change = Installed().changeScene) {
+    if (const auto& change = TransitionServices::Installed().changeScene) {
         change("Game", Duration);
     } else {
         Transition::LoadLevel("Game", Duration, Color);
@@ -58,7 +25,7 @@ void ScreenTransition::PerformTransitionNext() {
 }
 
 void ScreenTransition::OnBackButton() {
-    const Services& services = Installed();
+    const TransitionServices& services = TransitionServices::Installed();
     if (services.markBackButtonClicked) {
         services.markBackButtonClicked();
     }
@@ -71,7 +38,7 @@ void ScreenTransition::OnBackButton() {
 }
 
 void ScreenTransition::DelayBack() {
-    if (const auto& change = Installed().changeScene) {
+    if (const auto& change = TransitionServices::Installed().changeScene) {
         change("MainMenu", Duration);
     } else {
         Transition::LoadLevel("MainMenu", Duration, Color);

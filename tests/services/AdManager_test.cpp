@@ -6,7 +6,7 @@
 #include "platform/render/ScreenInsets.h"
 #include "shell/AdRequests.h"
 #include "shell/BackSteps.h"
-#include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 
 namespace tb::AdPackage {
 namespace {
@@ -255,7 +255,7 @@ TEST_F(AdManagerTest, TheShellsScreensReachTheManagerThroughTheirHooks) {
     EXPECT_EQ(ads.BannerState(), "shown");
     GoTo(2);
     Seconds(2.5);
-    const ScreenTransition::Services& back = ScreenTransition::InstalledServices();
+    const TransitionServices& back = TransitionServices::Installed();
     ASSERT_TRUE(back.markBackButtonClicked && back.showInterstitial);
     back.markBackButtonClicked();  // the map's back button
     back.showInterstitial();
@@ -267,7 +267,7 @@ TEST_F(AdManagerTest, TheShellsScreensReachTheManagerThroughTheirHooks) {
 
     GameObject::Destroy(Ads().gameObject());
     Frames(1);
-    EXPECT_FALSE(ScreenTransition::InstalledServices().showInterstitial);
+    EXPECT_FALSE(TransitionServices::Installed().showInterstitial);
     AdRequests::ShowInterstitial();  // nothing answers, nothing breaks
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/PackagePopUpViews.h"
 #include "shell/AnimatedButton.h"
 #include "shell/BaseScreen.h"
 #include "shell/PopupTemplates.h"
@@ -30,7 +31,7 @@ class PackagePopUpTest : public ServicesFixture {
   protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        AdManager::SetPopUpOpener(nullptr);  // the manager's own opener
+        AdManager::SetPopUpOpener(&OpenPackagePopUp);  // the one the app installs
         Links::SetOpener([this](const std::string& url) { urls.push_back(url); });
     }
     void TearDown() override {
@@ -304,6 +305,37 @@ TEST_F(PackagePopUpTest, PopUpsGoOnTheTopScreensStackAndOnlyPackageTypesOpen) {
                             PopUpType::BannerAdPopUp, PopUpType::OtherWorkPopUp}) {
         EXPECT_FALSE(AdManager::OpenPopUp(other));
     }
+}
+
+// The ad manager opens nothing by itself: the app services object installs
+// these popups' opener, and only where no other opener is installed.
+TEST_F(PackagePopUpTest, TheAppServicesObjectInstallsTheOpenerOnlyWhereNoneIs) {
+    FailFetch();
+    AdManager::ClearHooks();
+    {
+        tb::test::LogCapture log;
+        EXPECT_FALSE(AdManager::OpenPopUp(PopUpType::BackPopUp));
+        EXPECT_EQ(log.Count(LogLevel::Error, {"No popup opener", "BackPopUp"}), 1) << log.Dump();
+    }
+    Frames(2);
+    EXPECT_EQ(Shown(PopUpType::BackPopUp), nullptr);
+
+    CreateAppServicesObject();  // a second one: its managers leave, the opener is installed
+    Frames(1);
+    Open(PopUpType::BackPopUp);
+    Click(PopUpType::BackPopUp, "CancelButton");
+
+    std::vector<PopUpType> asked;
+    AdManager::SetPopUpOpener([&asked](PopUpType type) {
+        asked.push_back(type);
+        return true;
+    });
+    CreateAppServicesObject();
+    Frames(1);
+    EXPECT_TRUE(AdManager::OpenPopUp(PopUpType::RateUsPopUp));
+    Frames(2);
+    EXPECT_EQ(asked, std::vector<PopUpType>{PopUpType::RateUsPopUp});
+    EXPECT_EQ(Shown(PopUpType::RateUsPopUp), nullptr);
 }
 
 struct UpdateGate {

@@ -13,6 +13,7 @@
 #include "shell/PopUpAndScreenTransition.h"
 #include "shell/PopupTemplates.h"
 #include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 #include "support/HeadlessEngine.h"
 
 namespace tb {
@@ -26,12 +27,12 @@ class SceneChangesTest : public ::testing::Test {
         Scenes::Register(2, "LevelMap", [] {});
         Scenes::Register(3, "Game", [] {});
         PopUpAndScreenTransition::Reset();
-        ScreenTransition::ResetServices();
+        TransitionServices::Reset();
         PopupTemplates::EnsureRegistered();
     }
     void TearDown() override {
         PopUpAndScreenTransition::Reset();
-        ScreenTransition::ResetServices();
+        TransitionServices::Reset();
     }
     ScreenTransition& Button(const std::string& scene) {
         ScreenTransition& button = GameObject::Create("Button").AddComponent<ScreenTransition>();
@@ -44,7 +45,7 @@ class SceneChangesTest : public ::testing::Test {
 
 TEST_F(SceneChangesTest, NextAndBackGoThroughTheSceneChangerWithTheirOwnDuration) {
     std::vector<std::pair<std::string, float>> changes;
-    ScreenTransition::InstallServices({.changeScene = [&](const std::string& scene, float d) {
+    TransitionServices::Install({.changeScene = [&](const std::string& scene, float d) {
         changes.emplace_back(scene, d);
     }});
     ScreenTransition& button = Button("LevelMap");

@@ -14,6 +14,7 @@
 #include "shell/PopupTemplates.h"
 #include "shell/SceneTransitionObj.h"
 #include "shell/ScreenTransition.h"
+#include "shell/TransitionServices.h"
 #include "support/HeadlessEngine.h"
 #include "support/LogCapture.h"
 
@@ -27,12 +28,12 @@ class SceneTransitionTest : public ::testing::Test {
         Scenes::Register(2, "LevelMap", [] { GameObject::Create("MapMarker"); });
         Scenes::Register(3, "Game", [] { GameObject::Create("GameMarker"); });
         PopUpAndScreenTransition::Reset();
-        ScreenTransition::ResetServices();
+        TransitionServices::Reset();
         BackSteps::Reset();
     }
     void TearDown() override {
         PopUpAndScreenTransition::Reset();
-        ScreenTransition::ResetServices();
+        TransitionServices::Reset();
         BackSteps::Reset();
     }
 

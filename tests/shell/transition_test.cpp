@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "shell/ScreenTransition.h"
 #include "shell/Transition.h"
+#include "shell/TransitionServices.h"
 #include "support/HeadlessEngine.h"
 
 namespace tb {
@@ -19,9 +20,9 @@ class TransitionTest : public ::testing::Test {
     void SetUp() override {
         Scenes::Register(2, "LevelMap", [] {});
         Scenes::Register(3, "Game", [] {});
-        ScreenTransition::ResetServices();
+        TransitionServices::Reset();
     }
-    void TearDown() override { ScreenTransition::ResetServices(); }
+    void TearDown() override { TransitionServices::Reset(); }
 
     float OverlayAlpha() const {
         GameObject* overlay = SceneGraph::Current().Find("TransitionCanvas/Overlay");
@@ -54,7 +55,7 @@ TEST_F(TransitionTest, AOneSecondFadeIsFullAtHalfASecondLoadsTheSceneAndClearsHa
 
 TEST_F(TransitionTest, PerformTransitionAsksTheSceneChangerForOneSecondWhateverDurationSays) {
     std::vector<std::pair<std::string, float>> changes;
-    ScreenTransition::InstallServices({.changeScene = [&](const std::string& scene, float d) {
+    TransitionServices::Install({.changeScene = [&](const std::string& scene, float d) {
         changes.emplace_back(scene, d);
     }});
     GameObject& button = GameObject::Create("Button");
@@ -78,7 +79,7 @@ TEST_F(TransitionTest, WithoutASceneChangerPerformTransitionLoadsTheSceneDirectl
 
 TEST_F(TransitionTest, BackButtonMarksTheFlagAndLeavesTheBackStepToTheAdManager) {
     int marked = 0, interstitials = 0;
-    ScreenTransition::InstallServices(
+    TransitionServices::Install(
         {.markBackButtonClicked = [&] { ++marked; }, .showInterstitial = [&] { ++interstitials; }});
     Scenes::Load(3);
     headless.Frames(2);

@@ -250,8 +250,10 @@ def retune(bot, first, last, force, measured_file=""):
         rate = rate_at(measured.get(n, []), record["limit"], record["limitType"] == 1)
         low, high = retune_band(n)
         if n in force or not low <= rate <= high:
-            print(f"level {n}: {rate:.2f} at limit {record['limit']}, band {low:.2f}..{high:.2f}")
-            todo[n] = measured.get(n, [])
+            print(f"level {n}: {rate:.2f} at limit {record['limit']}, band {low:.2f}..{high:.2f}"
+                  + (" (hand-made limit, left as it is)" if n in KEEP_LIMITS else ""))
+            if n not in KEEP_LIMITS:
+                todo[n] = measured.get(n, [])
     done = {}
     # The goals as they are first, then scaled a step further each round.
     candidates = {n: None for n in todo}
@@ -271,8 +273,6 @@ def retune(bot, first, last, force, measured_file=""):
             runs = play_records(bot, [raised(r) for r in trial.values()], RETUNE_SEED,
                                 RETUNE_RUNS)
         for n, record in trial.items():
-            if n in KEEP_LIMITS:
-                continue
             limit, rate = best_limit(runs[n], raised(record), n)
             low, high = retune_band(n)
             if candidates[n] is None or abs(rate - target(n)) < abs(candidates[n][2] - target(n)):

@@ -36,6 +36,8 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer.stop && transfer.stop->load() ? 1 : 0;
 }
 
+// Once, on whichever request's thread comes first (a static: the others
+// wait for it), before any other libcurl call, as libcurl asks.
 struct GlobalInit {
     GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~GlobalInit() { curl_global_cleanup(); }
@@ -156,10 +158,11 @@ HttpResult PerformGet(const std::string& url, const CurlHttpOptions& options,
     return result;
 }
 
+// libcurl's global set-up (the TLS library's, reading its configuration)
+// waits for the first HTTPS request and runs on that request's thread, not
+// in the game's start.
 CurlHttp::CurlHttp(CurlHttpOptions options)
-    : options_(std::move(options)), stopping_(std::make_shared<std::atomic<bool>>(false)) {
-    EnsureGlobalInit();
-}
+    : options_(std::move(options)), stopping_(std::make_shared<std::atomic<bool>>(false)) {}
 
 CurlHttp::~CurlHttp() {
     stopping_->store(true);

@@ -29,8 +29,10 @@ class MixerAudioTest : public ::testing::Test {
     }
     void TearDown() override {
         Audio::SetObserver(nullptr);
-        Audio::Use(nullptr);
-        device.reset();
+        if (device) {
+            Audio::Use(nullptr);
+            device.reset();
+        }
     }
     AudioClip Clip(const std::string& name) {
         auto clip = device->LoadClip(name);
@@ -51,6 +53,19 @@ TEST_F(MixerAudioTest, AClipLoadsWithItsLengthAndPlaysOnAVoiceOfItsOwn) {
     device->Stop(voice);
     EXPECT_FALSE(device->IsPlaying(voice));
     EXPECT_EQ(heard, (std::vector<std::string>{"+music_loop", "-music_loop"}));
+}
+
+// Clips decode on the device's loader thread: the device may go while some
+// are still decoding or waiting (the sanitizer build sees a leak or a use
+// after it has gone), and a clip played at once waits for its samples.
+TEST_F(MixerAudioTest, ClipsDecodeMeanwhileAndTheDeviceMayGoBeforeTheyAreDone) {
+    const VoiceId first = device->Play(Clip("WinJingle"), false, 1);
+    EXPECT_NE(first, 0u) << "played as soon as it is decoded";
+    for (const char* name : {"music_loop", "Connect", "TileMatch", "LoseJingle", "Booster"}) {
+        ASSERT_TRUE(device->LoadClip(name)) << name;
+    }
+    Audio::Use(nullptr);
+    device.reset();
 }
 
 TEST_F(MixerAudioTest, EffectsOverlapOnSeparateVoicesEvenPastTheInitialChannels) {

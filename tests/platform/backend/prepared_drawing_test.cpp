@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +32,7 @@ namespace tb {
 namespace {
 
 using test::At;
+using test::Near;
 
 // Diagonal bands with soft edges: every row differs, so a band misplaced
 // or a row lost shows.
@@ -62,6 +64,23 @@ std::vector<Uint32> PixelsOf(SDL_Renderer* renderer, SDL_Surface* target,
     }
     return pixels;
 }
+
+// A software renderer on a surface of its own.
+struct OwnRenderer {
+    OwnRenderer(int width, int height)
+        : target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(target ? SDL_CreateSoftwareRenderer(target) : nullptr) {}
+    ~OwnRenderer() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(target);
+    }
+    OwnRenderer(const OwnRenderer&) = delete;
+    OwnRenderer& operator=(const OwnRenderer&) = delete;
+    SDL_Surface* target;
+    SDL_Renderer* renderer;
+};
 
 class PreparedDrawingTest : public ::testing::Test {
   protected:
@@ -205,6 +224,77 @@ TEST_F(IdleDrawingTest, WhatLiesUnderAnOpaqueCoverIsNotDrawnButPrepared) {
     }
     EXPECT_TRUE(tile);
     EXPECT_EQ(cache.Rasterisations(), 1) << "rasterised once, while hidden";
+}
+
+// Scenery a little taller than the window (a map's tile, a curtain) is drawn
+// in bands of rows: only those in view are kept, moving it copies them again
+// instead of rasterising it anew, and the picture is that of the whole.
+TEST_F(PreparedDrawingTest, SceneryTallerThanTheWindowKeepsOnlyItsBandsInView) {
+    auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{540, 960}, true, 60});
+    SdlBackend* device = backend.get();
+    Engine engine(EngineOptions{1, 0}, std::move(backend));
+    Scenes::ClearRegistry();
+    Scenes::Register(0, "Start", [] {
+        GameObject::Create("Main Camera").AddComponent<Camera>().background = {0, 0, 0, 1};
+        GameObject::Create("Canvas").AddComponent<Canvas>();
+    });
+    engine.RunFrames(1);
+    // 540 x 1200 pixels: two bands of rows at this width.
+    GameObject& tile = GameObject::Create("Tile", &engine.Graph().Find("Canvas")->transform());
+    auto& layout =
+        tile.AddComponent<RectTransform>(RectTransform({0.5f, 0}, {1080, 2400}, {}, {0.5f, 0}));
+    const Image& image = tile.AddComponent<Image>("stripes");
+    const int rows = SpriteCache::BandRows(540);
+    ASSERT_LT(rows, 1200);
+    ASSERT_GT(rows, 960);
+    SpriteCache& cache = device->View().Sprites();
+
+    // The whole sprite as one texture, drawn where the tile lies.
+    OwnRenderer whole(540, 960);
+    ASSERT_NE(whole.renderer, nullptr);
+    SpriteCache reference(whole.renderer, 64u << 20);
+    const SpriteCache::Texture all = reference.Get("stripes", 540, 1200);
+    ASSERT_TRUE(all);
+    const auto matchesWhole = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const int top = static_cast<int>(image.ScreenRect().y * 0.5f);
+        SDL_SetRenderDrawColor(whole.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(whole.renderer);
+        const SDL_Rect place{0, top, all.width, all.height};
+        SDL_SetTextureBlendMode(all.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(whole.renderer, all.texture, nullptr, &place);
+        SDL_RenderFlush(whole.renderer);
+        const std::string path = (dir.Path() / "frame.png").string();
+        ASSERT_TRUE(device->SaveScreenshot(engine.Graph(), path));
+        SDL_Surface* shot = IMG_Load(path.c_str());
+        ASSERT_NE(shot, nullptr);
+        int differ = 0;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                differ += !Near(At(shot, x, y), At(whole.target, x, y), 0);
+            }
+        }
+        SDL_FreeSurface(shot);
+        EXPECT_EQ(differ, 0) << "pixels unlike the whole sprite's";
+    };
+
+    engine.RunFrames(2);
+    matchesWhole("at the top");
+    EXPECT_EQ(cache.Rasterisations(), 1) << "the first band only";
+    EXPECT_EQ(cache.Bytes(), static_cast<size_t>(540 * rows * 4));
+
+    // Scrolled up by 150 pixels: the second band comes into view, the first stays.
+    layout.anchoredPosition = {0, -300};
+    engine.RunFrames(2);
+    matchesWhole("scrolled");
+    EXPECT_EQ(cache.Rasterisations(), 2);
+    EXPECT_EQ(cache.Bytes(), static_cast<size_t>(540 * 1200 * 4));
+    for (int step = 1; step <= 10; ++step) {
+        layout.anchoredPosition = {0, -300.0f - step * 7};
+        engine.RunFrames(1);
+    }
+    matchesWhole("moved on");
+    EXPECT_EQ(cache.Rasterisations(), 2) << "moving copies the bands it has";
 }
 
 // What drew the same in the frame before is copied from the static layer:

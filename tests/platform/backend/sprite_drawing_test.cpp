@@ -141,7 +141,22 @@ TEST_F(SpriteDrawingTest, ASpriteFarLargerThanTheScreenIsRasterisedOnlyWhereItSh
     Shoot();
     EXPECT_TRUE(Near(At(shot, 2, 2), {255, 0, 0}, 24));
     EXPECT_TRUE(Near(At(shot, 105, 189), {255, 0, 0}, 24));
-    EXPECT_LE(Cache().Bytes(), 2 * kScreenBytes);
+    EXPECT_LE(Cache().Bytes(), kScreenBytes) << "the part it showed before is not kept beside";
+}
+
+// Smooth art marked `data-raster-scale` is rasterised at that share of its
+// drawn size and stretched over the whole rectangle.
+TEST_F(SpriteDrawingTest, SmoothArtMarkedSoIsRasterisedSmallAndDrawnStretched) {
+    std::ofstream(dir.Path() / "sprites" / "soft.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 20" width="10" height="20" )"
+           R"(data-raster-scale="0.25"><rect width="10" height="20" fill="#20c060"/></svg>)";
+    Add("soft", {4, 8});  // 77 x 154 pixels
+    Shoot();
+    EXPECT_EQ(Cache().Bytes(), 19u * 38u * 4u);
+    EXPECT_TRUE(Near(At(shot, 54, 96), {32, 192, 96}, 2));
+    EXPECT_TRUE(Near(At(shot, 54 - 37, 96 - 75), {32, 192, 96}, 2)) << "near its top-left corner";
+    EXPECT_TRUE(Near(At(shot, 54 + 37, 96 + 75), {32, 192, 96}, 2)) << "near its bottom-right";
+    EXPECT_TRUE(Near(At(shot, 54 - 41, 96), {0, 0, 0}, 2)) << "just outside it";
 }
 
 TEST_F(SpriteDrawingTest, ASpriteWhoseSizeAnimatesIsRasterisedOncePerSizeClassAndExactlyAtRest) {
@@ -210,28 +225,36 @@ struct OwnRenderer {
     }
 };
 
-TEST_F(SpriteDrawingTest, ANewSceneDropsWhatTheLastSceneDrewBeforeItsFirstTextureIsMade) {
+// At a scene change what the last frame showed (the curtain) and what the
+// new scene draws too stay; the rest of the last scene goes before the new
+// scene's textures are made, also what was only prepared under the curtain,
+// however much of the budget is left.
+TEST_F(SpriteDrawingTest, ANewSceneKeepsWhatTheLastFrameShowedAndWhatItDrawsToo) {
     OwnRenderer own;
     ASSERT_NE(own.renderer, nullptr);
     SpriteCache cache(own.renderer, 64u << 20);
-    ASSERT_TRUE(cache.Get("quarters", 20, 40));  // the last scene's
-    ASSERT_TRUE(cache.Get("quarters", 40, 80));
+    ASSERT_TRUE(cache.Get("quarters", 20, 40));   // an earlier frame's, drawn by both scenes
+    ASSERT_TRUE(cache.Get("quarters", 60, 120));  // the backdrop, soon under the curtain
+    ASSERT_TRUE(cache.Get("quarters", 10, 20));   // an earlier frame's
+    // The last frame: the backdrop hidden under the curtain is only prepared.
+    cache.Prepare("quarters", 60, 120);
     cache.BeginFrame();
-    ASSERT_TRUE(cache.Get("quarters", 40, 80));  // drawn again in the new scene's first frame
+    const SpriteCache::Texture curtain = cache.Get("quarters", 40, 80);
+    ASSERT_TRUE(curtain);
+    // The new scene's first frame, prepared: it draws one of the old ones too.
+    cache.Prepare("quarters", 20, 40);
     cache.BeginFrame();
     cache.BeginScene();
-    ASSERT_TRUE(cache.Get("quarters", 40, 80));
-    EXPECT_EQ(cache.Size(), 2u) << "nothing new made yet: nothing dropped";
-    const SpriteCache::Texture kept = cache.Get("quarters", 40, 80);
-    const SpriteCache::Texture made = cache.Get("quarters", 60, 120);
-    ASSERT_TRUE(made);
-    EXPECT_EQ(cache.Size(), 2u) << "the one not drawn since the change went first";
+    EXPECT_EQ(cache.Size(), 2u) << "the curtain and what the new scene draws too";
+    const SpriteCache::Texture kept = cache.Get("quarters", 20, 40);
     EXPECT_EQ(cache.Bytes(),
-              static_cast<size_t>(kept.width * kept.height + made.width * made.height) * 4);
-    // Later frames of the scene keep what fits the budget.
+              static_cast<size_t>(curtain.width * curtain.height + kept.width * kept.height) * 4);
+    // The new scene's frames keep what fits the budget again.
     cache.BeginFrame();
-    ASSERT_TRUE(cache.Get("quarters", 20, 40));
-    EXPECT_EQ(cache.Size(), 3u);
+    ASSERT_TRUE(cache.Get("quarters", 80, 160));
+    cache.BeginFrame();
+    ASSERT_TRUE(cache.Get("quarters", 60, 120));
+    EXPECT_EQ(cache.Size(), 4u);
 }
 
 TEST_F(SpriteDrawingTest, AComposedTextureNotDrawnInTheFrameBeforeIsDropped) {

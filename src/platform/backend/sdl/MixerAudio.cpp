@@ -31,17 +31,61 @@ MixerAudio::MixerAudio() {
 }
 
 MixerAudio::~MixerAudio() {
+    StopLoader();
     if (!open_) {
         return;
     }
     Mix_HaltChannel(-1);
     for (auto& [name, loaded] : clips_) {
-        if (loaded) {
-            Mix_FreeChunk(loaded->chunk);
+        if (loaded && loaded->decoding->chunk) {
+            Mix_FreeChunk(loaded->decoding->chunk);
         }
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::StopLoader() {
+    {
+        std::lock_guard lock(decodeMutex_);
+        decodeStopping_ = true;
+        // Clips not started are never decoded (nothing of them to free).
+        decodeQueue_.clear();
+    }
+    decodeWanted_.notify_all();
+    if (loader_.joinable()) {
+        loader_.join();
+    }
+}
+
+void MixerAudio::DecodeQueued() {
+    std::unique_lock lock(decodeMutex_);
+    while (true) {
+        decodeWanted_.wait(lock, [this] { return decodeStopping_ || !decodeQueue_.empty(); });
+        if (decodeStopping_) {
+            return;
+        }
+        std::shared_ptr<Decoding> decoding = decodeQueue_.front();
+        decodeQueue_.pop_front();
+        lock.unlock();
+        // Read through the content interface (a phone's package, an archive).
+        std::string why;
+        const std::optional<std::string> bytes =
+            Files::ReadText(decoding->path, &why, kMaxClipBytes);
+        Mix_Chunk* chunk = nullptr;
+        if (bytes) {
+            SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+            if (!chunk) {
+                why = Mix_GetError();
+            }
+        }
+        lock.lock();
+        decoding->chunk = chunk;
+        decoding->error = chunk ? std::string() : why;
+        decoding->done = true;
+        decodeDone_.notify_all();
+    }
 }
 
 std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
@@ -49,29 +93,20 @@ std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
     if (found == clips_.end()) {
         std::optional<Loaded> loaded;
         const std::string path = ClipPath(name);
-        // Read through the content interface (a phone's package, an archive).
-        std::optional<std::string> bytes;
         if (IsLoadableContentFile(path, kMaxClipBytes, fmt::format("Sound \"{}\"", name))) {
-            std::string why;
-            bytes = Files::ReadText(path, &why, kMaxClipBytes);
-            if (!bytes) {
-                Log::Warning(fmt::format("Sound \"{}\" cannot be read: {}", name, why));
-            }
-        }
-        SDL_RWops* file =
-            bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
-        if (file) {
-            if (Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1)) {
-                int frequency = 44100, channels = 2;
-                Uint16 format = AUDIO_S16SYS;
-                Mix_QuerySpec(&frequency, &format, &channels);
-                const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-                const float length = frameBytes > 0 && frequency > 0
-                                         ? static_cast<float>(chunk->alen / frameBytes) / frequency
-                                         : 0;
-                loaded = Loaded{chunk, AudioClip{name, length}};
-            } else {
-                Log::Warning(fmt::format("Sound \"{}\" cannot be read: {}", name, Mix_GetError()));
+            // The length from the header (ClipLength logs a file it cannot read).
+            if (const std::optional<float> length = ClipLength(name)) {
+                auto decoding = std::make_shared<Decoding>();
+                decoding->path = path;
+                {
+                    std::lock_guard lock(decodeMutex_);
+                    decodeQueue_.push_back(decoding);
+                    if (!loader_.joinable()) {
+                        loader_ = std::thread([this] { DecodeQueued(); });
+                    }
+                }
+                decodeWanted_.notify_one();
+                loaded = Loaded{std::move(decoding), AudioClip{name, *length}};
             }
         }
         found = clips_.emplace(name, loaded).first;
@@ -82,6 +117,18 @@ std::optional<AudioClip> MixerAudio::LoadClip(const std::string& name) {
     return found->second->clip;
 }
 
+Mix_Chunk* MixerAudio::ChunkOf(Loaded& loaded) {
+    Decoding& decoding = *loaded.decoding;
+    std::unique_lock lock(decodeMutex_);
+    decodeDone_.wait(lock, [&decoding] { return decoding.done; });
+    if (!decoding.chunk && !decoding.reported) {
+        decoding.reported = true;
+        Log::Warning(
+            fmt::format("Sound \"{}\" cannot be read: {}", loaded.clip.name, decoding.error));
+    }
+    return decoding.chunk;
+}
+
 VoiceId MixerAudio::StartVoice(const AudioClip& clip, bool loop, float volume) {
     auto found = clips_.find(clip.name);
     if (found == clips_.end() || !found->second) {
@@ -90,14 +137,18 @@ VoiceId MixerAudio::StartVoice(const AudioClip& clip, bool loop, float volume) {
         }
         found = clips_.find(clip.name);
     }
-    int channel = Mix_PlayChannel(-1, found->second->chunk, loop ? -1 : 0);
+    Mix_Chunk* chunk = ChunkOf(*found->second);
+    if (!chunk) {
+        return 0;
+    }
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         // Every channel busy: add more, so effects keep overlapping.
         const int count = static_cast<int>(channelVoice_.size()) * 2;
         Mix_AllocateChannels(count);
         channelVoice_.resize(count, 0);
         channelClip_.resize(count);
-        channel = Mix_PlayChannel(-1, found->second->chunk, loop ? -1 : 0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
         Log::Warning(fmt::format("Sound \"{}\" could not play: {}", clip.name, Mix_GetError()));

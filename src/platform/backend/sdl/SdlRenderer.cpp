@@ -692,12 +692,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
     // A clipped sprite (a board piece) shows only in the camera's clip area,
     // within whatever clip is already set; the old clip comes back after it.
     std::optional<SDL_Rect> restoreClip;
+    const bool hadClip = clipped_;
     if (sprite.clipped && camera.spriteClip) {
-        SDL_Rect previous{};
-        SDL_RenderGetClipRect(renderer_, &previous);
+        const SDL_Rect previous{clip_[0], clip_[1], clip_[2], clip_[3]};
         const SDL_Rect area = ScreenRectOf(camera.spriteClip->min, camera.spriteClip->max, camera);
         SDL_Rect clip = area;
-        if (!SDL_RectEmpty(&previous) && !SDL_IntersectRect(&area, &previous, &clip)) {
+        if (hadClip && !SDL_IntersectRect(&area, &previous, &clip)) {
             return;
         }
         if (SDL_RectEmpty(&clip)) {
@@ -706,12 +706,12 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera)
         if (preparing_) {
             Sign(clip);
         }
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SetClip(&clip);
         restoreClip = previous;
     }
     DrawSpriteInClip(sprite, camera);
     if (restoreClip) {
-        SDL_RenderSetClipRect(renderer_, SDL_RectEmpty(&*restoreClip) ? nullptr : &*restoreClip);
+        SetClip(hadClip ? &*restoreClip : nullptr);
     }
 }
 
@@ -822,6 +822,62 @@ void SdlRenderer::DrawVisiblePart(const std::string& sprite, Color color, float 
                            static_cast<float>(AtOwnSize(texture, pw, ph) ? texture.height : ph)};
     SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
     Note(sprite, texture.width, texture.height, target, !texture.opaque || color.a < 1);
+}
+
+void SdlRenderer::DrawInBands(const std::string& sprite, Color color, float left, float top, int w,
+                              int h, SDL_FRect bounds) {
+    // Within the clip in force (a scroll view's viewport), as tracked: a
+    // target texture being composed has lost the renderer's own.
+    if (clipped_) {
+        const SDL_FRect area{static_cast<float>(clip_[0]), static_cast<float>(clip_[1]),
+                             static_cast<float>(clip_[2]), static_cast<float>(clip_[3])};
+        if (!SDL_IntersectFRect(&bounds, &area, &bounds)) {
+            return;
+        }
+    }
+    const float x0 = std::max(left, bounds.x), x1 = std::min(left + w, bounds.x + bounds.w);
+    if (x1 <= x0) {
+        return;
+    }
+    // Its columns in view: all of them, placed where a copy of the whole
+    // would land (a copy's target is cut to whole pixels), or only those in
+    // view, as DrawVisiblePart has them; its rows in bands of the whole, so
+    // that the bands meet as the rows of one texture and stay as it moves.
+    const bool allColumns = left >= bounds.x - 0.5f && left + w <= bounds.x + bounds.w + 0.5f;
+    const int x = allColumns ? static_cast<int>(left) : static_cast<int>(std::floor(x0));
+    const int columns = allColumns ? w : static_cast<int>(std::ceil(x1)) - x;
+    const float firstColumn = allColumns ? 0 : (x - left) / w;
+    const int y = static_cast<int>(top);
+    const int rows = SpriteCache::BandRows(columns);
+    for (int first = 0; first < h; first += rows) {
+        const int count = std::min(rows, h - first);
+        const float bandTop = static_cast<float>(y + first);
+        if (bandTop >= bounds.y + bounds.h || bandTop + count <= bounds.y) {
+            continue;
+        }
+        const SpriteCache::Part band{firstColumn, 1.0f * first / h, static_cast<float>(columns) / w,
+                                     1.0f * count / h};
+        if (preparing_) {
+            Grow({static_cast<float>(x), bandTop, static_cast<float>(columns),
+                  static_cast<float>(count)});
+            Sign(band, columns, count, x, y, color);
+            SignText(sprite);
+            sprites_->PrepareBand(sprite, band, columns, count);
+            continue;
+        }
+        const SpriteCache::Texture texture = sprites_->GetBand(sprite, band, columns, count);
+        if (!texture) {
+            return;
+        }
+        Prepare(texture, color);
+        if (opaqueCover_) {
+            SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+        }
+        const SDL_FRect target{static_cast<float>(x), bandTop, static_cast<float>(texture.width),
+                               static_cast<float>(texture.height)};
+        SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
+        Note(sprite, texture.width, texture.height, target, !texture.opaque || color.a < 1);
+    }
 }
 
 void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
@@ -1034,6 +1090,16 @@ void SdlRenderer::DrawImage(const Image& image) {
     // each once.
     const auto* layout = image.gameObject().GetComponent<RectTransform>();
     const Vec2 scale = layout ? layout->LossyScale() : Vec2{1, 1};
+    // Big scenery taller or wider than what shows of it (a map's tile) keeps
+    // only its bands in view.
+    if (scale.x == 1 && scale.y == 1 && image.gameObject().transform().rotation() == 0 &&
+        image.fillAmount >= 1 && SpriteCache::BandRows(w) < h) {
+        const SDL_FRect shown = Bounds();
+        if (w > shown.w || h > shown.h) {
+            DrawInBands(image.sprite, image.color, target.x, target.y, w, h, shown);
+            return;
+        }
+    }
     int baseW = w, baseH = h;
     if (scale.x > 0.01f && scale.y > 0.01f && (scale.x != 1 || scale.y != 1)) {
         baseW = static_cast<int>(std::lround(ToPixels(rect.width / scale.x)));

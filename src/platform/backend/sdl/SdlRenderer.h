@@ -132,6 +132,13 @@ class SdlRenderer {
     // only the part inside `bounds` is rasterised, at its size.
     void DrawVisiblePart(const std::string& sprite, Color color, float left, float top, int w,
                          int h, const SDL_FRect& bounds);
+    // A sprite drawn unturned into the rectangle left, top, w x h in bands of
+    // rows, of which only those inside `bounds` (and the clip) are drawn: a
+    // sprite a little larger than the window (the curtain, the map's
+    // scenery) keeps only about a window of pixels, and as it moves the
+    // bands it had are copied again, not rasterised anew.
+    void DrawInBands(const std::string& sprite, Color color, float left, float top, int w, int h,
+                     SDL_FRect bounds);
     // The part of the output the current mapping's screen covers.
     SDL_FRect Bounds() const;
     void Use(const Mapping& mapping);

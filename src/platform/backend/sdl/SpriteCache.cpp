@@ -88,6 +88,54 @@ std::optional<std::string> CroppedSvg(const std::string& svg, SpriteCache::Part 
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
+// The size the rasteriser gives the SVG when asked for none (its root's
+// width and height in pixels, or its viewBox's where they are missing,
+// rounded up), read from the root element: nothing when it sizes itself
+// otherwise (other units, percentages), or not at all.
+std::optional<std::pair<int, int>> DeclaredSize(const std::string& svg) {
+    static const std::regex root(R"(<svg[\s>][^>]*>)");
+    std::smatch match;
+    if (!std::regex_search(svg, match, root)) {
+        return std::nullopt;
+    }
+    const std::string tag = match[0].str();
+    const auto length = [&tag](const char* name) -> std::optional<double> {
+        const std::regex attribute(std::string(R"(\s)") + name +
+                                   R"(\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
+        const std::regex present(std::string(R"(\s)") + name + R"(\s*=)");
+        std::smatch value;
+        if (std::regex_search(tag, value, attribute)) {
+            return std::stod(value[1].str());
+        }
+        return std::regex_search(tag, present) ? std::optional<double>(-1) : std::nullopt;
+    };
+    std::optional<double> width = length("width"), height = length("height");
+    if ((width && *width < 0) || (height && *height < 0)) {
+        return std::nullopt;  // a length the rasteriser converts itself
+    }
+    if (!width || !height) {
+        static const std::regex viewBox(R"(\sviewBox\s*=\s*["']([^"']*)["'])");
+        std::smatch box;
+        if (!std::regex_search(tag, box, viewBox)) {
+            return std::nullopt;
+        }
+        std::string numbers = box[1].str();
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        std::istringstream in(numbers);
+        double x = 0, y = 0, w = 0, h = 0;
+        if (!(in >> x >> y >> w >> h)) {
+            return std::nullopt;
+        }
+        width = width.value_or(w);
+        height = height.value_or(h);
+    }
+    if (*width <= 0 || *height <= 0 || *width > 1e6 || *height > 1e6) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(std::ceil(static_cast<float>(*width))),
+                          static_cast<int>(std::ceil(static_cast<float>(*height))));
+}
+
 SDL_Surface* LoadSvg(const std::string& svg, int width, int height) {
     SDL_RWops* memory = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, height) : nullptr;
@@ -97,56 +145,12 @@ SDL_Surface* LoadSvg(const std::string& svg, int width, int height) {
     return surface;
 }
 
-// The part at exactly w x h, a big one in bands of rows copied into one
-// surface: the same pixels as the bands the main thread uploads one by one.
-SDL_Surface* BandedSurface(const std::string& svg, SpriteCache::Part part, int width, int height) {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
-    if (bandRows >= height) {
-        const std::optional<std::string> cropped = CroppedSvg(svg, part, width, height);
-        return cropped ? LoadSvg(*cropped, width, height) : nullptr;
-    }
-    SDL_Surface* result = nullptr;
-    for (int top = 0; top < height; top += bandRows) {
-        const int rows = std::min(bandRows, height - top);
-        const SpriteCache::Part band{part.x, part.y + part.height * top / height, part.width,
-                                     part.height * rows / height};
-        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
-        SDL_Surface* surface = cropped ? LoadSvg(*cropped, width, rows) : nullptr;
-        const bool fits = surface && surface->w == width && surface->h == rows &&
-                          surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface);
-        if (fits && !result) {
-            result = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
-        }
-        const bool placed = fits && result && result->format->format == surface->format->format;
-        if (placed) {
-            for (int y = 0; y < rows; ++y) {
-                std::memcpy(static_cast<Uint8*>(result->pixels) + (top + y) * result->pitch,
-                            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                            rowBytes);
-            }
-        }
-        if (surface) {
-            SDL_FreeSurface(surface);
-        }
-        if (!placed) {
-            if (result) {
-                SDL_FreeSurface(result);
-            }
-            return nullptr;
-        }
-    }
-    return result;
-}
-
 // The part at exactly w x h written into `pixels` (w x h of `format`, rows
-// `pitch` apart) band by band, so that no whole surface exists beside it:
-// the same pixels as the bands the main thread uploads one by one. False
-// when a band cannot be made.
+// `pitch` apart) band by band, so that no whole surface of it exists beside
+// them. False when a band cannot be made.
 bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int height, void* pixels,
                int pitch, Uint32 format, bool& opaque) {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    const int bandRows = SpriteCache::BandRows(width);
     opaque = true;
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
@@ -171,8 +175,27 @@ bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int he
     return true;
 }
 
-// What the main thread would rasterise for the sprite (see RasteriseAt and
-// GetPart), made as a surface on any thread.
+// The part at exactly w x h as a surface of its own: one band is the
+// rasteriser's own surface, more are written into one (see BandsInto).
+SDL_Surface* BandedSurface(const std::string& svg, SpriteCache::Part part, int width, int height) {
+    if (SpriteCache::BandRows(width) >= height) {
+        const std::optional<std::string> cropped = CroppedSvg(svg, part, width, height);
+        return cropped ? LoadSvg(*cropped, width, height) : nullptr;
+    }
+    SDL_Surface* result =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool opaque = false;
+    if (result && !BandsInto(svg, part, width, height, result->pixels, result->pitch,
+                             SDL_PIXELFORMAT_RGBA32, opaque)) {
+        SDL_FreeSurface(result);
+        result = nullptr;
+    }
+    return result;
+}
+
+// The sprite (or the part of it) rasterised at w x h as a surface, on any
+// thread: a part, or a big sprite, in bands at exactly that size; a small
+// one whole, stretched when laid out at another aspect than its own.
 SDL_Surface* RasteriseSurface(const std::string& svg, std::optional<SpriteCache::Part> part,
                               int width, int height) {
     if (part) {
@@ -184,6 +207,9 @@ SDL_Surface* RasteriseSurface(const std::string& svg, std::optional<SpriteCache:
         }
     }
     SDL_Surface* surface = LoadSvg(svg, width, height);
+    // The rasteriser keeps the sprite's aspect; one laid out at another
+    // aspect is drawn stretched to its rectangle anyway, so it is rasterised
+    // stretched, at exactly that size, and copied unscaled.
     if (surface && (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
         if (const std::optional<std::string> stretched =
                 CroppedSvg(svg, SpriteCache::Part{}, width, height)) {
@@ -206,15 +232,30 @@ int WorkerThreads() {
 
 struct SpriteCache::Pending {
     std::shared_ptr<SvgWorkers::Job> job;
-    std::string sprite;
-    std::pair<int, int> size;
-    // A big sprite is written straight into this texture, locked meanwhile.
+    std::pair<int, int> size;  // the size asked for
+    // A big sprite or a part is written straight into this texture, locked meanwhile.
     SDL_Texture* texture = nullptr;
+    bool band = false;  // a band of rows of the whole (GetBand)
 };
+
+namespace {
+
+// Whether the renderer's textures are surfaces in memory, written in place
+// when locked. Other renderers keep a copy of a streaming texture's pixels
+// beside the texture for locking: their textures are uploaded from a surface
+// freed at once.
+bool WritesTexturesInPlace(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t budgetBytes)
     : renderer_(renderer),
       budgetBytes_(budgetBytes),
+      inPlace_(WritesTexturesInPlace(renderer)),
       workers_(std::make_unique<SvgWorkers>(WorkerThreads())) {}
 
 SpriteCache::~SpriteCache() {
@@ -257,11 +298,12 @@ SpriteCache::Key SpriteCache::PartKeyOf(const std::string& sprite, Part part, in
                PartKey(part.height)};
 }
 
-void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
-                        int height) {
-    // A big one is rasterised in bands straight into its texture's pixels
-    // (the rasteriser's own format), so its pixels exist once.
-    if (part || TextureBytes(width, height) > kBandBytes) {
+SpriteCache::Pending SpriteCache::StartJob(const std::string& svg, std::optional<Part> part,
+                                           int width, int height) {
+    // A big one or a part is rasterised in bands straight into its texture's
+    // pixels (the rasteriser's own format, which the renderer draws from
+    // without a converted copy), so its pixels exist once.
+    if (inPlace_ && (part || TextureBytes(width, height) > kBandBytes)) {
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                                  SDL_TEXTUREACCESS_STREAMING, width, height);
         void* pixels = nullptr;
@@ -273,8 +315,7 @@ void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Pa
                     return BandsInto(svg, area, width, height, pixels, pitch,
                                      SDL_PIXELFORMAT_RGBA32, opaque);
                 });
-            pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}, texture};
-            return;
+            return Pending{std::move(job), {width, height}, texture};
         }
         if (texture) {
             SDL_DestroyTexture(texture);
@@ -285,10 +326,77 @@ void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Pa
         opaque = surface && SvgWorkers::IsOpaque(surface);
         return surface != nullptr;
     });
-    pending_[key] = Pending{std::move(job), std::get<0>(key), {width, height}};
+    return Pending{std::move(job), {width, height}};
+}
+
+SpriteCache::Texture SpriteCache::FinishJob(Pending& pending) {
+    workers_->Finish(*pending.job);
+    SvgWorkers::Job& job = *pending.job;
+    Texture texture;
+    if (pending.texture) {
+        SDL_UnlockTexture(pending.texture);
+        if (!job.made) {
+            SDL_DestroyTexture(pending.texture);
+            pending.texture = nullptr;
+            return {};
+        }
+        texture = Texture{pending.texture, pending.size.first, pending.size.second, job.opaque};
+        pending.texture = nullptr;
+    } else if (job.surface) {
+        texture.texture = SDL_CreateTextureFromSurface(renderer_, job.surface);
+        texture.width = job.surface->w;
+        texture.height = job.surface->h;
+        texture.opaque = job.opaque;
+        // Uploaded: the surface goes at once.
+        SDL_FreeSurface(job.surface);
+        job.surface = nullptr;
+        if (!texture.texture) {
+            return {};
+        }
+    } else {
+        return {};
+    }
+    ++rasterisations_;
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
+                        int height, unsigned long long comingFrame, bool band) {
+    if (part && !band) {
+        DropOtherParts(key, comingFrame);
+    }
+    // Room is made before the pixels exist, not after.
+    KeepWithinBudget(TextureBytes(width, height));
+    Pending pending = StartJob(svg, part, width, height);
+    pending.band = band;
+    pending_[key] = std::move(pending);
+}
+
+void SpriteCache::DropOtherParts(const Key& key, unsigned long long comingFrame) {
+    // The visible part of a sprite that moved (a backdrop under a camera
+    // settling) supersedes the part it showed before: that goes now, unless
+    // the coming frame draws it too, so that two screens of one backdrop are
+    // never kept. Bands stay: they are the rows of the whole.
+    const std::string& sprite = std::get<0>(key);
+    for (auto entry = entries_.lower_bound(Key{sprite, 0, 0, 0, 0, 0, 0});
+         entry != entries_.end() && std::get<0>(entry->first) == sprite;) {
+        const auto current = entry++;
+        // Whole sprites are keyed with no part, composed ones with -1.
+        const bool part = std::get<5>(current->first) > 0 && std::get<6>(current->first) > 0;
+        if (part && !current->second.band && current->first != key &&
+            current->second.lastFrame < comingFrame) {
+            Drop(current);
+        }
+    }
 }
 
 void SpriteCache::Prepare(const std::string& sprite, int width, int height) {
+    const auto [w, h] = RasterSize(sprite, width, height);
+    PrepareWhole(sprite, w, h);
+}
+
+void SpriteCache::PrepareWhole(const std::string& sprite, int width, int height) {
     if (width <= 0 || height <= 0 || sprite.empty()) {
         return;
     }
@@ -297,11 +405,20 @@ void SpriteCache::Prepare(const std::string& sprite, int width, int height) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
-        Start(key, *svg, std::nullopt, width, height);
+        Start(key, *svg, std::nullopt, width, height, frame_ + 1);
     }
 }
 
 void SpriteCache::PreparePart(const std::string& sprite, Part part, int width, int height) {
+    PrepareCut(sprite, part, width, height, false);
+}
+
+void SpriteCache::PrepareBand(const std::string& sprite, Part band, int width, int height) {
+    PrepareCut(sprite, band, width, height, true);
+}
+
+void SpriteCache::PrepareCut(const std::string& sprite, Part part, int width, int height,
+                             bool band) {
     if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
         return;
     }
@@ -310,7 +427,7 @@ void SpriteCache::PreparePart(const std::string& sprite, Part part, int width, i
         return;
     }
     if (const std::string* svg = Source(sprite)) {
-        Start(key, *svg, part, width, height);
+        Start(key, *svg, part, width, height, frame_ + 1, band);
     }
 }
 
@@ -328,71 +445,31 @@ bool SpriteCache::Wanted(const Key& key) {
 
 bool SpriteCache::Adopt(const Key& key) {
     const auto pending = pending_.find(key);
-    if (pending == pending_.end()) {
-        return false;
-    }
-    workers_->Finish(*pending->second.job);
-    const bool made = pending->second.job->made;
-    AdoptFinished(pending);
-    return made;
+    return pending != pending_.end() && AdoptFinished(pending);
 }
 
-void SpriteCache::AdoptFinished(std::map<Key, Pending>::iterator pending) {
+bool SpriteCache::AdoptFinished(std::map<Key, Pending>::iterator pending) {
     const Key key = pending->first;
-    SDL_Surface* surface = pending->second.job->surface;
-    const bool opaque = pending->second.job->opaque;
-    const bool made = pending->second.job->made;
     const std::pair<int, int> size = pending->second.size;
-    SDL_Texture* filled = pending->second.texture;
+    const bool band = pending->second.band;
+    const Texture texture = FinishJob(pending->second);
     pending_.erase(pending);
-    if (filled) {
-        SDL_UnlockTexture(filled);
-        if (!made || entries_.contains(key)) {
-            SDL_DestroyTexture(filled);
-            return;
-        }
-        KeepWithinBudget();
-        ++rasterisations_;
-        SDL_SetTextureBlendMode(filled, SDL_BLENDMODE_BLEND);
-        Texture texture{filled, size.first, size.second, opaque};
-        Store(key, texture);
-        entries_[key].size = size;
-        return;
-    }
-    if (!surface || entries_.contains(key)) {
-        if (surface) {
-            SDL_FreeSurface(surface);
-        }
-        return;
-    }
-    const size_t incoming = TextureBytes(surface->w, surface->h);
-    KeepWithinBudget(incoming);
-    Texture texture;
-    texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture.texture) {
-        ++rasterisations_;
-        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
-        texture.width = surface->w;
-        texture.height = surface->h;
-        texture.opaque = opaque;
-    }
-    SDL_FreeSurface(surface);
     if (!texture) {
-        return;
+        return false;
     }
-    Store(key, texture);
-    entries_[key].size = size;
+    if (entries_.contains(key)) {
+        SDL_DestroyTexture(texture.texture);
+        return true;
+    }
+    KeepWithinBudget();
+    Store(key, texture, size).band = band;
+    return true;
 }
 
 void SpriteCache::DropPending() {
     for (auto& [key, pending] : pending_) {
-        workers_->Finish(*pending.job);
-        if (pending.job->surface) {
-            SDL_FreeSurface(pending.job->surface);
-        }
-        if (pending.texture) {
-            SDL_UnlockTexture(pending.texture);
-            SDL_DestroyTexture(pending.texture);
+        if (const Texture texture = FinishJob(pending)) {
+            SDL_DestroyTexture(texture.texture);
         }
     }
     pending_.clear();
@@ -432,6 +509,11 @@ float SpriteCache::OpaqueTopShare(const std::string& sprite) {
     return share;
 }
 
+int SpriteCache::BandRows(int width) {
+    return std::max(1,
+                    static_cast<int>(kBandBytes / (static_cast<size_t>(std::max(width, 1)) * 4)));
+}
+
 int SpriteCache::SizeClass(int pixels) {
     // Small sizes are their own class; above, twelve classes an octave.
     constexpr int kExact = 8;
@@ -454,6 +536,31 @@ void SpriteCache::Clear() {
     bytes_ = 0;
 }
 
+std::pair<int, int> SpriteCache::RasterSize(const std::string& sprite, int width, int height) {
+    auto found = rasterScales_.find(sprite);
+    if (found == rasterScales_.end()) {
+        // Smooth art (a dim's gradient) says so on its root element: it is
+        // rasterised at that share of the size it is drawn at and stretched,
+        // which looks the same and keeps a sixteenth of the pixels at 0.25.
+        static const std::regex attribute(R"(<svg[^>]*\sdata-raster-scale\s*=\s*["']\s*([0-9.]+))");
+        float scale = 1;
+        std::smatch match;
+        if (const std::string* svg = Source(sprite);
+            svg &&
+            std::regex_search(svg->cbegin(), svg->cbegin() + std::min<size_t>(svg->size(), 4096),
+                              match, attribute)) {
+            scale = std::clamp(std::strtof(match[1].str().c_str(), nullptr), 0.05f, 1.0f);
+        }
+        found = rasterScales_.emplace(sprite, scale).first;
+    }
+    const float scale = found->second;
+    if (scale >= 1 || width <= 0 || height <= 0) {
+        return {width, height};
+    }
+    return {std::max(1, static_cast<int>(std::lround(width * scale))),
+            std::max(1, static_cast<int>(std::lround(height * scale)))};
+}
+
 const std::string* SpriteCache::Source(const std::string& sprite) {
     auto found = sources_.find(sprite);
     if (found == sources_.end()) {
@@ -470,114 +577,23 @@ const std::string* SpriteCache::Source(const std::string& sprite) {
     return found->second ? &*found->second : nullptr;
 }
 
-SpriteCache::Texture SpriteCache::RasteriseAt(const std::string& svg, int width, int height) {
-    if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 > kBandBytes) {
-        // Big enough to band, and at exactly the size asked for (within a
-        // pixel of the sprite's aspect, or else stretched as below).
-        if (Texture texture = RasteriseInBands(svg, Part{}, width, height)) {
-            return texture;
-        }
-    }
-    Texture texture = Rasterise(svg, width, height);
-    // The rasteriser keeps the sprite's aspect; one laid out at another
-    // aspect is drawn stretched to its rectangle anyway, so it is rasterised
-    // stretched, at exactly that size, and copied unscaled.
-    if (texture && (std::abs(texture.width - width) > 1 || std::abs(texture.height - height) > 1)) {
-        if (const std::optional<std::string> stretched = CroppedSvg(svg, Part{}, width, height)) {
-            if (Texture exact = Rasterise(*stretched, width, height)) {
-                SDL_DestroyTexture(texture.texture);
-                texture = exact;
-            }
-        }
-    }
-    return texture;
-}
-
-SpriteCache::Texture SpriteCache::RasteriseInBands(const std::string& svg, Part part, int width,
-                                                   int height) {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
-    if (bandRows >= height) {
-        const std::optional<std::string> cropped = CroppedSvg(svg, part, width, height);
-        return cropped ? Rasterise(*cropped, width, height) : Texture{};
-    }
-    Texture result;
-    result.opaque = true;
-    for (int top = 0; top < height; top += bandRows) {
-        const int rows = std::min(bandRows, height - top);
-        const Part band{part.x, part.y + part.height * top / height, part.width,
-                        part.height * rows / height};
-        const std::optional<std::string> cropped = CroppedSvg(svg, band, width, rows);
-        SDL_RWops* memory =
-            cropped ? SDL_RWFromConstMem(cropped->data(), static_cast<int>(cropped->size()))
-                    : nullptr;
-        SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, rows) : nullptr;
-        if (memory) {
-            SDL_RWclose(memory);
-        }
-        bool placed = false;
-        if (surface && surface->w == width && surface->h == rows) {
-            if (!result.texture) {
-                result.texture = SDL_CreateTexture(renderer_, surface->format->format,
-                                                   SDL_TEXTUREACCESS_STATIC, width, height);
-            }
-            const SDL_Rect area{0, top, width, rows};
-            placed = result.texture &&
-                     SDL_UpdateTexture(result.texture, &area, surface->pixels, surface->pitch) == 0;
-            result.opaque = result.opaque && SvgWorkers::IsOpaque(surface);
-        }
-        if (surface) {
-            SDL_FreeSurface(surface);
-        }
-        if (!placed) {
-            if (result.texture) {
-                SDL_DestroyTexture(result.texture);
-            }
-            return {};
-        }
-    }
-    ++rasterisations_;
-    SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-    result.width = width;
-    result.height = height;
-    return result;
-}
-
-SpriteCache::Texture SpriteCache::Rasterise(const std::string& svg, int width, int height) {
-    SDL_RWops* memory = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = memory ? IMG_LoadSizedSVG_RW(memory, width, height) : nullptr;
-    if (memory) {
-        SDL_RWclose(memory);
-    }
-    Texture result;
-    if (surface) {
-        ++rasterisations_;
-        result.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        if (result.texture) {
-            SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-            result.width = surface->w;
-            result.height = surface->h;
-            result.opaque = SvgWorkers::IsOpaque(surface);
-        }
-        SDL_FreeSurface(surface);
-    }
-    return result;
-}
-
-SpriteCache::Texture& SpriteCache::Store(const Key& key, Texture texture) {
+SpriteCache::Entry& SpriteCache::Store(const Key& key, Texture texture, std::pair<int, int> size) {
     recent_.push_front(key);
     Entry& entry = entries_[key];
     entry.texture = texture;
+    entry.size = size;
     entry.bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
     entry.lastFrame = frame_;
+    entry.lastShown = frame_;
     entry.recent = recent_.begin();
     bytes_ += entry.bytes;
     KeepWithinBudget();
-    return entry.texture;
+    return entry;
 }
 
 void SpriteCache::Touch(Entry& entry) {
     entry.lastFrame = frame_;
+    entry.lastShown = frame_;
     recent_.splice(recent_.begin(), recent_, entry.recent);
 }
 
@@ -589,9 +605,17 @@ void SpriteCache::Drop(std::map<Key, Entry>::iterator entry) {
     entries_.erase(entry);
 }
 
+void SpriteCache::BeginScene() {
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        const auto current = entry++;
+        if (current->second.lastShown + 1 < frame_ && current->second.lastFrame < frame_) {
+            Drop(current);
+        }
+    }
+}
+
 void SpriteCache::KeepWithinBudget(size_t incomingBytes) {
-    const bool newScene = frame_ == sceneFrame_;
-    while ((newScene || bytes_ + incomingBytes > budgetBytes_) && !recent_.empty()) {
+    while (bytes_ + incomingBytes > budgetBytes_ && !recent_.empty()) {
         auto oldest = entries_.find(recent_.back());
         if (oldest->second.lastFrame + 1 >= frame_) {
             return;  // everything left is drawn in this frame or the last
@@ -601,12 +625,17 @@ void SpriteCache::KeepWithinBudget(size_t incomingBytes) {
 }
 
 SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int height) {
+    const auto [w, h] = RasterSize(sprite, width, height);
+    return GetWhole(sprite, w, h);
+}
+
+SpriteCache::Texture SpriteCache::GetWhole(const std::string& sprite, int width, int height) {
     if (width <= 0 || height <= 0 || sprite.empty()) {
         return {};
     }
     const Key key = WholeKey(sprite, width, height);
-    if (!entries_.contains(key)) {
-        Adopt(key);
+    if (!entries_.contains(key) && !MakeNow(key, sprite, std::nullopt, width, height)) {
+        return {};
     }
     if (auto found = entries_.find(key); found != entries_.end()) {
         Entry& entry = found->second;
@@ -636,7 +665,11 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
         const std::string* svg = Source(sprite);
         const size_t grown = TextureBytes(width, height);
         KeepWithinBudget(grown > entry.bytes ? grown - entry.bytes : 0);
-        Texture texture = svg ? RasteriseAt(*svg, width, height) : Texture{};
+        Pending job;
+        if (svg) {
+            job = StartJob(*svg, std::nullopt, width, height);
+        }
+        const Texture texture = job.job ? FinishJob(job) : Texture{};
         if (!texture) {
             return entry.texture;
         }
@@ -650,20 +683,33 @@ SpriteCache::Texture SpriteCache::Get(const std::string& sprite, int width, int 
         KeepWithinBudget();
         return entry.texture;
     }
+    return {};
+}
+
+bool SpriteCache::MakeNow(const Key& key, const std::string& sprite, std::optional<Part> part,
+                          int width, int height, bool band) {
+    if (!pending_.contains(key)) {
+        const std::string* svg = Source(sprite);
+        if (!svg) {
+            return false;
+        }
+        Start(key, *svg, part, width, height, frame_, band);
+    }
+    if (Adopt(key)) {
+        return true;
+    }
     const std::string* svg = Source(sprite);
-    if (!svg) {
-        return {};
-    }
-    KeepWithinBudget(TextureBytes(width, height));
-    Texture texture = RasteriseAt(*svg, width, height);
-    if (!texture) {
+    if (!part) {
         Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn: {}", sprite, SDL_GetError()));
-        sources_[sprite].reset();  // not tried again
-        return {};
+    } else {
+        // Rasterising it whole instead could take gigabytes: it is not drawn.
+        Log::Warning(fmt::format("Sprite \"{}\" cannot be drawn in part: {}", sprite,
+                                 svg && CroppedSvg(*svg, *part, 1, 1)
+                                     ? SDL_GetError()
+                                     : "its root element has no size"));
     }
-    Texture& stored = Store(key, texture);
-    entries_[key].size = {width, height};
-    return stored;
+    sources_[sprite].reset();  // not tried again
+    return false;
 }
 
 bool SpriteCache::ScaledAtRest(const Key& key, std::pair<int, int> size, bool count) {
@@ -680,24 +726,29 @@ bool SpriteCache::ScaledAtRest(const Key& key, std::pair<int, int> size, bool co
     return run.size == size && run.lastFrame == frame_ && run.frames >= kFramesAtRest;
 }
 
-SpriteCache::Texture SpriteCache::GetScaled(const std::string& sprite, int width, int height,
-                                            int baseWidth, int baseHeight) {
+SpriteCache::Texture SpriteCache::GetScaled(const std::string& sprite, int drawnWidth,
+                                            int drawnHeight, int drawnBaseWidth,
+                                            int drawnBaseHeight) {
+    const auto [width, height] = RasterSize(sprite, drawnWidth, drawnHeight);
+    const auto [baseWidth, baseHeight] = RasterSize(sprite, drawnBaseWidth, drawnBaseHeight);
     const Key key = WholeKey(sprite, width, height);
     if (baseWidth <= 0 || baseHeight <= 0 || key == WholeKey(sprite, baseWidth, baseHeight) ||
         entries_.contains(key) || pending_.contains(key) ||
         ScaledAtRest(key, {width, height}, true)) {
-        return Get(sprite, width, height);
+        return GetWhole(sprite, width, height);
     }
     settling_ = true;
-    return Get(sprite, baseWidth, baseHeight);
+    return GetWhole(sprite, baseWidth, baseHeight);
 }
 
-void SpriteCache::PrepareScaled(const std::string& sprite, int width, int height, int baseWidth,
-                                int baseHeight) {
+void SpriteCache::PrepareScaled(const std::string& sprite, int drawnWidth, int drawnHeight,
+                                int drawnBaseWidth, int drawnBaseHeight) {
+    const auto [width, height] = RasterSize(sprite, drawnWidth, drawnHeight);
+    const auto [baseWidth, baseHeight] = RasterSize(sprite, drawnBaseWidth, drawnBaseHeight);
     const Key key = WholeKey(sprite, width, height);
     if (baseWidth <= 0 || baseHeight <= 0 || key == WholeKey(sprite, baseWidth, baseHeight) ||
         entries_.contains(key) || pending_.contains(key)) {
-        Prepare(sprite, width, height);
+        PrepareWhole(sprite, width, height);
         return;
     }
     // At rest from this frame on (the drawing pass counts it): its own size.
@@ -705,42 +756,37 @@ void SpriteCache::PrepareScaled(const std::string& sprite, int width, int height
     // (Called before BeginFrame: the last frame drawn is frame_.)
     if (run != scaledRuns_.end() && run->second.size == std::make_pair(width, height) &&
         run->second.lastFrame == frame_ && run->second.frames + 1 >= kFramesAtRest) {
-        Prepare(sprite, width, height);
+        PrepareWhole(sprite, width, height);
         return;
     }
-    Prepare(sprite, baseWidth, baseHeight);
+    PrepareWhole(sprite, baseWidth, baseHeight);
 }
 
 SpriteCache::Texture SpriteCache::GetPart(const std::string& sprite, Part part, int width,
                                           int height) {
+    return GetCut(sprite, part, width, height, false);
+}
+
+SpriteCache::Texture SpriteCache::GetBand(const std::string& sprite, Part band, int width,
+                                          int height) {
+    return GetCut(sprite, band, width, height, true);
+}
+
+SpriteCache::Texture SpriteCache::GetCut(const std::string& sprite, Part part, int width,
+                                         int height, bool band) {
     if (width <= 0 || height <= 0 || sprite.empty() || part.width <= 0 || part.height <= 0) {
         return {};
     }
     const Key key = PartKeyOf(sprite, part, width, height);
-    if (!entries_.contains(key)) {
-        Adopt(key);
-    }
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        Touch(found->second);
-        return found->second.texture;
-    }
-    const std::string* svg = Source(sprite);
-    if (!svg) {
+    if (!entries_.contains(key) && !MakeNow(key, sprite, part, width, height, band)) {
         return {};
     }
-    KeepWithinBudget(TextureBytes(width, height));
-    Texture texture = RasteriseInBands(*svg, part, width, height);
-    if (!texture) {
-        // Rasterising it whole instead could take gigabytes: it is not drawn.
-        Log::Warning(fmt::format(
-            "Sprite \"{}\" cannot be drawn in part: {}", sprite,
-            CroppedSvg(*svg, part, 1, 1) ? SDL_GetError() : "its root element has no size"));
-        sources_[sprite].reset();  // not tried again
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) {
         return {};
     }
-    Texture& stored = Store(key, texture);
-    entries_[key].size = {width, height};
-    return stored;
+    Touch(found->second);
+    return found->second.texture;
 }
 
 SpriteCache::Texture SpriteCache::GetComposed(const std::string& name, int width, int height,
@@ -773,10 +819,9 @@ SpriteCache::Texture SpriteCache::GetComposed(const std::string& name, int width
     SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
     result.width = width;
     result.height = height;
-    Texture& stored = Store(key, result);
-    entries_[key].size = {width, height};
+    Entry& stored = Store(key, result, {width, height});
     composed_.insert(key);
-    return stored;
+    return stored.texture;
 }
 
 SpriteCache::Texture SpriteCache::FindComposed(const std::string& name, int width, int height) {
@@ -804,10 +849,15 @@ std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& s
     }
     std::optional<std::pair<int, int>> size;
     if (const std::string* svg = Source(sprite)) {
-        SDL_RWops* memory = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-        if (SDL_Surface* surface = memory ? IMG_Load_RW(memory, 1) : nullptr) {
-            size = std::make_pair(surface->w, surface->h);
-            SDL_FreeSurface(surface);
+        size = DeclaredSize(*svg);
+        if (!size) {
+            // Sizes in other units than pixels: the rasteriser's own reading,
+            // at the cost of one rasterisation at that size.
+            SDL_RWops* memory = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+            if (SDL_Surface* surface = memory ? IMG_Load_RW(memory, 1) : nullptr) {
+                size = std::make_pair(surface->w, surface->h);
+                SDL_FreeSurface(surface);
+            }
         }
     }
     naturalSizes_[sprite] = size;

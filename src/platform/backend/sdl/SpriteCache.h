@@ -63,17 +63,19 @@ class SpriteCache {
     // Keeps the prepared sprites that are ready by now (BeginFrame does too),
     // for a frame that draws nothing.
     void CollectPrepared();
-    // Call after BeginFrame in the first frame of a new scene: the textures
-    // drawn neither in the last frame nor in this one are dropped before any
-    // new one is made, however much of the budget is left, so that the last
-    // scene's backdrop is not kept beside the new one's. What stays on the
-    // screen across the change (the curtain) is kept.
-    void BeginScene() { sceneFrame_ = frame_; }
+    // Call after BeginFrame in the first frame of a new scene, once it is
+    // prepared: the textures the last frame did not show and this one does
+    // not draw are dropped, however much of the budget is left, so that the
+    // last scene's backdrop (drawn or only prepared under a curtain) is not
+    // kept beside the new one's. What stays on the screen across the change
+    // (the curtain, its glow and logo) and what the new scene draws too stay.
+    void BeginScene();
     // Starts rasterising the sprite at w x h (or that part of it) on a
     // worker thread, unless a texture of its size class is kept or is being
     // made: Get and GetPart then find it made, or wait for it.
     void Prepare(const std::string& sprite, int width, int height);
     void PreparePart(const std::string& sprite, Part part, int width, int height);
+    void PrepareBand(const std::string& sprite, Part band, int width, int height);
     // Whether a sprite of the last frame drawn was drawn from a texture of
     // another size, still to be rasterised at its own once it holds.
     bool Settling() const { return settling_; }
@@ -82,7 +84,8 @@ class SpriteCache {
     // a small rasterisation made once per sprite.
     float OpaqueTopShare(const std::string& sprite);
     // The sprite for drawing at w x h pixels: a texture of exactly that size,
-    // or, while the size changes frame to frame, one of a size near it.
+    // or, while the size changes frame to frame, one of a size near it (of
+    // a share of it, for smooth art marked so: drawn stretched).
     // Empty (logged once) when the file is missing or cannot be read.
     Texture Get(const std::string& sprite, int width, int height);
     // The sprite for drawing at w x h pixels while it is scaled from its own
@@ -95,8 +98,14 @@ class SpriteCache {
     // What GetScaled would rasterise, handed to the workers (see Prepare).
     void PrepareScaled(const std::string& sprite, int width, int height, int baseWidth,
                        int baseHeight);
-    // The given part of the sprite, rasterised at exactly w x h pixels.
+    // The given part of the sprite, rasterised at exactly w x h pixels: the
+    // part of it in view. Another part of it kept and not drawn in this
+    // frame is dropped as soon as the new part is made (it moved).
     Texture GetPart(const std::string& sprite, Part part, int width, int height);
+    // A band of rows of the sprite, as GetPart, kept beside the other bands
+    // of it: a band of BandRows(w) rows, or the rest, at whole rows of the
+    // sprite drawn (see BandsInto), has the pixels of those rows of the whole.
+    Texture GetBand(const std::string& sprite, Part band, int width, int height);
     // A texture of w x h pixels composed from sprites (a 9-slice panel laid
     // out at one size), kept under `name` within the same budget. `compose`
     // draws it while it is the render target, cleared to transparent; it is
@@ -121,6 +130,10 @@ class SpriteCache {
     long long Rasterisations() const { return rasterisations_; }
     // Sizes are grouped in classes: equal classes share one texture.
     static int SizeClass(int pixels);
+    // Rows of a band at that width: a texture bigger than a band is
+    // rasterised band by band, and a sprite drawn in bands of these rows
+    // (GetPart) has the pixels of one rasterised whole.
+    static int BandRows(int width);
 
   private:
     // sprite, class (or exact size) of width and height, part in 1/65536ths (all 0: whole)
@@ -128,8 +141,10 @@ class SpriteCache {
     struct Entry {
         Texture texture;
         size_t bytes = 0;
-        std::pair<int, int> size{0, 0};  // the size it was rasterised for
-        unsigned long long lastFrame = 0;
+        std::pair<int, int> size{0, 0};    // the size it was rasterised for
+        unsigned long long lastFrame = 0;  // drawn, or prepared for the coming frame
+        unsigned long long lastShown = 0;  // drawn
+        bool band = false;                 // a band of rows (GetBand)
         // Another size of the class asked for in frames running: a sprite
         // come to rest there (a new level's cells) once the run is long enough.
         std::pair<int, int> restSize{0, 0};
@@ -138,26 +153,43 @@ class SpriteCache {
         std::list<Key>::iterator recent;
     };
 
+    // The size the sprite is rasterised at for drawing at w x h: that size,
+    // or a share of it for smooth art marked `data-raster-scale`.
+    std::pair<int, int> RasterSize(const std::string& sprite, int width, int height);
+    std::map<std::string, float> rasterScales_;
+    // Get and Prepare at the size rasterised.
+    Texture GetWhole(const std::string& sprite, int width, int height);
+    void PrepareWhole(const std::string& sprite, int width, int height);
     // The sprite's file, read once; null when it cannot be drawn.
     const std::string* Source(const std::string& sprite);
-    Texture Rasterise(const std::string& svg, int width, int height);
-    // The given part at exactly w x h; a big one in bands of rows, each
-    // rasterised on its own and copied into the texture.
-    Texture RasteriseInBands(const std::string& svg, Part part, int width, int height);
-    // Rasterise, at exactly w x h also when that is not the sprite's aspect.
-    Texture RasteriseAt(const std::string& svg, int width, int height);
-    Texture& Store(const Key& key, Texture texture);
-    // A sprite being rasterised on a worker, for the key, at w x h.
+    Entry& Store(const Key& key, Texture texture, std::pair<int, int> size);
+    void PrepareCut(const std::string& sprite, Part part, int width, int height, bool band);
+    Texture GetCut(const std::string& sprite, Part part, int width, int height, bool band);
+    // A sprite being rasterised on a worker (or about to be, here), at w x h.
     struct Pending;
     Key WholeKey(const std::string& sprite, int width, int height) const;
     Key PartKeyOf(const std::string& sprite, Part part, int width, int height) const;
+    // The one way a sprite is rasterised, on the main thread or a worker.
+    Pending StartJob(const std::string& svg, std::optional<Part> part, int width, int height);
+    // Waits for the job (running it here if no worker has started it) and
+    // makes its texture; empty when it failed.
+    Texture FinishJob(Pending& pending);
+    // Starts the job for the key, after making room for it; `comingFrame`:
+    // the frame it is wanted for (what that frame draws is not dropped).
     void Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
-               int height);
+               int height, unsigned long long comingFrame, bool band = false);
+    // Drops the other parts kept of the key's sprite (not its bands) that
+    // are not wanted in the coming frame.
+    void DropOtherParts(const Key& key, unsigned long long comingFrame);
+    // Keeps the key's texture, made now or taken from its worker; false
+    // (logged once, the sprite not tried again) when it cannot be made.
+    bool MakeNow(const Key& key, const std::string& sprite, std::optional<Part> part, int width,
+                 int height, bool band = false);
     // Whether a texture of the key is kept, then kept as drawn in the coming frame.
     bool Wanted(const Key& key);
     // Keeps the pending job's texture (waiting for it first); false when there is none.
     bool Adopt(const Key& key);
-    void AdoptFinished(std::map<Key, Pending>::iterator pending);
+    bool AdoptFinished(std::map<Key, Pending>::iterator pending);
     void DropPending();
     std::map<std::string, float> opaqueTops_;
     // Whether the scaled size has been asked for in enough frames running
@@ -173,16 +205,16 @@ class SpriteCache {
     void Touch(Entry& entry);
     void Drop(std::map<Key, Entry>::iterator entry);
     // Drops the least recently drawn textures until `incomingBytes` more fit
-    // the budget, sparing those drawn in this frame. Called before a texture
+    // the budget, sparing those drawn in this frame or the one before. Called before a texture
     // is made, so that one it replaces (the last scene's backdrop) is freed
     // before the new one's pixels exist, not after.
     void KeepWithinBudget(size_t incomingBytes = 0);
 
     SDL_Renderer* renderer_;
     size_t budgetBytes_;
+    bool inPlace_;  // big textures are written in place (see StartJob)
     size_t bytes_ = 0;
     unsigned long long frame_ = 1;
-    unsigned long long sceneFrame_ = 0;
     long long rasterisations_ = 0;
     std::map<Key, Entry> entries_;
     std::list<Key> recent_;  // most recently drawn first

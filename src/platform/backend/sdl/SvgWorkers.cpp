@@ -48,8 +48,9 @@ std::shared_ptr<SvgWorkers::Job> SvgWorkers::Start(std::function<bool(SDL_Surfac
     auto job = std::make_shared<Job>();
     job->make = std::move(make);
     if (threads_.empty()) {
-        job->made = job->make(job->surface, job->opaque);
-        job->started = job->done = true;
+        std::unique_lock lock(mutex_);
+        job->started = true;
+        Run(*job, lock);
         return job;
     }
     {
@@ -74,15 +75,7 @@ void SvgWorkers::Finish(Job& job) {
         if (queued != queue_.end()) {
             queue_.erase(queued);
         }
-        lock.unlock();
-        SDL_Surface* surface = nullptr;
-        bool opaque = false;
-        const bool made = job.make(surface, opaque);
-        lock.lock();
-        job.surface = surface;
-        job.opaque = opaque;
-        job.made = made;
-        job.done = true;
+        Run(job, lock);
         return;
     }
     finished_.wait(lock, [&job] { return job.done; });
@@ -98,17 +91,22 @@ void SvgWorkers::Work() {
         std::shared_ptr<Job> job = queue_.front();
         queue_.pop_front();
         job->started = true;
-        lock.unlock();
-        SDL_Surface* surface = nullptr;
-        bool opaque = false;
-        const bool made = job->make(surface, opaque);
-        lock.lock();
-        job->surface = surface;
-        job->opaque = opaque;
-        job->made = made;
-        job->done = true;
-        finished_.notify_all();
+        Run(*job, lock);
     }
+}
+
+void SvgWorkers::Run(Job& job, std::unique_lock<std::mutex>& lock) {
+    // The pixels are made unlocked; what they came to is published under the lock.
+    lock.unlock();
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    const bool made = job.make(surface, opaque);
+    lock.lock();
+    job.surface = surface;
+    job.opaque = opaque;
+    job.made = made;
+    job.done = true;
+    finished_.notify_all();
 }
 
 }  // namespace tb

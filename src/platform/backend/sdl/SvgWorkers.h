@@ -45,6 +45,9 @@ class SvgWorkers {
 
   private:
     void Work();
+    // Runs a job marked started (the lock held on entry and on return) and
+    // wakes whoever waits for it.
+    void Run(Job& job, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
