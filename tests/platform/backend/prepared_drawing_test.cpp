@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -357,6 +358,77 @@ TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStep
         }
         EXPECT_TRUE(copied) << "the sprites that stood still came from the layer";
     }
+}
+
+// A sprite turned by whole quarter turns (a beam along a column) is drawn
+// from a turned copy: it lies across, its sides swapped, each quarter of it
+// where the turn takes it, tinted as asked.
+TEST_F(IdleDrawingTest, ASpriteTurnedByQuarterTurnsLiesAcrossWithItsQuartersInPlace) {
+    GameObject& tile = GameObject::Create("Tile");
+    auto& sprite = tile.AddComponent<SpriteRenderer>("quarters", Vec2{1, 2});
+    const auto output = device->View().Output();
+    // The drawn rectangle (what is not the black background) and the colour
+    // at the middle of each of its quarters: top left, top right, bottom
+    // left, bottom right.
+    struct Drawn {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::uint32_t quarters[4] = {};
+    };
+    const auto drawn = [&] {
+        engine->RunFrames(3);
+        const std::vector<std::uint32_t> pixels = device->View().OutputPixels();
+        int x0 = output.width, y0 = output.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < output.height; ++y) {
+            for (int x = 0; x < output.width; ++x) {
+                if ((pixels[y * output.width + x] & 0xffffff) != 0) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            }
+        }
+        Drawn d{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        for (int q = 0; q < 4; ++q) {
+            const int x = x0 + d.width * (1 + 2 * (q % 2)) / 4;
+            const int y = y0 + d.height * (1 + 2 * (q / 2)) / 4;
+            d.quarters[q] = pixels[y * output.width + x] & 0xffffff;
+        }
+        return d;
+    };
+    const Drawn upright = drawn();
+    ASSERT_GT(upright.width, 10);
+    constexpr std::uint32_t kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff,
+                            kYellow = 0xffff00;
+    ASSERT_EQ(upright.quarters[0], kRed);
+    struct Case {
+        float rotation;
+        bool across;
+        std::uint32_t quarters[4];
+    };
+    const Case cases[] = {
+        {90, true, {kGreen, kYellow, kRed, kBlue}},
+        {180, false, {kYellow, kBlue, kGreen, kRed}},
+        {-90, true, {kBlue, kRed, kYellow, kGreen}},
+        {270, true, {kBlue, kRed, kYellow, kGreen}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        tile.transform().localRotation = c.rotation;
+        const Drawn turned = drawn();
+        EXPECT_NEAR(turned.width, c.across ? upright.height : upright.width, 1);
+        EXPECT_NEAR(turned.height, c.across ? upright.width : upright.height, 1);
+        EXPECT_NEAR(turned.left + turned.width / 2.0, upright.left + upright.width / 2.0, 1);
+        EXPECT_NEAR(turned.top + turned.height / 2.0, upright.top + upright.height / 2.0, 1);
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_EQ(turned.quarters[q], c.quarters[q]) << "quarter " << q;
+        }
+    }
+    // Tinted: the copy carries the sprite's colour.
+    tile.transform().localRotation = 90;
+    sprite.color = {0, 1, 1, 1};
+    const Drawn tinted = drawn();
+    EXPECT_EQ(tinted.quarters[0], kGreen);
+    EXPECT_EQ(tinted.quarters[1], 0x00ff00u) << "yellow without its red";
+    EXPECT_EQ(tinted.quarters[3], kBlue);
 }
 
 // A 9-slice panel in a scroll view, partly outside its viewport, composed

@@ -178,6 +178,128 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
 
 SdlRenderer::~SdlRenderer() {
     DropLayer();
+    DropTurned(true);
+}
+
+void SdlRenderer::DropTurned(bool all) {
+    // A copy not drawn for a while goes (a sprite's texture may be rasterised
+    // anew at another size meanwhile).
+    constexpr unsigned long long kTurnedIdleFrames = 120;
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (all || it->second.used + kTurnedIdleFrames < frameNumber_) {
+            turnedPixels_ -= static_cast<long long>(it->second.width) * it->second.height;
+            SDL_DestroyTexture(it->second.texture);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const SdlRenderer::TurnedCopy* SdlRenderer::Turned(const std::string& sprite, SDL_Texture* texture,
+                                                   int width, int height, double angle) {
+    const std::string key = fmt::format("{}|{}x{}|{}", sprite, width, height, angle);
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        it->second.used = frameNumber_;
+        return &it->second;
+    }
+    // The turned rectangle's bounds, with the same parity as the rectangle's
+    // sides so that it sits on whole pixels in the middle.
+    const double radians = angle * 3.14159265358979323846 / 180;
+    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    int canvasW = static_cast<int>(std::ceil(width * c + height * s - 1e-6));
+    int canvasH = static_cast<int>(std::ceil(width * s + height * c - 1e-6));
+    canvasW += (canvasW - width) & 1;
+    canvasH += (canvasH - height) & 1;
+    // Copies of sprites larger than a quarter of the output, or beyond about
+    // 16 MB in all, are not kept: those are turned at every draw.
+    constexpr long long kMostTurnedPixels = 4'000'000;
+    const long long pixels = static_cast<long long>(canvasW) * canvasH;
+    if (pixels * 4 > static_cast<long long>(output_.width) * output_.height ||
+        turnedPixels_ + pixels > kMostTurnedPixels) {
+        return nullptr;
+    }
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
+    if (!copy) {
+        return nullptr;
+    }
+    // Drawn into the copy, then back to the target and clip drawn into before.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    bool made = SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (made) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect place{(canvasW - width) / 2, (canvasH - height) / 2, width, height};
+        made = SDL_RenderCopyEx(renderer_, texture, nullptr, &place, angle, nullptr,
+                                SDL_FLIP_NONE) == 0;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    turnedPixels_ += pixels;
+    return &(turned_[key] = TurnedCopy{copy, canvasW, canvasH, frameNumber_});
+}
+
+void SdlRenderer::CopyTurned(const std::string& sprite, const SpriteCache::Texture& texture,
+                             const SDL_FRect& target, double angle, int steps) {
+    double turn = std::fmod(angle, 360.0);
+    if (turn < 0) {
+        turn += 360;
+    }
+    const double quarters = std::round(turn / 90);
+    const bool quarter = std::abs(turn - quarters * 90) < 1e-3;
+    if (quarter) {
+        turn = std::fmod(quarters * 90, 360.0);
+    } else if (steps > 0) {
+        turn = std::fmod(std::round(turn / (360.0 / steps)) * (360.0 / steps), 360.0);
+    }
+    // The texture's tint and blending as set for this draw (making a copy
+    // draws the texture plain); the copy carries them.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture.texture, &a);
+    SDL_GetTextureBlendMode(texture.texture, &blend);
+    const TurnedCopy* copy =
+        (quarter || steps > 0) && turn != 0
+            ? Turned(sprite, texture.texture, texture.width, texture.height, turn)
+            : nullptr;
+    SDL_SetTextureColorMod(texture.texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture.texture, a);
+    SDL_SetTextureBlendMode(texture.texture, blend);
+    if (!copy) {
+        if (turn == 0) {
+            SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
+        } else {
+            SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, angle, nullptr,
+                              SDL_FLIP_NONE);
+        }
+        return;
+    }
+    SDL_SetTextureColorMod(copy->texture, r, g, b);
+    SDL_SetTextureAlphaMod(copy->texture, a);
+    // The canvas scaled as the texture is to the target; a quarter turn
+    // swaps which of the target's sides each of its sides follows.
+    const bool swapped = quarter && (static_cast<int>(quarters) & 1);
+    const float scaleX = target.w / static_cast<float>(texture.width);
+    const float scaleY = target.h / static_cast<float>(texture.height);
+    const float w = copy->width * (swapped ? scaleY : scaleX);
+    const float h = copy->height * (swapped ? scaleX : scaleY);
+    const SDL_FRect turned{target.x + target.w / 2 - w / 2, target.y + target.h / 2 - h / 2, w, h};
+    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &turned);
 }
 
 void SdlRenderer::DropLayer() {
@@ -229,6 +351,7 @@ void SdlRenderer::Resize(ScreenSize output) {
     sprites_->Clear();
     drawnValid_ = false;
     DropLayer();  // drawn for the old size (or lost with the renderer's targets)
+    DropTurned(true);
     motion_.clear();
     sprites_->SetBudget(SpriteBudget({width, height}));
     fonts_->Clear();
@@ -515,6 +638,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     DrawSteps(graph, order, cover, background);
     pass_ = Pass::All;
     sprites_->DropComposedNotDrawnLately();
+    DropTurned(false);
     return true;
 }
 
@@ -654,8 +778,8 @@ void SdlRenderer::DrawSpriteInClip(const SpriteRenderer& sprite, const Camera& c
     if (angle == 0) {
         SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
     } else {
-        SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, angle, nullptr,
-                          SDL_FLIP_NONE);
+        // A beam along a row or column is turned by whole quarter turns.
+        CopyTurned(sprite.sprite, texture, target, angle, 0);
     }
     Note(sprite.sprite, texture.width, texture.height, target,
          !texture.opaque || sprite.color.a < 1);
@@ -782,6 +906,7 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
         return;
     }
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    constexpr int kParticleAngles = 72;
     for (const ParticleBurst::Particle& particle : burst.Particles()) {
         const float alpha = burst.AlphaOf(particle);
         const float size = ToPixels(burst.SizeOf(particle) * ppu);
@@ -794,8 +919,8 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
         const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
         const SDL_FRect target{offsetX_ + ToPixels(centre.x) - size / 2,
                                offsetY_ + ToPixels(centre.y) - size / 2, size, size};
-        SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, -particle.rotation, nullptr,
-                          SDL_FLIP_NONE);
+        // Spinning sparks are drawn at the nearest of 72 angles, each turned once.
+        CopyTurned(burst.sprite, texture, target, -particle.rotation, kParticleAngles);
         Note(burst.sprite, texture.width, texture.height, target, true);
     }
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Backend.h"
 
@@ -176,6 +177,24 @@ class SdlRenderer {
     // Sets the clip rectangle set last again (after drawing into another texture).
     void RestoreClip();
     void DropLayer();
+    // A copy of a sprite's texture turned by `angle` degrees (clockwise), on
+    // a canvas holding all of it; made once by the renderer's own turning
+    // and then copied unturned, as turning on the software path makes a new
+    // surface at every draw. Null when the copies would take too much memory.
+    struct TurnedCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // the canvas
+        unsigned long long used = 0;
+    };
+    const TurnedCopy* Turned(const std::string& sprite, SDL_Texture* texture, int width, int height,
+                             double angle);
+    // Draws the texture (width x height, its own size) turned by `angle`
+    // about the centre of `target` (the unturned rectangle); through a turned
+    // copy when the angle is a whole quarter turn or when `steps` is set
+    // (the angle rounded to 360 / steps degrees: small spinning particles).
+    void CopyTurned(const std::string& sprite, const SpriteCache::Texture& texture,
+                    const SDL_FRect& target, double angle, int steps);
+    void DropTurned(bool all);
     // Whether a covering image drawn with its top left there has moved in
     // the last frames (a curtain falling or rising); counted while preparing.
     bool RecentlyMoved(const Image& image, float left, float top);
@@ -239,6 +258,9 @@ class SdlRenderer {
         bool recent = false;
     };
     std::unordered_map<const Image*, Motion> motion_;
+    // Turned copies by sprite, texture size and angle; their pixels in all.
+    std::unordered_map<std::string, TurnedCopy> turned_;
+    long long turnedPixels_ = 0;
     unsigned long long frameNumber_ = 0;
 };
 
