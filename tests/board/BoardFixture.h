@@ -31,6 +31,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "support/BoardPointer.h"
 #include "support/FakeLevelInPlay.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
@@ -145,21 +146,11 @@ class BoardFixture : public ::testing::Test {
 
     std::vector<std::vector<std::string>> Cells() { return CellTokens(Board()); }
 
-    Vec2 ScreenOf(int column, int row) {
-        return Camera::Main()->WorldToScreen(
-            Board().TilePositions[static_cast<size_t>(Board().IndexOf(column, row))]);
-    }
+    Vec2 ScreenOf(int column, int row) { return test::ScreenOfCell(Board(), column, row); }
 
     // Presses, drags over and releases on the cells, one frame each.
     void Chain(const std::vector<std::pair<int, int>>& cells) {
-        Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(cells[0].first, cells[0].second)});
-        engine.Frames(1);
-        for (size_t i = 1; i < cells.size(); ++i) {
-            Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(cells[i].first, cells[i].second)});
-            engine.Frames(1);
-        }
-        Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(cells.back().first, cells.back().second)});
-        engine.Frames(1);
+        test::DragChain(engine, Board(), cells);
     }
 
     // Switches off the consumer of a board event, so that a test can count

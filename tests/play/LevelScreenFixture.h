@@ -22,6 +22,7 @@
 #include "play/GameScene.h"
 #include "play/GameScreen.h"
 #include "play/StartLevel.h"
+#include "support/BoardPointer.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
 #include "support/TempDir.h"
@@ -94,21 +95,11 @@ class LevelScreenFixture : public ::testing::Test {
         return board["cells"].get<std::vector<std::vector<std::string>>>();
     }
 
-    Vec2 ScreenOf(int column, int row) {
-        return Camera::Main()->WorldToScreen(
-            Board().TilePositions[static_cast<size_t>(Board().IndexOf(column, row))]);
-    }
+    Vec2 ScreenOf(int column, int row) { return test::ScreenOfCell(Board(), column, row); }
 
     // Presses, drags over and releases on the cells, one frame each.
     void Chain(const std::vector<std::pair<int, int>>& cells) {
-        Pointer::Queue({PointerEvent::Kind::Down, ScreenOf(cells[0].first, cells[0].second)});
-        engine.Frames(1);
-        for (size_t i = 1; i < cells.size(); ++i) {
-            Pointer::Queue({PointerEvent::Kind::Move, ScreenOf(cells[i].first, cells[i].second)});
-            engine.Frames(1);
-        }
-        Pointer::Queue({PointerEvent::Kind::Up, ScreenOf(cells.back().first, cells.back().second)});
-        engine.Frames(1);
+        test::DragChain(engine, Board(), cells);
     }
 
     // Switches off the consumer of a board event, so that a test can count
