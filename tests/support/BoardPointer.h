@@ -21,7 +21,8 @@ inline Vec2 ScreenOfCell(const Board& board, int column, int row) {
 // go on the last, one frame each.
 inline void DragChain(HeadlessEngine& engine, const Board& board,
                       const std::vector<std::pair<int, int>>& cells) {
-    Pointer::Queue({PointerEvent::Kind::Down, ScreenOfCell(board, cells[0].first, cells[0].second)});
+    Pointer::Queue(
+        {PointerEvent::Kind::Down, ScreenOfCell(board, cells[0].first, cells[0].second)});
     engine.Frames(1);
     for (size_t i = 1; i < cells.size(); ++i) {
         Pointer::Queue(
