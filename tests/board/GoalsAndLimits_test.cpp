@@ -15,22 +15,12 @@
 #include "model/BoardEvents.h"
 #include "model/BoardRequests.h"
 #include "platform/ecs/World.h"
+#include "support/GoalRecords.h"
 
 namespace tb::test {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-// A goal record: `what` is the value of the field that the goal kind reads.
-nlohmann::json Goal(GoalType type, int what, int amount) {
-    nlohmann::json goal = {{"Type", ToInt(type)}, {"ColorTileType", 0}, {"RandomColorTileType", 0},
-                           {"SlotType", 0},       {"BlockerType", 0},   {"CollectibleType", 0},
-                           {"Amount", amount}};
-    const char* field[] = {"ColorTileType", "RandomColorTileType", "SlotType", "BlockerType",
-                           "CollectibleType"};
-    goal[field[ToInt(type)]] = what;
-    return goal;
-}
 
 const auto Tiles = GoalType::CollectTiles;
 const auto RandomTiles = GoalType::CollectRandomTiles;
@@ -93,29 +83,30 @@ TEST_F(GoalsAndLimitsTest, EachGoalKindCountsWhatTheBoardDestroys) {
         {"colour tiles of the goal's colour only",
          kRowOfThree,
          kMiddleRow,
-         {Goal(Tiles, 0, 5), Goal(Tiles, 1, 5)},
+         {test::GoalRecord(Tiles, 0, 5), test::GoalRecord(Tiles, 1, 5)},
          {2, 5}},
         // The order {4, 0}: entry 1 (RandomColor2) stands for colour 0.
         {"random tiles stand for their entry of the colour order",
          kRowOfThree,
          kMiddleRow,
-         {Goal(RandomTiles, 1, 5), Goal(RandomTiles, 0, 5)},
+         {test::GoalRecord(RandomTiles, 1, 5), test::GoalRecord(RandomTiles, 0, 5)},
          {2, 5},
          {4, 0}},
         {"ice and jelly under the chain",
          {{"C1", "C2", "C1"}, {"C0/1", "C0/2", "C0/1"}, {"C2", "C1/2", "C2"}},
          kMiddleRow,
-         {Goal(Slots, 1, 4), Goal(Slots, 2, 4)},
+         {test::GoalRecord(Slots, 1, 4), test::GoalRecord(Slots, 2, 4)},
          {2, 3}},
         {"wood and stone beside the chain; grass stays",
          {{"C1", "B2", "C1"}, {"C0", "C0", "C0"}, {"B0", "B1", "C2"}},
          kMiddleRow,
-         {Goal(Blockers, 1, 2), Goal(Blockers, 2, 2), Goal(Blockers, 0, 1)},
+         {test::GoalRecord(Blockers, 1, 2), test::GoalRecord(Blockers, 2, 2),
+          test::GoalRecord(Blockers, 0, 1)},
          {1, 1, 1}},
         {"a collectible that falls to the bottom",
          {{"K1", "C1", "C2"}, {"C0", "C2", "C1"}, {"C0", "C1", "C2"}, {"C0", "C2", "C1"}},
          {{0, 1}, {0, 2}, {0, 3}},
-         {Goal(Collectibles, 1, 2), Goal(Collectibles, 0, 1)},
+         {test::GoalRecord(Collectibles, 1, 2), test::GoalRecord(Collectibles, 0, 1)},
          {1, 1}},
     };
     int number = 1;
@@ -131,8 +122,9 @@ TEST_F(GoalsAndLimitsTest, EachGoalKindCountsWhatTheBoardDestroys) {
 
 TEST_F(GoalsAndLimitsTest, EachMatchingEventLowersItsGoalsByOneNeverBelowZeroAndReachesThemOnce) {
     Open(1, kRowOfThree,
-         {Goal(Tiles, 0, 2), Goal(Tiles, 0, 1), Goal(Slots, 2, 1), Goal(Blockers, 0, 1),
-          Goal(Collectibles, 2, 2)});
+         {test::GoalRecord(Tiles, 0, 2), test::GoalRecord(Tiles, 0, 1),
+          test::GoalRecord(Slots, 2, 1), test::GoalRecord(Blockers, 0, 1),
+          test::GoalRecord(Collectibles, 2, 2)});
     ecs::World& world = ecs::World::App();
     for (int i = 0; i < 3; ++i) {
         world.Create(TileDestroyedEvent{ColorTileType::Color1});
@@ -184,7 +176,7 @@ TEST_F(GoalsAndLimitsTest, EveryDestroyedColourTileScoresTheConfiguredPoints) {
     int number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(number++, c.rows, {Goal(Tiles, 4, 50)});
+        Open(number++, c.rows, {test::GoalRecord(Tiles, 4, 50)});
         Move(c.chain);
         EXPECT_EQ(Level().state.Score, c.tiles * perTile);
         EXPECT_EQ(Level().shownScore, c.tiles * perTile);
@@ -200,7 +192,7 @@ TEST_F(GoalsAndLimitsTest, EveryDestroyedColourTileScoresTheConfiguredPoints) {
 }
 
 TEST_F(GoalsAndLimitsTest, AMoveIsCountedPerChainNotPerEventNorPerSettle) {
-    Open(1, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Move, 7);
+    Open(1, kRowOfThree, {test::GoalRecord(Tiles, 4, 50)}, LimitType::Move, 7);
     EXPECT_EQ(Moves().NumRemainingMoves(), 7);
     EXPECT_EQ(Level().limitCaption, "Moves");
     EXPECT_EQ(Level().limitAmount, "7");
@@ -243,10 +235,14 @@ TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
         bool lost;
     };
     const Case cases[] = {
-        {"goals met with moves left", {Goal(Tiles, 0, 3)}, 5, true, false},
-        {"goals met on the last move: the win beats the loss", {Goal(Tiles, 0, 3)}, 1, true, false},
-        {"goals open on the last move", {Goal(Tiles, 0, 4)}, 1, false, true},
-        {"goals open with moves left", {Goal(Tiles, 0, 4)}, 2, false, false},
+        {"goals met with moves left", {test::GoalRecord(Tiles, 0, 3)}, 5, true, false},
+        {"goals met on the last move: the win beats the loss",
+         {test::GoalRecord(Tiles, 0, 3)},
+         1,
+         true,
+         false},
+        {"goals open on the last move", {test::GoalRecord(Tiles, 0, 4)}, 1, false, true},
+        {"goals open with moves left", {test::GoalRecord(Tiles, 0, 4)}, 2, false, false},
         {"a level without goals", {}, 5, true, false},
     };
     int number = 1;
@@ -264,12 +260,12 @@ TEST_F(GoalsAndLimitsTest, TheSettledBoardDecidesWinOrLoss) {
 
 TEST_F(GoalsAndLimitsTest, TheLastSlotWinsAtOnceButALossWaitsForTheSettledBoard) {
     const Rows rows = {{"C1", "C2", "C1"}, {"C0/1", "C0", "C0"}, {"C2", "C1", "C2"}};
-    Open(1, rows, {Goal(Slots, 1, 1)}, LimitType::Move, 5);
+    Open(1, rows, {test::GoalRecord(Slots, 1, 1)}, LimitType::Move, 5);
     Chain(kMiddleRow);
     engine.Frames(1);
     EXPECT_TRUE(Won()) << "won while the pieces still fall";
 
-    Open(2, rows, {Goal(Slots, 1, 2)}, LimitType::Move, 1);
+    Open(2, rows, {test::GoalRecord(Slots, 1, 2)}, LimitType::Move, 1);
     Chain(kMiddleRow);
     engine.Frames(1);
     EXPECT_EQ(Remaining(), std::vector<int>{1});

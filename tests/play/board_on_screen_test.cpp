@@ -12,6 +12,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/AppLifecycle.h"
+#include "support/GoalRecords.h"
 
 // The board as the game screen plays it: the road into a level, the screen
 // closing under the board, restarts, and the limit's clock, which the
@@ -138,17 +139,6 @@ TEST_F(ChainTest, LeavingTheGameWhileAChainIsHeldForgetsItsTiles) {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A goal record: `what` is the value of the field that the goal kind reads.
-nlohmann::json Goal(GoalType type, int what, int amount) {
-    nlohmann::json goal = {{"Type", ToInt(type)}, {"ColorTileType", 0}, {"RandomColorTileType", 0},
-                           {"SlotType", 0},       {"BlockerType", 0},   {"CollectibleType", 0},
-                           {"Amount", amount}};
-    const char* field[] = {"ColorTileType", "RandomColorTileType", "SlotType", "BlockerType",
-                           "CollectibleType"};
-    goal[field[ToInt(type)]] = what;
-    return goal;
-}
-
 const auto Tiles = GoalType::CollectTiles;
 const auto Slots = GoalType::CollectSlots;
 
@@ -209,7 +199,7 @@ class GoalsAndLimitsTest : public LevelScreenFixture {
 };
 
 TEST_F(GoalsAndLimitsTest, ATimedLevelCountsDownFromItsLimitAndChainsSpendNoMoves) {
-    Open(1, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 75);
+    Open(1, kRowOfThree, {test::GoalRecord(Tiles, 4, 50)}, LimitType::Time, 75);
     EXPECT_EQ(Screen().LimitCaption(), "Time");
     EXPECT_EQ(Screen().LimitAmount(), "01:15");
     EXPECT_FALSE(Countdown().IsRunning()) << "armed 2.5 s after the start";
@@ -253,7 +243,7 @@ TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
     int number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(number++, kRowOfThree, {Goal(Tiles, 4, 50)}, LimitType::Time, 30);
+        Open(number++, kRowOfThree, {test::GoalRecord(Tiles, 4, 50)}, LimitType::Time, 30);
         engine.Frames(160);
         CloseStartPopups();
         engine.Frames(6);
@@ -268,7 +258,8 @@ TEST_F(GoalsAndLimitsTest, TheCountdownStandsStillWhileThePlayerCannotPlay) {
 }
 
 TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
-    Open(1, kRowOfThree, {Goal(Tiles, 0, 50), Goal(Slots, 1, 2)}, LimitType::Time, 2);
+    Open(1, kRowOfThree, {test::GoalRecord(Tiles, 0, 50), test::GoalRecord(Slots, 1, 2)},
+         LimitType::Time, 2);
     engine.Frames(150);  // armed 2.5 s after the start
     CloseStartPopups();  // the free powerup's notice would hold the clock
     engine.Frames(30);   // then half a second
@@ -284,7 +275,7 @@ TEST_F(GoalsAndLimitsTest, RunningOutOfTimeLosesAndThenTilesNoLongerCount) {
 }
 
 TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
-    Open(1, kRowOfThree, {Goal(Tiles, 0, 3)}, LimitType::Time, 30);
+    Open(1, kRowOfThree, {test::GoalRecord(Tiles, 0, 3)}, LimitType::Time, 30);
     engine.Frames(160);
     CloseStartPopups();
     ASSERT_TRUE(Countdown().IsRunning());
@@ -298,7 +289,8 @@ TEST_F(GoalsAndLimitsTest, WinningATimedLevelStopsItsCountdown) {
 }
 
 TEST_F(GoalsAndLimitsTest, ARestartStartsGoalsScoreAndMovesOver) {
-    Open(1, kRowOfThree, {Goal(Tiles, 0, 3), Goal(Tiles, 1, 9)}, LimitType::Move, 5);
+    Open(1, kRowOfThree, {test::GoalRecord(Tiles, 0, 3), test::GoalRecord(Tiles, 1, 9)},
+         LimitType::Move, 5);
     Move(kMiddleRow);
     ASSERT_EQ(Remaining(), (std::vector<int>{0, 9}));
     ASSERT_GT(Screen().Session().State().Score, 0);

@@ -40,6 +40,7 @@
 #include "shell/PopupTemplates.h"
 #include "shell/ScreenTransition.h"
 #include "shell/SpriteSwapper.h"
+#include "support/GoalRecords.h"
 #include "support/HeadlessEngine.h"
 #include "support/LevelRecords.h"
 #include "support/TempDir.h"
@@ -48,16 +49,6 @@ namespace tb {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-nlohmann::json Goal(GoalType type, int what, int amount) {
-    nlohmann::json goal = {{"Type", ToInt(type)}, {"ColorTileType", 0}, {"RandomColorTileType", 0},
-                           {"SlotType", 0},       {"BlockerType", 0},   {"CollectibleType", 0},
-                           {"Amount", amount}};
-    const char* field[] = {"ColorTileType", "RandomColorTileType", "SlotType", "BlockerType",
-                           "CollectibleType"};
-    goal[field[ToInt(type)]] = what;
-    return goal;
-}
 
 // One chain of three in the middle row, blockers and a collectible around it.
 const Rows kBoard = {{"C1", "C2", "C1", "B1"},
@@ -91,8 +82,8 @@ class InGameTest : public ::testing::Test {
         record["limit"] = limit;
         std::ofstream(levels / fmt::format("{}.json", number)) << record.dump(1);
     }
-    void Play(int number,
-              const std::vector<nlohmann::json>& goals = {Goal(GoalType::CollectTiles, 0, 9)}) {
+    void Play(int number, const std::vector<nlohmann::json>& goals = {
+                              test::GoalRecord(GoalType::CollectTiles, 0, 9)}) {
         Write(number, goals);
         StartLevel(number);
         headless.Frames(3);
@@ -166,9 +157,11 @@ TEST_F(InGameTest, TheGoalsPopupShowsEachGoalKindAndTakesTheColourOrder) {
     for (int i = 0; i < 3; ++i) {
         Prefs::SetInt(fmt::format("available_colors_{}", i), std::vector<int>{2, 0, 1}[i]);
     }
-    Play(1, {Goal(GoalType::CollectTiles, 2, 7), Goal(GoalType::CollectRandomTiles, 2, 6),
-             Goal(GoalType::CollectSlots, 1, 1), Goal(GoalType::CollectBlockers, 1, 1),
-             Goal(GoalType::CollectCollectibles, 2, 1)});
+    Play(1, {test::GoalRecord(GoalType::CollectTiles, 2, 7),
+             test::GoalRecord(GoalType::CollectRandomTiles, 2, 6),
+             test::GoalRecord(GoalType::CollectSlots, 1, 1),
+             test::GoalRecord(GoalType::CollectBlockers, 1, 1),
+             test::GoalRecord(GoalType::CollectCollectibles, 2, 1)});
     auto* goals = Top<LevelGoalsPopup>();
     ASSERT_NE(goals, nullptr);
     const std::vector<std::pair<std::string, int>> expected = {{"tile_color3", 7},
@@ -505,8 +498,8 @@ TEST_F(InGameTest, BackAfterAnAcceptedQuitChangesNothing) {
 // --- Into a level ----------------------------------------------------------------
 
 TEST_F(InGameTest, ALevelButtonGoesInBehindTheDropAndASecondPressIsRefused) {
-    Write(2, {Goal(GoalType::CollectTiles, 0, 9)});
-    Write(3, {Goal(GoalType::CollectTiles, 0, 9)});
+    Write(2, {test::GoalRecord(GoalType::CollectTiles, 0, 9)});
+    Write(3, {test::GoalRecord(GoalType::CollectTiles, 0, 9)});
     ASSERT_TRUE(StartLevelThroughTransition(2));
     EXPECT_FALSE(StartLevelThroughTransition(3));
     EXPECT_EQ(Prefs::GetInt("last_selected_level", 0), 2) << "the refused press changed nothing";
