@@ -290,6 +290,24 @@ def retune(bot, first, last, force, measured_file=""):
     return sorted(todo)
 
 
+def set_star_scores(n, record, plays, detail):
+    """Sets a level's three star scores from the scores of its winning plays
+    (multiples of ten, each above the one before) and saves the record.
+    `detail` is printed after the win rate; "{wins}" in it names the wins."""
+    wins = sorted(r["score"] for r in plays if r["won"])
+    if not wins:
+        print(f"level {n}: no win to set stars from")
+        return
+    s1 = max(10, quantile(wins, STAR1_QUANTILE) // 10 * 10)
+    s2 = max(s1 + 10, quantile(wins, STAR2_QUANTILE) // 10 * 10)
+    s3 = max(s2 + 10, quantile(wins, STAR3_QUANTILE) // 10 * 10)
+    record["Star1Score"], record["Star2Score"], record["Star3Score"] = s1, s2, s3
+    rate = len(wins) / max(1, len(plays))
+    print(f"level {n}: limit {record['limit']} win {rate:.2f} "
+          f"{detail.format(wins=len(wins))} stars {s1} {s2} {s3}")
+    save(record)
+
+
 def set_stars(bot, first, last):
     records = {n: load(n) for n in range(first, last + 1)}
     scored = play_all(bot, records, STAR_SEED, STAR_RUNS)
@@ -300,18 +318,7 @@ def set_stars(bot, first, last):
         for n in few:
             scored[n] = scored.get(n, []) + more.get(n, [])
     for n, record in records.items():
-        wins = sorted(r["score"] for r in scored.get(n, []) if r["won"])
-        if not wins:
-            print(f"level {n}: no win to set stars from")
-            continue
-        s1 = max(10, quantile(wins, STAR1_QUANTILE) // 10 * 10)
-        s2 = max(s1 + 10, quantile(wins, STAR2_QUANTILE) // 10 * 10)
-        s3 = max(s2 + 10, quantile(wins, STAR3_QUANTILE) // 10 * 10)
-        record["Star1Score"], record["Star2Score"], record["Star3Score"] = s1, s2, s3
-        rate = len(wins) / max(1, len(scored.get(n, [])))
-        print(f"level {n}: limit {record['limit']} win {rate:.2f} ({len(wins)} wins) "
-              f"stars {s1} {s2} {s3}")
-        save(record)
+        set_star_scores(n, record, scored.get(n, []), "({wins} wins)")
 
 
 def main():
@@ -401,19 +408,7 @@ def main():
     # 3: the stars.
     scored = plays(args.bot, args.first, args.last, TUNING_SEED + 7)
     for n in range(args.first, args.last + 1):
-        record = load(n)
-        wins = sorted(r["score"] for r in scored.get(n, []) if r["won"])
-        if not wins:
-            print(f"level {n}: no win to set stars from")
-            continue
-        s1 = max(10, quantile(wins, STAR1_QUANTILE) // 10 * 10)
-        s2 = max(s1 + 10, quantile(wins, STAR2_QUANTILE) // 10 * 10)
-        s3 = max(s2 + 10, quantile(wins, STAR3_QUANTILE) // 10 * 10)
-        record["Star1Score"], record["Star2Score"], record["Star3Score"] = s1, s2, s3
-        rate = len(wins) / max(1, len(scored.get(n, [])))
-        print(f"level {n}: limit {record['limit']} win {rate:.2f} target {target(n):.2f} "
-              f"stars {s1} {s2} {s3}")
-        save(record)
+        set_star_scores(n, load(n), scored.get(n, []), f"target {target(n):.2f}")
 
 
 if __name__ == "__main__":
