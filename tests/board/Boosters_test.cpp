@@ -12,20 +12,6 @@ namespace {
 
 using BoosterTest = BoosterFixture;
 
-// A 5 x 5 board; the cases put a booster and their obstacles on it.
-const std::vector<std::string> kBase = {
-    "C0 C1 C2 C0 C1",  //
-    "C1 C2 C0 C1 C2",  //
-    "C2 C0 C1 C2 C0",  //
-    "C0 C1 C2 C0 C1",  //
-    "C1 C2 C0 C1 C2",
-};
-
-struct Put {
-    int column, row;
-    std::string token;
-};
-
 BoosterFixture::Grid BaseWith(const std::vector<Put>& changes) {
     BoosterFixture::Grid grid = BoosterTest::Rows(kBase);
     for (const Put& put : changes) {

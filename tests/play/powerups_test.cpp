@@ -49,19 +49,6 @@ class PowerupTest : public BoosterFixture {
     }
 };
 
-const std::vector<std::string> kBase = {
-    "C0 C1 C2 C0 C1",  //
-    "C1 C2 C0 C1 C2",  //
-    "C2 C0 C1 C2 C0",  //
-    "C0 C1 C2 C0 C1",  //
-    "C1 C2 C0 C1 C2",
-};
-
-struct Put {
-    int column, row;
-    std::string token;
-};
-
 struct TapCase {
     const char* name;
     PowerupType powerup;

@@ -10,6 +10,22 @@
 
 namespace tb::test {
 
+// A 5 x 5 board of three colours with no chain; the cases put a booster,
+// a powerup's target and their obstacles on it.
+inline const std::vector<std::string> kBase = {
+    "C0 C1 C2 C0 C1",  //
+    "C1 C2 C0 C1 C2",  //
+    "C2 C0 C1 C2 C0",  //
+    "C0 C1 C2 C0 C1",  //
+    "C1 C2 C0 C1 C2",
+};
+
+// One cell of a case's board changed from the base: a token at column, row.
+struct Put {
+    int column, row;
+    std::string token;
+};
+
 // Boards written as grids of cell tokens, boosters included: "C2*4" is a
 // colour-2 tile carrying a booster of kind 4, "C2*4!" one already due to
 // explode. Refills come from colours 3 and 4, which the grids never use, so
