@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
 #include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
@@ -303,6 +304,7 @@ TEST_F(PreparedDrawingTest, SceneryTallerThanTheWindowKeepsOnlyItsBandsInView) {
 // others and one passes between them (under some, over others), and when one
 // in the layer moves, changes colour or a new one is added under the others.
 TEST_F(IdleDrawingTest, AFrameCopiedFromTheStaticLayerHasThePixelsOfOneDrawnStepByStep) {
+    device->View().AllowPartialFrames(false);  // the layer alone
     std::vector<GameObject*> below;
     for (int i = 0; i < 5; ++i) {
         GameObject& sprite = GameObject::Create("Below");
@@ -435,6 +437,7 @@ TEST_F(IdleDrawingTest, ASpriteTurnedByQuarterTurnsLiesAcrossWithItsQuartersInPl
 // while the static layer is drawn: composing draws into another texture, and
 // the layer's clip to the viewport must hold again for the panel's copy.
 TEST_F(IdleDrawingTest, APanelComposedIntoTheStaticLayerStaysClippedToItsViewport) {
+    device->View().AllowPartialFrames(false);  // the layer alone
     for (int i = 0; i < 4; ++i) {
         GameObject::Create("Below")
             .AddComponent<SpriteRenderer>("quarters", Vec2{1.5f, 2.5f}, i)
@@ -474,6 +477,84 @@ TEST_F(IdleDrawingTest, APanelComposedIntoTheStaticLayerStaysClippedToItsViewpor
         ASSERT_TRUE(drawn == device->View().OutputPixels());
     }
     EXPECT_TRUE(copied);
+}
+
+// A frame that redraws only its damage has the very pixels of one drawn
+// whole, frame after frame, while sprites move, appear, go and change
+// colour among others that stand still: under and over them, under a label
+// that counts, beside a stretched image the damage cuts, a 9-slice panel
+// and a scroll view whose viewport lies outside the damage.
+TEST_F(IdleDrawingTest, AFrameRedrawingOnlyItsDamageHasThePixelsOfOneDrawnWhole) {
+    std::filesystem::create_directories(dir.Path() / "fonts");
+    std::filesystem::copy_file(std::filesystem::path(TB_FIXTURES_DIR) / ".." / ".." / "content" /
+                                   "fonts" / "Comfortaa-Bold.ttf",
+                               dir.Path() / "fonts" / "Comfortaa-Bold.ttf");
+    std::vector<GameObject*> still;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& sprite = GameObject::Create("Still");
+        auto& renderer = sprite.AddComponent<SpriteRenderer>(i % 2 ? "stripes" : "quarters",
+                                                             Vec2{1.3f, 1.9f}, 2 * i);
+        renderer.color.a = i % 3 ? 0.8f : 1;
+        sprite.transform().SetPosition({-2.0f + 0.8f * static_cast<float>(i), -1.5f, 0});
+        still.push_back(&sprite);
+    }
+    GameObject& mover = GameObject::Create("Mover");
+    mover.AddComponent<SpriteRenderer>("stripes", Vec2{0.9f, 1.2f}, 5).color.a = 0.7f;
+    GameObject& comer = GameObject::Create("Comer");
+    comer.AddComponent<SpriteRenderer>("quarters", Vec2{0.8f, 0.8f}, 20);
+    // A stretched image (its rectangle is no whole number of pixels) and a panel.
+    GameObject& stretched = GameObject::Create("Stretched", canvas);
+    stretched.AddComponent<RectTransform>(RectTransform({0.3f, 0.3f}, {333, 517}));
+    stretched.AddComponent<Image>().sprite = "stripes";
+    stretched.GetComponent<Image>()->color.a = 0.6f;
+    GameObject& panel = GameObject::Create("Panel", canvas);
+    panel.AddComponent<RectTransform>(RectTransform({0.6f, 0.55f}, {600, 420}));
+    Image& slices = panel.AddComponent<Image>();
+    slices.sprite = "stripes";
+    slices.sliceBorder = 60;
+    GameObject& label = GameObject::Create("Label", canvas);
+    label.AddComponent<RectTransform>(RectTransform({0.5f, 0.45f}, {500, 150}));
+    Text& count = label.AddComponent<Text>(Text("0", 110, {1, 1, 1, 1}));
+    count.outline = true;
+    // A viewport at the top, its content a tile of its own.
+    GameObject& view = GameObject::Create("View", canvas);
+    view.AddComponent<RectTransform>(RectTransform({0.5f, 0.08f}, {700, 200}));
+    auto& scroll = view.AddComponent<ScrollView>();
+    GameObject& content = GameObject::Create("Content", &view.transform());
+    scroll.content = &content.AddComponent<RectTransform>(RectTransform::Stretch());
+    GameObject& inside = GameObject::Create("Inside", &content.transform());
+    inside.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {900, 150}));
+    inside.AddComponent<Image>().sprite = "quarters";
+    engine->RunFrames(3);
+
+    const long long whole =
+        static_cast<long long>(device->View().Output().width) * device->View().Output().height;
+    int partial = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        mover.transform().SetPosition({-2.5f + 0.13f * static_cast<float>(frame), -1.2f, 0});
+        comer.SetActive(frame % 10 < 6);  // appears and goes
+        if (frame % 7 == 3) {
+            still[static_cast<size_t>(frame % 6)]->GetComponent<SpriteRenderer>()->color = {
+                1, 0.6f, 0.4f, 0.9f};  // recoloured
+        }
+        if (frame % 5 == 0) {
+            count.text = std::to_string(frame * 37);
+        }
+        if (frame == 25) {
+            stretched.GetComponent<RectTransform>()->anchoredPosition = {40, 30};
+        }
+        engine->RunFrames(1);
+        partial += device->View().RedrawnPixels() < whole ? 1 : 0;
+        const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
+        ASSERT_FALSE(drawn.empty());
+        std::vector<SdlRenderer::DrawRecord> draws;
+        device->View().RecordDraws(&draws);
+        device->View().Render(engine->Graph());
+        device->View().RecordDraws(nullptr);
+        ASSERT_TRUE(drawn == device->View().OutputPixels());
+    }
+    EXPECT_GT(partial, 20) << "most frames redrew only their damage";
 }
 
 }  // namespace

@@ -173,6 +173,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
     : renderer_(renderer),
       sprites_(std::make_unique<SpriteCache>(renderer, SpriteBudget(output))),
       fonts_(std::make_unique<FontCache>(renderer)) {
+    // The software renderer draws into a surface that keeps its pixels from
+    // frame to frame; a GPU's back buffer may not.
+    SDL_RendererInfo info{};
+    keepsPixels_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    partialAllowed_ = keepsPixels_;
     Resize(output);
 }
 
@@ -325,6 +331,18 @@ void SdlRenderer::SetClip(const SDL_Rect* clip) {
         clip_[2] = clip->w;
         clip_[3] = clip->h;
     }
+    if (damaging_ && pass_ != Pass::Layer) {
+        // Within the damage too. Where nothing of it is left, a rectangle
+        // beside the output (an empty one would turn clipping off).
+        const SDL_Rect damage{damageArea_.x0, damageArea_.y0, damageArea_.x1 - damageArea_.x0,
+                              damageArea_.y1 - damageArea_.y0};
+        SDL_Rect cut = damage;
+        if (damageArea_.Empty() || (clip && !SDL_IntersectRect(clip, &damage, &cut))) {
+            cut = SDL_Rect{-2, -2, 1, 1};
+        }
+        SDL_RenderSetClipRect(renderer_, &cut);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, clip);
 }
 
@@ -350,6 +368,7 @@ void SdlRenderer::Resize(ScreenSize output) {
     Use(fit_);
     sprites_->Clear();
     drawnValid_ = false;
+    damage_.Forget();
     DropLayer();  // drawn for the old size (or lost with the renderer's targets)
     DropTurned(true);
     motion_.clear();
@@ -358,8 +377,24 @@ void SdlRenderer::Resize(ScreenSize output) {
     fonts_->SetBudget(LabelBudget({width, height}));
 }
 
+void SdlRenderer::MarkDraw(int textureWidth, int textureHeight, const SDL_FRect& target) {
+    const size_t step = step_ > 0 ? static_cast<size_t>(step_ - 1) : 0;
+    if (preparing_ || step >= stepDraws_.size()) {
+        return;
+    }
+    // A copy at the texture's own size (whole pixels) or a fill cuts cleanly.
+    // A sprite standing in for another size is drawn otherwise once that
+    // size is rasterised: never taken as exact.
+    const bool exact = !sprites_->Settling() &&
+                       (textureWidth == 0 || (target.w == static_cast<float>(textureWidth) &&
+                                              target.h == static_cast<float>(textureHeight)));
+    char& draws = stepDraws_[step];
+    draws = draws >= 2 ? (exact ? 1 : 0) : (draws == 1 && exact ? 1 : 0);
+}
+
 void SdlRenderer::Note(const std::string& sprite, int textureWidth, int textureHeight,
                        const SDL_FRect& target, bool blended) {
+    MarkDraw(textureWidth, textureHeight, target);
     if (records_) {
         records_->push_back(
             {sprite, textureWidth, textureHeight, target.x, target.y, target.w, target.h, blended});
@@ -423,11 +458,29 @@ bool SdlRenderer::BeginStep() {
         stepBound_ = Box{};
         return true;
     }
-    if (pass_ == Pass::All) {
-        return true;
+    bool draw = true;
+    if (pass_ != Pass::All) {
+        const bool inLayer = static_cast<size_t>(step) < inLayer_.size() && inLayer_[step];
+        draw = inLayer == (pass_ == Pass::Layer);
     }
-    const bool inLayer = static_cast<size_t>(step) < inLayer_.size() && inLayer_[step];
-    return inLayer == (pass_ == Pass::Layer);
+    // Outside the layer, a frame that redraws its damage only draws the steps reaching into it.
+    if (draw && damaging_ && pass_ != Pass::Layer) {
+        const Box& box = static_cast<size_t>(step) < stepBounds_.size() ? stepBounds_[step] : Box{};
+        const Box damage{static_cast<float>(damageArea_.x0), static_cast<float>(damageArea_.y0),
+                         static_cast<float>(damageArea_.x1 - damageArea_.x0),
+                         static_cast<float>(damageArea_.y1 - damageArea_.y0)};
+        draw = box.w > 0 && box.h > 0 && damage.w > 0 && damage.h > 0 &&
+               box.x < damage.x + damage.w && damage.x < box.x + box.w &&
+               box.y < damage.y + damage.h && damage.y < box.y + box.h;
+    }
+    if (draw && static_cast<size_t>(step) < stepDraws_.size() && stepDraws_[step] == 3) {
+        stepDraws_[step] = 2;
+    }
+    if (draw) {
+        settledBefore_ = settledBefore_ || sprites_->Settling();
+        sprites_->RestartSettling(false);
+    }
+    return draw;
 }
 
 void SdlRenderer::Grow(const SDL_FRect& rect) {
@@ -479,7 +532,7 @@ int SdlRenderer::LayerFits(const std::vector<char>& members, int first) const {
     return count;
 }
 
-void SdlRenderer::StartLayer(int first) {
+void SdlRenderer::StartLayer(int first, bool compose) {
     pass_ = Pass::All;
     // A frame whose draws are recorded draws every step (and leaves the layer as it is).
     if (records_) {
@@ -525,7 +578,7 @@ void SdlRenderer::StartLayer(int first) {
     }
     layerValid_ = false;
     layerStepsDrawn_ = 0;
-    if (candidates < kLeastLayerSteps) {
+    if (candidates < kLeastLayerSteps || !compose) {
         if (layer_ && ++framesWithoutLayer_ >= kLayerIdleFrames) {
             DropLayer();
         }
@@ -553,12 +606,12 @@ void SdlRenderer::StartLayer(int first) {
 void SdlRenderer::FinishLayer() {
     // Only sprites at their own size are kept in the layer: one still drawn
     // from a texture of another size is rasterised anew once it holds.
-    layerValid_ = !sprites_->Settling();
+    layerValid_ = !settledBefore_ && !sprites_->Settling();
     SDL_SetRenderTarget(renderer_, nullptr);
-    SetClip(nullptr);
+    pass_ = Pass::Rest;
+    SetClip(nullptr);  // (the damage, if the frame redraws only that)
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-    pass_ = Pass::Rest;
 }
 
 void SdlRenderer::DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
@@ -599,6 +652,8 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     stepSignatures_.clear();
     stepBounds_.clear();
     step_ = 0;
+    // The cover is found first: labels under it are not laid out.
+    preparedCover_ = FindCover(order);
     preparing_ = true;
     BeginStep();
     Sign(background, output_.width, output_.height, Scenes::ActiveIndex());
@@ -608,6 +663,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     DrawUi(order, 0, false);
     CloseStep();
     preparing_ = false;
+    underCover_ = false;
     SetClip(nullptr);
     for (auto it = motion_.begin(); it != motion_.end();) {
         it = it->second.seen + 1 < frameNumber_ ? motion_.erase(it) : std::next(it);
@@ -618,28 +674,112 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
         sprites_->CollectPrepared();
         return false;
     }
+    const bool hadPicture = drawnValid_;
     drawnSignature_ = frameSignature_;
     drawnValid_ = true;
 
     sprites_->BeginFrame();
     fonts_->BeginFrame();
+    bool sceneChanged = false;
     if (const int scene = Scenes::ActiveIndex(); scene != drawnScene_) {
         drawnScene_ = scene;
         sprites_->BeginScene();
+        sceneChanged = true;
     }
     slicesBefore_.swap(slicesNow_);
     slicesNow_.clear();
-    const std::optional<size_t> cover = FindCover(order);
-    StartLayer(cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0);
+    const std::optional<size_t> cover = preparedCover_;
+    const int first = cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0;
+    // Only the damage is redrawn, when that is less than most of the output;
+    // a small one composes no layer (a layer kept is still copied from).
+    const FrameDamage::Plan plan = PlanDamage(first, sceneChanged || !hadPicture);
+    const long long outputPixels = static_cast<long long>(output_.width) * output_.height;
+    damaging_ = !plan.whole;
+    damageArea_ = plan.area;
+    redrawnPixels_ = damaging_ ? plan.area.Pixels() : outputPixels;
+    stepDraws_.assign(stepSignatures_.size(), 3);
+    stepSlicesBefore_.swap(stepSlices_);
+    stepSlices_.assign(stepSignatures_.size(), {});
+    piecesDrawn_ = false;
+    settledBefore_ = false;
+    SetClip(nullptr);
+    const long long rasterised = sprites_->Rasterisations();
+    StartLayer(first, !damaging_ || plan.area.Pixels() * 4 > outputPixels);
     if (pass_ == Pass::Layer) {
         DrawSteps(graph, order, cover, background);
         FinishLayer();
     }
     DrawSteps(graph, order, cover, background);
     pass_ = Pass::All;
+    if (damaging_ && sprites_->Rasterisations() != rasterised) {
+        // A texture made while drawing may be one that steps outside the
+        // damage draw from too (a sprite's size class at a new size): the
+        // frame is drawn whole after all.
+        damaging_ = false;
+        redrawnPixels_ = outputPixels;
+        layerStepsDrawn_ = 0;
+        stepDraws_.assign(stepSignatures_.size(), 3);
+        stepSlices_.assign(stepSignatures_.size(), {});
+        SetClip(nullptr);
+        DrawSteps(graph, order, cover, background);
+    }
+    damaging_ = false;
+    SetClip(nullptr);
+    sprites_->RestartSettling(settledBefore_ || sprites_->Settling());
+    RememberDrawn(first, plan);
     sprites_->DropComposedNotDrawnLately();
     DropTurned(false);
     return true;
+}
+
+FrameDamage::Plan SdlRenderer::PlanDamage(int first, bool sceneChanged) {
+    // A frame whose draws are recorded, the first of a scene and one whose
+    // sprites stand in for others are drawn whole.
+    constexpr double kLargestDamageShare = 0.6;
+    if (!partialAllowed_ || records_ || sceneChanged) {
+        return {};
+    }
+    std::vector<FrameDamage::Step> steps(stepSignatures_.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Box& box = stepBounds_[i];
+        steps[i].signature = stepSignatures_[i];
+        if (box.w > 0 && box.h > 0) {
+            steps[i].bounds = {static_cast<int>(std::floor(box.x)),
+                               static_cast<int>(std::floor(box.y)),
+                               static_cast<int>(std::ceil(box.x + box.w)),
+                               static_cast<int>(std::ceil(box.y + box.h))};
+        }
+    }
+    return damage_.Find(steps, first, output_.width, output_.height, kLargestDamageShare);
+}
+
+void SdlRenderer::RememberDrawn(int first, const FrameDamage::Plan& plan) {
+    std::vector<FrameDamage::Step> steps(stepSignatures_.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Box& box = stepBounds_[i];
+        steps[i].signature = stepSignatures_[i];
+        if (box.w > 0 && box.h > 0) {
+            steps[i].bounds = {static_cast<int>(std::floor(box.x)),
+                               static_cast<int>(std::floor(box.y)),
+                               static_cast<int>(std::ceil(box.x + box.w)),
+                               static_cast<int>(std::ceil(box.y + box.h))};
+        }
+        // A step not drawn now holds what it drew before, as it was drawn
+        // then; one drawn without copying anything is exact.
+        const char draws = i < stepDraws_.size() ? stepDraws_[i] : 3;
+        const int from = i < plan.from.size() ? plan.from[i] : -1;
+        if (draws == 3) {
+            steps[i].exact = i < plan.exact.size() && plan.exact[i];
+            // Its 9-slice panels stay composed for when it is drawn again.
+            if (from >= 0 && static_cast<size_t>(from) < stepSlicesBefore_.size()) {
+                stepSlices_[i] = stepSlicesBefore_[static_cast<size_t>(from)];
+                slicesNow_.insert(stepSlices_[i].begin(), stepSlices_[i].end());
+            }
+        } else {
+            steps[i].exact = draws != 0;
+        }
+    }
+    damage_.Drawn(std::move(steps), first, sprites_->Settling() || piecesDrawn_);
 }
 
 void SdlRenderer::DrawSprites(SceneGraph& graph) {
@@ -976,6 +1116,7 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
     for (size_t i = from; i < order.size(); ++i) {
         Graphic* graphic = order[i];
         const bool drawn = BeginStep();
+        underCover_ = preparing_ && preparedCover_ && i < *preparedCover_;
         if (graphic->color.a <= 0) {
             continue;
         }
@@ -1300,6 +1441,9 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
     }
     const std::string placed = fmt::format("{}@{},{}", layout, left, top);
     slicesNow_.insert(placed);
+    if (step_ > 0 && static_cast<size_t>(step_ - 1) < stepSlices_.size()) {
+        stepSlices_[static_cast<size_t>(step_ - 1)].push_back(placed);
+    }
     if (pass_ == Pass::Layer) {
         layerSlices_.push_back(placed);
     }
@@ -1329,6 +1473,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
         return true;
     }
     Prepare(texture, image.color);
+    piecesDrawn_ = true;
     for (int i = 0; i < count; ++i) {
         SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &pieces[i].place);
         const SDL_Rect& place = pieces[i].place;
@@ -1345,26 +1490,63 @@ namespace {
 constexpr float kSmallestFitShare = 0.6f;
 }  // namespace
 
+struct SdlRenderer::PlacedText {
+    SDL_Texture* border = nullptr;
+    SDL_Texture* label = nullptr;
+    int borderWidth = 0, borderHeight = 0, labelWidth = 0, labelHeight = 0;
+    SDL_FRect borderTarget{}, labelTarget{};
+};
+
 void SdlRenderer::DrawText(const Text& text) {
     if (text.text.empty()) {
         return;
     }
     if (preparing_) {
-        GrowAll();  // a label may reach past its rectangle (an outline, a long word)
         const auto* tree = text.gameObject().GetComponent<RectTransform>();
         Sign(text.ScreenRect(), text.fontSize, text.color, text.outline, text.outlineWidth,
              text.outlineColor, text.alignment, text.verticalAlignment, text.wrap,
              tree ? tree->LossyScale() : Vec2{1, 1});
         SignText(text.text);
+        // A label may reach past its rectangle (an outline, a long word): its
+        // bounds are where it is drawn. One under the cover is not laid out.
+        if (underCover_) {
+            GrowAll();
+        } else if (const std::optional<PlacedText> placed = PlaceText(text)) {
+            if (placed->border) {
+                Grow(placed->borderTarget);
+            }
+            if (placed->label) {
+                Grow(placed->labelTarget);
+            }
+        }
         return;
     }
+    const std::optional<PlacedText> placed = PlaceText(text);
+    if (!placed) {
+        return;
+    }
+    if (placed->border) {
+        Color c = text.outlineColor;
+        c.a *= text.color.a;
+        Tint(placed->border, c);
+        SDL_RenderCopyF(renderer_, placed->border, nullptr, &placed->borderTarget);
+        Note("text", placed->borderWidth, placed->borderHeight, placed->borderTarget, true);
+    }
+    if (placed->label) {
+        Tint(placed->label, text.color);
+        SDL_RenderCopyF(renderer_, placed->label, nullptr, &placed->labelTarget);
+        Note("text", placed->labelWidth, placed->labelHeight, placed->labelTarget, true);
+    }
+}
+
+std::optional<SdlRenderer::PlacedText> SdlRenderer::PlaceText(const Text& text) {
     const Rect rect = text.ScreenRect();
     // A label in a scaled tree (a popup growing in) is laid out at its own
     // size and drawn scaled, so an animation rasterises nothing new.
     const auto* layout = text.gameObject().GetComponent<RectTransform>();
     const Vec2 scale = layout ? layout->LossyScale() : Vec2{1, 1};
     if (scale.x <= 0.01f || scale.y <= 0.01f) {
-        return;
+        return std::nullopt;
     }
     int pixelSize = std::max(1, static_cast<int>(std::lround(ToPixels(text.fontSize))));
     const int wrap = text.wrap ? std::max(1, static_cast<int>(ToPixels(rect.width / scale.x))) : 0;
@@ -1410,28 +1592,28 @@ void SdlRenderer::DrawText(const Text& text) {
         }
         return SDL_FRect{x, y, drawnWidth, drawnHeight};
     };
+    PlacedText placed;
     if (outline > 0) {
         // The outline widens each line by its own width on both sides: wrap it
         // that much wider, so it breaks where the glyphs do.
-        FontCache::Label border =
+        const FontCache::Label border =
             fonts_->Get(text.text, pixelSize, wrap > 0 ? wrap + 2 * outline : 0, outline, align);
         if (border.texture) {
-            Color c = text.outlineColor;
-            c.a *= text.color.a;
-            Tint(border.texture, c);
-            const SDL_FRect target = place(border);
-            SDL_RenderCopyF(renderer_, border.texture, nullptr, &target);
-            Note("text", border.width, border.height, target, true);
+            placed.border = border.texture;
+            placed.borderWidth = border.width;
+            placed.borderHeight = border.height;
+            placed.borderTarget = place(border);
         }
     }
-    FontCache::Label label = fonts_->Get(text.text, pixelSize, wrap, 0, align);
+    const FontCache::Label label = fonts_->Get(text.text, pixelSize, wrap, 0, align);
     if (label.texture) {
-        Tint(label.texture, text.color);
         // Both are placed by their centres, so the glyphs sit inside their outline.
-        const SDL_FRect target = place(label);
-        SDL_RenderCopyF(renderer_, label.texture, nullptr, &target);
-        Note("text", label.width, label.height, target, true);
+        placed.label = label.texture;
+        placed.labelWidth = label.width;
+        placed.labelHeight = label.height;
+        placed.labelTarget = place(label);
     }
+    return placed;
 }
 
 std::vector<std::uint32_t> SdlRenderer::OutputPixels() const {

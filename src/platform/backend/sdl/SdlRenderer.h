@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/FrameDamage.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Backend.h"
@@ -55,6 +56,10 @@ class Graphic;
 // they stay the same. The layer starts with an opaque step (the background or
 // the frame's cover) and holds only sprites drawn at their own size, so its
 // copy has the very pixels drawing the steps would leave.
+//
+// On the software renderer the output keeps the last frame's pixels: a frame
+// redraws only the part its changed steps damage (FrameDamage), clipped to
+// it, when that is less than most of the output.
 class SdlRenderer {
   public:
     // One fill or copy of a frame, as the benchmarks replay it in a bare
@@ -100,6 +105,11 @@ class SdlRenderer {
     SpriteCache& Sprites() { return *sprites_; }
     // Steps the last frame drawn copied from the static layer (0: none).
     int LayerSteps() const { return layerStepsDrawn_; }
+    // The output pixels the last frame drawn redrew (all of them for a whole frame).
+    long long RedrawnPixels() const { return redrawnPixels_; }
+    // Whether frames may redraw only their damage (on by default where the
+    // output keeps its pixels); off, every frame is drawn whole.
+    void AllowPartialFrames(bool allow) { partialAllowed_ = allow && keepsPixels_; }
     // While set, every fill and copy of the frames rendered is appended there
     // (and every step is drawn: no static layer).
     void RecordDraws(std::vector<DrawRecord>* records) { records_ = records; }
@@ -150,6 +160,9 @@ class SdlRenderer {
     // Draws a 9-slice image; false when its sprite has no size to slice.
     bool DrawSliced(const Image& image, const SDL_FRect& target);
     void DrawText(const Text& text);
+    // A label as drawn: its outline's and its own texture, where each goes.
+    struct PlacedText;
+    std::optional<PlacedText> PlaceText(const Text& text);
     float ToPixels(float reference) const { return reference * scale_; }
     // Mixes what decides a draw's pixels into the frame's signature.
     template <class... Values>
@@ -162,9 +175,18 @@ class SdlRenderer {
     // Widens the step's bounds (output pixels) by what it draws, while preparing.
     void Grow(const SDL_FRect& rect);
     void GrowAll();
-    // Chooses whether the frame copies the static layer, composes it anew or
-    // draws every step; `first` is the frame's first drawn step (opaque).
-    void StartLayer(int first);
+    // Chooses whether the frame copies the static layer, composes it anew
+    // (only if `compose`) or draws every step; `first` is the frame's first
+    // drawn step (opaque).
+    void StartLayer(int first, bool compose);
+    // The part of the output the frame redraws, from its steps and those of
+    // the frame drawn last; `first` as for StartLayer.
+    FrameDamage::Plan PlanDamage(int first, bool sceneChanged);
+    // Remembers what the frame drawn holds, step by step, for the next one's damage.
+    void RememberDrawn(int first, const FrameDamage::Plan& plan);
+    // The draw being made is stretched (not clip-exact) or, with a texture
+    // width of 0, a fill; for the damage of frames to come.
+    void MarkDraw(int textureWidth, int textureHeight, const SDL_FRect& target);
     // The layer's steps are drawn: back to the output, the layer copied there.
     void FinishLayer();
     // The steps of the layer `members` clear of the steps outside it drawn
@@ -250,6 +272,28 @@ class SdlRenderer {
     // The clip rectangle set last, to set again after drawing into the layer.
     bool clipped_ = false;
     int clip_[4] = {0, 0, 0, 0};
+
+    // The damage: what the output holds, and the part of it the frame being
+    // drawn redraws (its draws clipped to it, except into the layer).
+    FrameDamage damage_;
+    bool keepsPixels_ = false;  // the software renderer: the output keeps its pixels
+    bool partialAllowed_ = false;
+    bool damaging_ = false;
+    FrameDamage::Area damageArea_;
+    long long redrawnPixels_ = 0;
+    // Per step of the frame being drawn: 3 not drawn, 2 drawn without a copy
+    // or fill, 1 drawn clip-exactly, 0 stretched.
+    std::vector<char> stepDraws_;
+    // The 9-slice placements each step drew (or holds from the frame before).
+    std::vector<std::vector<std::string>> stepSlices_, stepSlicesBefore_;
+    bool piecesDrawn_ = false;  // a 9-slice was drawn piece by piece in the frame
+    // Whether a sprite of the steps drawn before the current one stood in
+    // for another size (Settling() is restarted at every step).
+    bool settledBefore_ = false;
+    // In the prepare pass: the frame's cover (UI index) and whether the
+    // graphic being prepared lies under it.
+    std::optional<size_t> preparedCover_;
+    bool underCover_ = false;
 
     // Where covering images were drawn lately, and when they last moved.
     struct Motion {

@@ -223,6 +223,11 @@ class SpriteCache {
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
     std::unique_ptr<SvgWorkers> workers_;
     std::map<Key, Pending> pending_;
+
+  public:
+    // Sets what Settling() says from here on, so that the renderer can tell
+    // which of a frame's steps drew a sprite from a texture of another size.
+    void RestartSettling(bool settling) { settling_ = settling; }
 };
 
 }  // namespace tb
