@@ -54,7 +54,7 @@ TEST(FrameDamageTest, ASteadyFrameRedrawsOnlyWhatItsChangedStepsCover) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FrameDamage damage;
-        damage.Drawn(Frame(), 0, false);
+        damage.Drawn(Frame(), 0);
         const FrameDamage::Plan plan = damage.Find(c.now, 0, kWidth, kHeight, 0.6);
         ASSERT_FALSE(plan.whole);
         EXPECT_TRUE(Same(plan.area, c.damage))
@@ -71,14 +71,16 @@ TEST(FrameDamageTest, AStretchedStepTheDamageCutsIsRedrawnWhole) {
     std::vector<Step> now = before;
     now[3].signature = 22;  // the sprite at 10,10 - 20,20 changes
     FrameDamage damage;
-    damage.Drawn(before, 0, false);
+    damage.Drawn(before, 0);
     FrameDamage::Plan plan = damage.Find(now, 0, kWidth, kHeight, 0.9);
     ASSERT_FALSE(plan.whole);
     EXPECT_TRUE(Same(plan.area, {0, 10, 60, 30})) << "the panel whole, the exact column cut";
 
-    // In a frame whose stretched sprites may stand in for others, those are
-    // redrawn even if nothing about them changed.
-    damage.Drawn(before, 0, true);
+    // A step that was settling (a sprite standing in for another size) is
+    // redrawn even if nothing about it changed.
+    std::vector<Step> settling = before;
+    settling[2].settling = true;
+    damage.Drawn(settling, 0);
     plan = damage.Find(before, 0, kWidth, kHeight, 0.9);
     ASSERT_FALSE(plan.whole);
     EXPECT_TRUE(Same(plan.area, {0, 15, 60, 30}));
@@ -105,12 +107,12 @@ TEST(FrameDamageTest, SomeFramesAreDrawnWhole) {
         SCOPED_TRACE(c.what);
         FrameDamage damage;
         if (c.drawn) {
-            damage.Drawn(Frame(), c.firstBefore, false);
+            damage.Drawn(Frame(), c.firstBefore);
         }
         EXPECT_TRUE(damage.Find(c.now, c.firstNow, kWidth, kHeight, 0.6).whole);
     }
     FrameDamage lost;
-    lost.Drawn(Frame(), 0, false);
+    lost.Drawn(Frame(), 0);
     lost.Forget();
     EXPECT_TRUE(lost.Find(Frame(), 0, kWidth, kHeight, 0.6).whole) << "the output was lost";
 }
@@ -119,7 +121,7 @@ TEST(FrameDamageTest, StepsUnderTheCoverDoNotDamage) {
     std::vector<Step> now = Frame();
     now[1].signature = 20;  // under the cover (step 2)
     FrameDamage damage;
-    damage.Drawn(Frame(), 2, false);
+    damage.Drawn(Frame(), 2);
     const FrameDamage::Plan plan = damage.Find(now, 2, kWidth, kHeight, 0.6);
     ASSERT_FALSE(plan.whole);
     EXPECT_TRUE(plan.area.Empty());

@@ -516,6 +516,16 @@ TEST_F(IdleDrawingTest, AFrameRedrawingOnlyItsDamageHasThePixelsOfOneDrawnWhole)
     label.AddComponent<RectTransform>(RectTransform({0.5f, 0.45f}, {500, 150}));
     Text& count = label.AddComponent<Text>(Text("0", 110, {1, 1, 1, 1}));
     count.outline = true;
+    // A label in a scaled tree is drawn stretched; a sprite passes over part of it.
+    GameObject& group = GameObject::Create("Group", canvas);
+    group.AddComponent<RectTransform>(RectTransform({0.5f, 0.75f}, {800, 300}));
+    group.transform().localScale = {0.63f, 0.77f, 1};
+    GameObject& title = GameObject::Create("Title", &group.transform());
+    title.AddComponent<RectTransform>(RectTransform::Stretch());
+    title.AddComponent<Text>(Text("Stretched", 200, {0.9f, 0.8f, 0.2f, 1}));
+    GameObject& passer = GameObject::Create("Passer", canvas);
+    passer.AddComponent<RectTransform>(RectTransform({0.3f, 0.75f}, {90, 90}));
+    passer.AddComponent<Image>(Image::Plain({0.2f, 0.9f, 0.4f, 0.5f}));
     // A viewport at the top, its content a tile of its own.
     GameObject& view = GameObject::Create("View", canvas);
     view.AddComponent<RectTransform>(RectTransform({0.5f, 0.08f}, {700, 200}));
@@ -544,6 +554,7 @@ TEST_F(IdleDrawingTest, AFrameRedrawingOnlyItsDamageHasThePixelsOfOneDrawnWhole)
         if (frame == 25) {
             stretched.GetComponent<RectTransform>()->anchoredPosition = {40, 30};
         }
+        passer.GetComponent<RectTransform>()->anchoredPosition = {11.0f * frame, 3.0f * frame};
         engine->RunFrames(1);
         partial += device->View().RedrawnPixels() < whole ? 1 : 0;
         const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
@@ -555,6 +566,42 @@ TEST_F(IdleDrawingTest, AFrameRedrawingOnlyItsDamageHasThePixelsOfOneDrawnWhole)
         ASSERT_TRUE(drawn == device->View().OutputPixels());
     }
     EXPECT_GT(partial, 20) << "most frames redrew only their damage";
+}
+
+// A popup's black dim over a layer of sprites that stand still is drawn as
+// a darkened copy of the layer: the very pixels of filling it, at every
+// alpha it fades through, with a sprite moving above it.
+TEST_F(IdleDrawingTest, ADimDrawnAsADarkenedCopyOfTheLayerHasThePixelsOfTheFill) {
+    device->View().AllowPartialFrames(false);  // the layer copied whole every frame
+    for (int i = 0; i < 5; ++i) {
+        GameObject& sprite = GameObject::Create("Still");
+        auto& renderer = sprite.AddComponent<SpriteRenderer>(i % 2 ? "stripes" : "quarters",
+                                                             Vec2{1.5f, 2.5f}, i);
+        renderer.color.a = 0.75f;
+        sprite.transform().SetPosition({-1.5f + 0.7f * static_cast<float>(i), 0.3f, 0});
+    }
+    GameObject& dim = GameObject::Create("Dim", canvas);
+    dim.AddComponent<RectTransform>(RectTransform::Stretch());
+    Image& fill = dim.AddComponent<Image>(Image::Plain({0, 0, 0, 0}));
+    GameObject& mover = GameObject::Create("Mover", canvas);
+    mover.AddComponent<RectTransform>(RectTransform({0.5f, 0.3f}, {200, 200}));
+    mover.AddComponent<Image>().sprite = "quarters";
+    engine->RunFrames(3);
+    int dimmed = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        fill.color.a = std::min(0.86f, 0.037f * static_cast<float>(frame));
+        mover.GetComponent<RectTransform>()->anchoredPosition = {10.0f * frame, 0};
+        engine->RunFrames(1);
+        dimmed += device->View().DimmedLayer() ? 1 : 0;
+        const std::vector<std::uint32_t> drawn = device->View().OutputPixels();
+        std::vector<SdlRenderer::DrawRecord> draws;
+        device->View().RecordDraws(&draws);
+        device->View().Render(engine->Graph());
+        device->View().RecordDraws(nullptr);
+        ASSERT_TRUE(drawn == device->View().OutputPixels());
+    }
+    EXPECT_GT(dimmed, 20);
 }
 
 }  // namespace

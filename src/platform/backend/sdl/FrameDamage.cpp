@@ -24,10 +24,9 @@ void FrameDamage::Area::Add(const Area& other) {
     y1 = std::max(y1, other.y1);
 }
 
-void FrameDamage::Drawn(std::vector<Step> steps, int first, bool unsteady) {
+void FrameDamage::Drawn(std::vector<Step> steps, int first) {
     drawn_ = std::move(steps);
     first_ = first;
-    unsteady_ = unsteady;
     valid_ = true;
 }
 
@@ -35,6 +34,7 @@ FrameDamage::Plan FrameDamage::Find(const std::vector<Step>& steps, int first, i
                                     int height, double largestShare) const {
     Plan plan;
     plan.exact.assign(steps.size(), 0);
+    plan.settling.assign(steps.size(), 0);
     plan.from.assign(steps.size(), -1);
     const Area output{0, 0, width, height};
     if (!valid_ || first != first_ || first < 0 || static_cast<size_t>(first) > steps.size() ||
@@ -63,39 +63,47 @@ FrameDamage::Plan FrameDamage::Find(const std::vector<Step>& steps, int first, i
         }
         old = match + 1;
         const Step& before = drawn_[match];
-        // A stretched step of an unsteady frame may draw otherwise now.
-        if (unsteady_ && !before.exact) {
+        // One that was settling may draw otherwise now.
+        if (before.settling) {
             damage.Add(before.bounds);
             damage.Add(steps[i].bounds);
         }
         plan.exact[i] = before.exact ? 1 : 0;
+        plan.settling[i] = before.settling ? 1 : 0;
         plan.from[i] = static_cast<int>(match);
     }
     for (size_t k = old; k < drawn_.size(); ++k) {
         damage.Add(drawn_[k].bounds);
     }
-    // Within the output; then grown to hold whole every stretched step it cuts.
-    const auto within = [width, height](const Area& area) {
-        return Area{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
-                    std::min(area.y1, height)};
-    };
-    damage = within(damage);
-    for (bool grown = true; grown && !damage.Empty();) {
-        grown = false;
-        for (size_t i = static_cast<size_t>(first); i < steps.size(); ++i) {
-            const Area bounds = within(steps[i].bounds);
-            if (!plan.exact[i] && damage.Meets(bounds) && !damage.Holds(bounds)) {
-                damage.Add(bounds);
-                grown = true;
-            }
-        }
-    }
+    damage = HoldingStretched(damage, steps, plan.exact, first, width, height);
     if (static_cast<double>(damage.Pixels()) > largestShare * output.Pixels()) {
         return plan;
     }
     plan.whole = false;
     plan.area = damage.Empty() ? Area{} : damage;
     return plan;
+}
+
+FrameDamage::Area FrameDamage::HoldingStretched(Area area, const std::vector<Step>& steps,
+                                                const std::vector<char>& exact, int first,
+                                                int width, int height) {
+    const auto within = [width, height](const Area& box) {
+        return Area{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width),
+                    std::min(box.y1, height)};
+    };
+    area = within(area);
+    for (bool grown = true; grown && !area.Empty();) {
+        grown = false;
+        for (size_t i = static_cast<size_t>(std::max(first, 0)); i < steps.size(); ++i) {
+            const Area bounds = within(steps[i].bounds);
+            const bool stretched = i >= exact.size() || !exact[i];
+            if (stretched && area.Meets(bounds) && !area.Holds(bounds)) {
+                area.Add(bounds);
+                grown = true;
+            }
+        }
+    }
+    return area;
 }
 
 }  // namespace tb

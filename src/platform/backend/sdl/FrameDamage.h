@@ -25,8 +25,8 @@ class FrameDamage {
             return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0);
         }
         bool Meets(const Area& other) const {
-            return !Empty() && !other.Empty() && x0 < other.x1 && other.x0 < x1 &&
-                   y0 < other.y1 && other.y0 < y1;
+            return !Empty() && !other.Empty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 &&
+                   other.y0 < y1;
         }
         bool Holds(const Area& other) const {
             return other.Empty() ||
@@ -39,36 +39,41 @@ class FrameDamage {
         Area bounds;
         // Every draw of the step copies unscaled or fills, as far as known.
         bool exact = false;
+        // It may draw otherwise with the same signature: a sprite drawn from
+        // a texture of another size until its own is rasterised, a panel
+        // drawn in pieces until it is composed.
+        bool settling = false;
     };
     // What the next frame redraws: nothing but `area` (`whole` false), or
-    // everything; `exact` for each step of the frame, as known from the
-    // frame before.
+    // everything; `exact` and `settling` for each step of the frame, as
+    // known from the frame before.
     struct Plan {
         bool whole = true;
         Area area;
-        std::vector<char> exact;
+        std::vector<char> exact, settling;
         // The step of the frame before each step matched (-1: none).
         std::vector<int> from;
     };
 
     // The output holds the frame of `steps` drawn from `first` on (the steps
-    // before lie under an opaque cover); `unsteady`: a step drawn stretched
-    // in it may draw otherwise with the same signature (a sprite drawn from a
-    // texture of another size until its own size is rasterised, a panel
-    // drawn in pieces until composed).
-    void Drawn(std::vector<Step> steps, int first, bool unsteady);
+    // before lie under an opaque cover).
+    void Drawn(std::vector<Step> steps, int first);
     // The output's pixels are lost: the next frame is drawn whole.
     void Forget() { valid_ = false; }
-    // What a frame of `steps` (their `exact` ignored), drawn from `first` on,
+    // What a frame of `steps` (their `exact` and `settling` ignored), drawn from `first` on,
     // must redraw in an output of width x height; whole when the damage
     // would cover more than `largestShare` of the output.
     Plan Find(const std::vector<Step>& steps, int first, int width, int height,
               double largestShare) const;
 
+    // `area` grown to hold whole every stretched step (not `exact`) of
+    // `steps` from `first` on that it cuts, within the output.
+    static Area HoldingStretched(Area area, const std::vector<Step>& steps,
+                                 const std::vector<char>& exact, int first, int width, int height);
+
   private:
     std::vector<Step> drawn_;
     int first_ = 0;
-    bool unsteady_ = false;
     bool valid_ = false;
 };
 

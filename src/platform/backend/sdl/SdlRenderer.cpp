@@ -35,6 +35,9 @@
 namespace tb {
 namespace {
 
+// A frame redraws only its damage while that is at most this share of the output.
+constexpr double kLargestDamageShare = 0.6;
+
 // Rasterised sprites kept: this many screens' worth of pixels (and at least
 // the floor below), the least recently drawn going first. The most a frame
 // draws is about that: a backdrop (a screen), the scene change's curtain
@@ -331,13 +334,13 @@ void SdlRenderer::SetClip(const SDL_Rect* clip) {
         clip_[2] = clip->w;
         clip_[3] = clip->h;
     }
-    if (damaging_ && pass_ != Pass::Layer) {
+    if ((damaging_ && pass_ != Pass::Layer) || asking_) {
         // Within the damage too. Where nothing of it is left, a rectangle
         // beside the output (an empty one would turn clipping off).
         const SDL_Rect damage{damageArea_.x0, damageArea_.y0, damageArea_.x1 - damageArea_.x0,
                               damageArea_.y1 - damageArea_.y0};
         SDL_Rect cut = damage;
-        if (damageArea_.Empty() || (clip && !SDL_IntersectRect(clip, &damage, &cut))) {
+        if (asking_ || damageArea_.Empty() || (clip && !SDL_IntersectRect(clip, &damage, &cut))) {
             cut = SDL_Rect{-2, -2, 1, 1};
         }
         SDL_RenderSetClipRect(renderer_, &cut);
@@ -377,19 +380,19 @@ void SdlRenderer::Resize(ScreenSize output) {
     fonts_->SetBudget(LabelBudget({width, height}));
 }
 
-void SdlRenderer::MarkDraw(int textureWidth, int textureHeight, const SDL_FRect& target) {
+void SdlRenderer::MarkDraw(int textureWidth, int textureHeight, const SDL_FRect& target,
+                           bool settling) {
     const size_t step = step_ > 0 ? static_cast<size_t>(step_ - 1) : 0;
     if (preparing_ || step >= stepDraws_.size()) {
         return;
     }
     // A copy at the texture's own size (whole pixels) or a fill cuts cleanly.
+    const bool exact = textureWidth == 0 || (target.w == static_cast<float>(textureWidth) &&
+                                             target.h == static_cast<float>(textureHeight));
     // A sprite standing in for another size is drawn otherwise once that
-    // size is rasterised: never taken as exact.
-    const bool exact = !sprites_->Settling() &&
-                       (textureWidth == 0 || (target.w == static_cast<float>(textureWidth) &&
-                                              target.h == static_cast<float>(textureHeight)));
-    char& draws = stepDraws_[step];
-    draws = draws >= 2 ? (exact ? 1 : 0) : (draws == 1 && exact ? 1 : 0);
+    // size is rasterised.
+    stepDraws_[step] |=
+        (exact ? 0 : kStretched) | (settling || sprites_->Settling() ? kSettling | kStretched : 0);
 }
 
 void SdlRenderer::Note(const std::string& sprite, int textureWidth, int textureHeight,
@@ -446,6 +449,8 @@ void SdlRenderer::CloseStep() {
     if (preparing_ && static_cast<int>(stepSignatures_.size()) < step_) {
         stepSignatures_.push_back(signature_);
         stepBounds_.push_back(stepBound_);
+        stepDims_.push_back(stepDim_);
+        stepSprites_.push_back(stepSprite_);
         frameSignature_ = (frameSignature_ ^ signature_) * 1099511628211ull;
     }
 }
@@ -456,6 +461,8 @@ bool SdlRenderer::BeginStep() {
     if (preparing_) {
         signature_ = 14695981039346656037ull;
         stepBound_ = Box{};
+        stepDim_ = -1;
+        stepSprite_ = 0;
         return true;
     }
     bool draw = true;
@@ -463,24 +470,47 @@ bool SdlRenderer::BeginStep() {
         const bool inLayer = static_cast<size_t>(step) < inLayer_.size() && inLayer_[step];
         draw = inLayer == (pass_ == Pass::Layer);
     }
-    // Outside the layer, a frame that redraws its damage only draws the steps reaching into it.
+    if (step == dimmedStep_) {
+        draw = false;  // the layer's copy was dimmed instead
+    }
+    // Outside the layer, a frame that redraws its damage draws the steps
+    // reaching into it; the others only ask for their sprites (with nothing
+    // of the output left to draw into), so that the caches see the frame
+    // as drawn whole: the same textures kept, the same sizes coming to rest.
+    const bool wasAsking = asking_;
+    asking_ = false;
     if (draw && damaging_ && pass_ != Pass::Layer) {
         const Box& box = static_cast<size_t>(step) < stepBounds_.size() ? stepBounds_[step] : Box{};
         const Box damage{static_cast<float>(damageArea_.x0), static_cast<float>(damageArea_.y0),
                          static_cast<float>(damageArea_.x1 - damageArea_.x0),
                          static_cast<float>(damageArea_.y1 - damageArea_.y0)};
-        draw = box.w > 0 && box.h > 0 && damage.w > 0 && damage.h > 0 &&
-               box.x < damage.x + damage.w && damage.x < box.x + box.w &&
-               box.y < damage.y + damage.h && damage.y < box.y + box.h;
+        asking_ = !(box.w > 0 && box.h > 0 && damage.w > 0 && damage.h > 0 &&
+                    box.x < damage.x + damage.w && damage.x < box.x + box.w &&
+                    box.y < damage.y + damage.h && damage.y < box.y + box.h);
     }
-    if (draw && static_cast<size_t>(step) < stepDraws_.size() && stepDraws_[step] == 3) {
-        stepDraws_[step] = 2;
+    if (asking_ != wasAsking) {
+        RestoreClip();
+    }
+    if (draw && static_cast<size_t>(step) < stepDraws_.size()) {
+        stepDraws_[step] |= kDrawn;
     }
     if (draw) {
         settledBefore_ = settledBefore_ || sprites_->Settling();
         sprites_->RestartSettling(false);
+        NoteRasterised();
+        lastDrawnStep_ = step;
     }
     return draw;
+}
+
+void SdlRenderer::NoteRasterised() {
+    // The sprites rasterised since the last drawn step began were its own.
+    const long long now = sprites_->Rasterisations();
+    if (now != rasterisedBeforeStep_ && lastDrawnStep_ >= 0 &&
+        static_cast<size_t>(lastDrawnStep_) < stepDraws_.size()) {
+        stepDraws_[static_cast<size_t>(lastDrawnStep_)] |= kRasterised;
+    }
+    rasterisedBeforeStep_ = now;
 }
 
 void SdlRenderer::Grow(const SDL_FRect& rect) {
@@ -569,8 +599,7 @@ void SdlRenderer::StartLayer(int first, bool compose) {
     }
     if (kept >= 0 && candidates < kept + kLeastLayerSteps) {
         pass_ = Pass::Rest;
-        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        CopyLayer();
         slicesNow_.insert(layerSlices_.begin(), layerSlices_.end());
         layerStepsDrawn_ = kept;
         framesWithoutLayer_ = 0;
@@ -610,13 +639,38 @@ void SdlRenderer::FinishLayer() {
     SDL_SetRenderTarget(renderer_, nullptr);
     pass_ = Pass::Rest;
     SetClip(nullptr);  // (the damage, if the frame redraws only that)
+    CopyLayer();
+}
+
+void SdlRenderer::CopyLayer() {
+    // A black dim over the whole output drawn right after the layer's steps
+    // (a popup's, fading or not) darkens the copy instead: blending black at
+    // alpha a leaves each channel c as c * (255 - a) / 255 and an opaque
+    // pixel opaque, as copying it modulated by 255 - a does; one pass over
+    // the output instead of two.
+    dimmedStep_ = -1;
+    size_t next = static_cast<size_t>(layerFirst_);
+    while (next < inLayer_.size() && inLayer_[next]) {
+        ++next;
+    }
+    // (The software renderer's arithmetic; a GPU's may round otherwise.)
+    if (keepsPixels_ && next > static_cast<size_t>(layerFirst_) && next < stepDims_.size() &&
+        stepDims_[next] >= 0) {
+        dimmedStep_ = static_cast<int>(next);
+    }
+    dimmedLayer_ = dimmedStep_ >= 0;
+    const Uint8 kept = dimmedStep_ >= 0 ? static_cast<Uint8>(255 - stepDims_[next]) : 255;
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(layer_, kept, kept, kept);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    SDL_SetTextureColorMod(layer_, 255, 255, 255);
 }
 
 void SdlRenderer::DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& order,
                             std::optional<size_t> cover, Color background) {
     step_ = 0;
+    lastDrawnStep_ = -1;
+    rasterisedBeforeStep_ = sprites_->Rasterisations();
     // The background is opaque: filled without blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // It fills the bars too, if any, under the backdrops drawn into them.
@@ -636,7 +690,10 @@ void SdlRenderer::DrawSteps(SceneGraph& graph, const std::vector<Graphic*>& orde
         DrawSprites(graph);
     }
     DrawUi(order, cover.value_or(0), cover.has_value());
+    asking_ = false;
     SetClip(nullptr);
+    NoteRasterised();
+    lastDrawnStep_ = -1;
 }
 
 bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
@@ -651,6 +708,8 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     stepSignaturesBefore_.swap(stepSignatures_);
     stepSignatures_.clear();
     stepBounds_.clear();
+    stepDims_.clear();
+    stepSprites_.clear();
     step_ = 0;
     // The cover is found first: labels under it are not laid out.
     preparedCover_ = FindCover(order);
@@ -697,11 +756,11 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     damaging_ = !plan.whole;
     damageArea_ = plan.area;
     redrawnPixels_ = damaging_ ? plan.area.Pixels() : outputPixels;
-    stepDraws_.assign(stepSignatures_.size(), 3);
+    stepDraws_.assign(stepSignatures_.size(), 0);
     stepSlicesBefore_.swap(stepSlices_);
     stepSlices_.assign(stepSignatures_.size(), {});
-    piecesDrawn_ = false;
     settledBefore_ = false;
+    dimmedLayer_ = false;
     SetClip(nullptr);
     const long long rasterised = sprites_->Rasterisations();
     StartLayer(first, !damaging_ || plan.area.Pixels() * 4 > outputPixels);
@@ -711,14 +770,32 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     }
     DrawSteps(graph, order, cover, background);
     pass_ = Pass::All;
-    if (damaging_ && sprites_->Rasterisations() != rasterised) {
-        // A texture made while drawing may be one that steps outside the
-        // damage draw from too (a sprite's size class at a new size): the
-        // frame is drawn whole after all.
-        damaging_ = false;
-        redrawnPixels_ = outputPixels;
+    dimmedStep_ = -1;
+    // A sprite rasterised while drawing may be one that steps the damage did
+    // not redraw whole draw too (its size class's texture made anew at
+    // another size): the damage grows to hold them, and is drawn again.
+    long long rasterisedBefore = rasterised;
+    for (int round = 0; damaging_; ++round) {
+        const std::vector<FrameDamage::Step> steps = FrameSteps();
+        bool unknown = false;
+        FrameDamage::Area more = RasterisedForOthers(steps, rasterisedBefore, unknown);
+        if (!unknown && more.Empty()) {
+            break;
+        }
+        rasterisedBefore = sprites_->Rasterisations();
+        std::vector<char> exact(steps.size(), 0);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            exact[i] = stepDraws_[i] & kDrawn ? !(stepDraws_[i] & kStretched)
+                                              : i < plan.exact.size() && plan.exact[i];
+        }
+        more.Add(damageArea_);
+        damageArea_ =
+            FrameDamage::HoldingStretched(more, steps, exact, first, output_.width, output_.height);
+        damaging_ = !unknown && round < 2 &&
+                    damageArea_.Pixels() <= kLargestDamageShare * static_cast<double>(outputPixels);
+        redrawnPixels_ = damaging_ ? damageArea_.Pixels() : outputPixels;
         layerStepsDrawn_ = 0;
-        stepDraws_.assign(stepSignatures_.size(), 3);
+        stepDraws_.assign(stepSignatures_.size(), 0);
         stepSlices_.assign(stepSignatures_.size(), {});
         SetClip(nullptr);
         DrawSteps(graph, order, cover, background);
@@ -732,54 +809,83 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     return true;
 }
 
+std::vector<FrameDamage::Step> SdlRenderer::FrameSteps() const {
+    std::vector<FrameDamage::Step> steps(stepSignatures_.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Box& box = stepBounds_[i];
+        steps[i].signature = stepSignatures_[i];
+        if (box.w > 0 && box.h > 0) {
+            steps[i].bounds = {static_cast<int>(std::floor(box.x)),
+                               static_cast<int>(std::floor(box.y)),
+                               static_cast<int>(std::ceil(box.x + box.w)),
+                               static_cast<int>(std::ceil(box.y + box.h))};
+        }
+    }
+    return steps;
+}
+
+FrameDamage::Area SdlRenderer::RasterisedForOthers(const std::vector<FrameDamage::Step>& steps,
+                                                   long long rasterisedBefore,
+                                                   bool& unknown) const {
+    FrameDamage::Area more;
+    unknown = false;
+    if (sprites_->Rasterisations() == rasterisedBefore) {
+        return more;
+    }
+    std::vector<size_t> made;
+    for (size_t i = 0; i < stepDraws_.size() && i < stepSprites_.size(); ++i) {
+        if (stepDraws_[i] & kRasterised) {
+            made.push_back(stepSprites_[i]);
+        }
+    }
+    if (made.empty()) {
+        unknown = true;  // not known for whom
+        return more;
+    }
+    const FrameDamage::Area output{0, 0, output_.width, output_.height};
+    for (size_t i = 0; i < stepSprites_.size() && i < steps.size(); ++i) {
+        if (std::find(made.begin(), made.end(), stepSprites_[i]) == made.end()) {
+            continue;
+        }
+        const FrameDamage::Area& box = steps[i].bounds;
+        const FrameDamage::Area bounds{std::max(box.x0, output.x0), std::max(box.y0, output.y0),
+                                       std::min(box.x1, output.x1), std::min(box.y1, output.y1)};
+        if (!bounds.Empty() && (!(stepDraws_[i] & kDrawn) || !damageArea_.Holds(bounds))) {
+            more.Add(bounds);
+        }
+    }
+    return more;
+}
+
 FrameDamage::Plan SdlRenderer::PlanDamage(int first, bool sceneChanged) {
-    // A frame whose draws are recorded, the first of a scene and one whose
-    // sprites stand in for others are drawn whole.
-    constexpr double kLargestDamageShare = 0.6;
+    // A frame whose draws are recorded and the first of a scene are drawn whole.
     if (!partialAllowed_ || records_ || sceneChanged) {
         return {};
     }
-    std::vector<FrameDamage::Step> steps(stepSignatures_.size());
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const Box& box = stepBounds_[i];
-        steps[i].signature = stepSignatures_[i];
-        if (box.w > 0 && box.h > 0) {
-            steps[i].bounds = {static_cast<int>(std::floor(box.x)),
-                               static_cast<int>(std::floor(box.y)),
-                               static_cast<int>(std::ceil(box.x + box.w)),
-                               static_cast<int>(std::ceil(box.y + box.h))};
-        }
-    }
-    return damage_.Find(steps, first, output_.width, output_.height, kLargestDamageShare);
+    return damage_.Find(FrameSteps(), first, output_.width, output_.height, kLargestDamageShare);
 }
 
 void SdlRenderer::RememberDrawn(int first, const FrameDamage::Plan& plan) {
-    std::vector<FrameDamage::Step> steps(stepSignatures_.size());
+    std::vector<FrameDamage::Step> steps = FrameSteps();
     for (size_t i = 0; i < steps.size(); ++i) {
-        const Box& box = stepBounds_[i];
-        steps[i].signature = stepSignatures_[i];
-        if (box.w > 0 && box.h > 0) {
-            steps[i].bounds = {static_cast<int>(std::floor(box.x)),
-                               static_cast<int>(std::floor(box.y)),
-                               static_cast<int>(std::ceil(box.x + box.w)),
-                               static_cast<int>(std::ceil(box.y + box.h))};
-        }
         // A step not drawn now holds what it drew before, as it was drawn
-        // then; one drawn without copying anything is exact.
-        const char draws = i < stepDraws_.size() ? stepDraws_[i] : 3;
+        // then (and it still settles if it did then: the damage redrew it).
+        const char draws = i < stepDraws_.size() ? stepDraws_[i] : 0;
         const int from = i < plan.from.size() ? plan.from[i] : -1;
-        if (draws == 3) {
+        if (!(draws & kDrawn)) {
             steps[i].exact = i < plan.exact.size() && plan.exact[i];
+            steps[i].settling = i < plan.settling.size() && plan.settling[i];
             // Its 9-slice panels stay composed for when it is drawn again.
             if (from >= 0 && static_cast<size_t>(from) < stepSlicesBefore_.size()) {
                 stepSlices_[i] = stepSlicesBefore_[static_cast<size_t>(from)];
                 slicesNow_.insert(stepSlices_[i].begin(), stepSlices_[i].end());
             }
         } else {
-            steps[i].exact = draws != 0;
+            steps[i].exact = !(draws & kStretched);
+            steps[i].settling = (draws & kSettling) != 0;
         }
     }
-    damage_.Drawn(std::move(steps), first, sprites_->Settling() || piecesDrawn_);
+    damage_.Drawn(std::move(steps), first);
 }
 
 void SdlRenderer::DrawSprites(SceneGraph& graph) {
@@ -809,6 +915,10 @@ void SdlRenderer::DrawSprites(SceneGraph& graph) {
     for (const Layer& layer : layers) {
         if (!BeginStep()) {
             continue;
+        }
+        if (preparing_) {
+            stepSprite_ =
+                std::hash<std::string>{}(layer.burst ? layer.burst->sprite : layer.sprite->sprite);
         }
         if (layer.burst) {
             DrawBurst(*layer.burst, *camera);
@@ -1117,6 +1227,10 @@ void SdlRenderer::DrawUi(const std::vector<Graphic*>& order, size_t from, bool c
         Graphic* graphic = order[i];
         const bool drawn = BeginStep();
         underCover_ = preparing_ && preparedCover_ && i < *preparedCover_;
+        if (preparing_) {
+            const auto* image = dynamic_cast<const Image*>(graphic);
+            stepSprite_ = image ? std::hash<std::string>{}(image->sprite) : 0;
+        }
         if (graphic->color.a <= 0) {
             continue;
         }
@@ -1192,6 +1306,16 @@ void SdlRenderer::DrawImage(const Image& image) {
     }
     if (image.sprite.empty()) {
         if (preparing_) {
+            // A black, translucent fill over the whole output, in no scroll
+            // view and no bars: a dim (see CopyLayer).
+            const Uint8 alpha = Byte(image.color.a);
+            if (!bars_ && !ScrollView::ClipOf(image.gameObject()) && Byte(image.color.r) == 0 &&
+                Byte(image.color.g) == 0 && Byte(image.color.b) == 0 && alpha < 255 &&
+                target.x <= 0 && target.y <= 0 &&
+                target.x + target.w >= static_cast<float>(output_.width) &&
+                target.y + target.h >= static_cast<float>(output_.height)) {
+                stepDim_ = alpha;
+            }
             return;
         }
         const Color c = image.color;
@@ -1279,8 +1403,10 @@ void SdlRenderer::DrawImage(const Image& image) {
         const Vec2 pivot = layout ? layout->pivot : Vec2{0.5f, 0.5f};
         const SDL_FPoint centre{offsetX_ + ToPixels(rect.x + pivot.x * rect.width) - target.x,
                                 offsetY_ + ToPixels(rect.y + pivot.y * rect.height) - target.y};
-        SDL_RenderCopyExF(renderer_, texture.texture, &source, &target, angle, &centre,
-                          SDL_FLIP_NONE);
+        if (!asking_) {  // (turning happens before clipping: not for nothing)
+            SDL_RenderCopyExF(renderer_, texture.texture, &source, &target, angle, &centre,
+                              SDL_FLIP_NONE);
+        }
     }
     Note(image.sprite, source.w, source.h, target, true);
 }
@@ -1473,7 +1599,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const SDL_FRect& target) {
         return true;
     }
     Prepare(texture, image.color);
-    piecesDrawn_ = true;
+    MarkDraw(1, 1, SDL_FRect{}, true);  // composed from the next frame on
     for (int i = 0; i < count; ++i) {
         SDL_RenderCopy(renderer_, texture.texture, &pieces[i].source, &pieces[i].place);
         const SDL_Rect& place = pieces[i].place;

@@ -105,6 +105,8 @@ class SdlRenderer {
     SpriteCache& Sprites() { return *sprites_; }
     // Steps the last frame drawn copied from the static layer (0: none).
     int LayerSteps() const { return layerStepsDrawn_; }
+    // Whether the last frame drawn dimmed its copy of the layer instead of filling a dim.
+    bool DimmedLayer() const { return dimmedLayer_; }
     // The output pixels the last frame drawn redrew (all of them for a whole frame).
     long long RedrawnPixels() const { return redrawnPixels_; }
     // Whether frames may redraw only their damage (on by default where the
@@ -184,11 +186,14 @@ class SdlRenderer {
     FrameDamage::Plan PlanDamage(int first, bool sceneChanged);
     // Remembers what the frame drawn holds, step by step, for the next one's damage.
     void RememberDrawn(int first, const FrameDamage::Plan& plan);
-    // The draw being made is stretched (not clip-exact) or, with a texture
-    // width of 0, a fill; for the damage of frames to come.
-    void MarkDraw(int textureWidth, int textureHeight, const SDL_FRect& target);
+    // Notes for the damage of frames to come whether the draw being made is
+    // stretched (not clip-exact; a texture width of 0 is a fill) or settling.
+    void MarkDraw(int textureWidth, int textureHeight, const SDL_FRect& target,
+                  bool settling = false);
     // The layer's steps are drawn: back to the output, the layer copied there.
     void FinishLayer();
+    // Copies the layer to the output, dimmed by the step after it if that is a dim.
+    void CopyLayer();
     // The steps of the layer `members` clear of the steps outside it drawn
     // before them, or -1 when one overlaps such a step.
     int LayerFits(const std::vector<char>& members, int first) const;
@@ -253,6 +258,11 @@ class SdlRenderer {
     };
     std::vector<Box> stepBounds_;
     Box stepBound_;
+    // Per step: the alpha (0-254) of a black fill over the whole output, or -1.
+    std::vector<int> stepDims_;
+    int stepDim_ = -1;
+    int dimmedStep_ = -1;  // the dim the layer's copy stood for in this frame
+    bool dimmedLayer_ = false;
     std::uint64_t frameSignature_ = 0;
     int step_ = 0;
     int worldSteps_ = 0;  // steps of the world: after the background, before the UI
@@ -279,14 +289,30 @@ class SdlRenderer {
     bool keepsPixels_ = false;  // the software renderer: the output keeps its pixels
     bool partialAllowed_ = false;
     bool damaging_ = false;
+    bool asking_ = false;  // the step outside the damage only asks for its sprites
     FrameDamage::Area damageArea_;
     long long redrawnPixels_ = 0;
-    // Per step of the frame being drawn: 3 not drawn, 2 drawn without a copy
-    // or fill, 1 drawn clip-exactly, 0 stretched.
+    // Per step of the frame being drawn: whether it was drawn (kDrawn), a
+    // copy of it stretched (kStretched), it settles (kSettling, see FrameDamage).
+    // A sprite was rasterised while drawing it (kRasterised).
+    static constexpr char kDrawn = 1, kStretched = 2, kSettling = 4, kRasterised = 8;
     std::vector<char> stepDraws_;
+    long long rasterisedBeforeStep_ = 0;
+    int lastDrawnStep_ = -1;
+    // Flags the step drawn last as having rasterised, if a sprite was since it began.
+    void NoteRasterised();
+    // Per step: the sprite it draws (a hash of its name, 0 for none).
+    std::vector<size_t> stepSprites_;
+    size_t stepSprite_ = 0;
+    // The frame's steps as the damage sees them (signatures and bounds).
+    std::vector<FrameDamage::Step> FrameSteps() const;
+    // The bounds of the steps not redrawn whole that draw a sprite
+    // rasterised while drawing the damage (its size class's texture may be
+    // made anew); `unknown` when it is not known for which step one was made.
+    FrameDamage::Area RasterisedForOthers(const std::vector<FrameDamage::Step>& steps,
+                                          long long rasterisedBefore, bool& unknown) const;
     // The 9-slice placements each step drew (or holds from the frame before).
     std::vector<std::vector<std::string>> stepSlices_, stepSlicesBefore_;
-    bool piecesDrawn_ = false;  // a 9-slice was drawn piece by piece in the frame
     // Whether a sprite of the steps drawn before the current one stood in
     // for another size (Settling() is restarted at every step).
     bool settledBefore_ = false;
