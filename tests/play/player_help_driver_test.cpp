@@ -234,12 +234,7 @@ TEST_F(PlayerHelpDriverTest, AMissingTextShowsItsKeyAndIsReportedOnce) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]["text"], "no.such.text");
     EXPECT_EQ(texts[2]["text"], "Hints");
-    int warnings = 0;
-    for (const json& log : test::OutputValues(run, "log")) {
-        warnings += log["level"] == "warning" &&
-                    log["text"].get<std::string>().find("no.such.text") != std::string::npos;
-    }
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(test::CountLogged(run, "warning", "no.such.text"), 1);
 }
 
 TEST_F(PlayerHelpDriverTest, TextsFollowTheDevicesLanguageWithEnglishBehind) {

@@ -27,7 +27,8 @@ inline void WriteLevelFile(const std::filesystem::path& folder, int number,
 }
 
 // A level of that grid with these goals and limit, its colours `order`.
-inline nlohmann::json GoalsLevelRecord(int number, const std::vector<std::vector<std::string>>& rows,
+inline nlohmann::json GoalsLevelRecord(int number,
+                                       const std::vector<std::vector<std::string>>& rows,
                                        const std::vector<nlohmann::json>& goals,
                                        LimitType limitType, int limit,
                                        const std::vector<int>& order) {
