@@ -750,7 +750,8 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     const std::optional<size_t> cover = preparedCover_;
     const int first = cover ? 1 + worldSteps_ + static_cast<int>(*cover) : 0;
     // Only the damage is redrawn, when that is less than most of the output;
-    // a small one composes no layer (a layer kept is still copied from).
+    // then no layer is composed (one kept is still copied from): drawing the
+    // damage alone costs less.
     const FrameDamage::Plan plan = PlanDamage(first, sceneChanged || !hadPicture);
     const long long outputPixels = static_cast<long long>(output_.width) * output_.height;
     damaging_ = !plan.whole;
@@ -763,7 +764,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     dimmedLayer_ = false;
     SetClip(nullptr);
     const long long rasterised = sprites_->Rasterisations();
-    StartLayer(first, !damaging_ || plan.area.Pixels() * 4 > outputPixels);
+    StartLayer(first, !damaging_);
     if (pass_ == Pass::Layer) {
         DrawSteps(graph, order, cover, background);
         FinishLayer();
