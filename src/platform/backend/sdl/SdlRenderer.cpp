@@ -1755,6 +1755,9 @@ std::vector<std::uint32_t> SdlRenderer::OutputPixels() const {
 }
 
 bool SdlRenderer::SaveScreenshot(SceneGraph& graph, const std::string& path) {
+    // Drawn whole: a screenshot is a picture of the frame, whatever the
+    // output held before.
+    Invalidate();
     Render(graph);
     const ScreenSize size = Output();
     SDL_Surface* shot =
