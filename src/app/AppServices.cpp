@@ -67,6 +67,16 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
         Haptics::Use(haptics);
         services.Installed("haptics", [] { Haptics::Use(nullptr); });
     }
+    if (!device.IsHeadless()) {
+        TransitionServices transitions = TransitionServices::Installed();
+        transitions.spritesPending = [&device] { return device.SpritesPending(); };
+        TransitionServices::Install(std::move(transitions));
+        services.Installed("sprites pending", [] {
+            TransitionServices withoutDevice = TransitionServices::Installed();
+            withoutDevice.spritesPending = {};
+            TransitionServices::Install(std::move(withoutDevice));
+        });
+    }
 }
 
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,

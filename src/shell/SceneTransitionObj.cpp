@@ -1,5 +1,7 @@
 #include "shell/SceneTransitionObj.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
@@ -9,6 +11,7 @@
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/TransitionServices.h"
 
 namespace tb {
 
@@ -44,6 +47,18 @@ Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
         rect->anchoredPosition.y = 0;
     }
     transition->startPosY = panel->localPosition.y;
+
+    // Above the screen the panel is drawn in no frame, but the frame hands
+    // its sprites (the curtain, its glow and logo) to the drawing's worker
+    // threads; the drop waits for them, a little while at most, so that its
+    // first frames on the screen do not wait for their rasterising.
+    if (const auto& pending = TransitionServices::Installed().spritesPending) {
+        const auto heldSince = std::chrono::steady_clock::now();
+        co_await NextFrame();
+        co_await WaitUntil([pending, heldSince] {
+            return !pending() || std::chrono::steady_clock::now() - heldSince > kLongestHold;
+        });
+    }
 
     const double riseAt = GameTime::time() + d;
     const double coveredAt = GameTime::time() + kDropShare * d;

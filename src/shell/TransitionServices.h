@@ -18,6 +18,10 @@ struct TransitionServices {
     // Asks the ad manager for an interstitial; the ad manager then runs the
     // back step itself once the attempt is over.
     std::function<void()> showInterstitial;
+    // Whether the device's drawing is still making sprites on its worker
+    // threads; the drop panel waits for its own before it drops. None
+    // without a device that draws.
+    std::function<bool()> spritesPending;
 
     static void Install(TransitionServices services);
     static const TransitionServices& Installed();

@@ -72,6 +72,39 @@ TEST_F(SceneTransitionTest, ThePanelCoversAtAQuarterLoadsBehindItAndIsGoneAtOneA
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
 }
 
+// On a device that draws, the panel's sprites are made on worker threads
+// while it waits above the screen: the drop starts once they are made, and
+// the change then runs its usual course from there.
+TEST_F(SceneTransitionTest, OnADeviceThatDrawsThePanelDropsOnceItsSpritesAreMade) {
+    bool pending = true;
+    int asked = 0;
+    TransitionServices services = TransitionServices::Installed();
+    services.spritesPending = [&] {
+        ++asked;
+        return pending;
+    };
+    TransitionServices::Install(std::move(services));
+    SceneTransitionObj* transition = PopUpAndScreenTransition::ChangeScene("LevelMap", 1);
+    ASSERT_NE(transition, nullptr);
+    headless.Frames(10);
+    const float startY = transition->startPosY;
+    EXPECT_FLOAT_EQ(PanelY(transition), startY) << "held above the screen";
+    EXPECT_FALSE(transition->LoadStarted());
+    EXPECT_GT(asked, 0);
+
+    pending = false;
+    headless.Frames(2);
+    EXPECT_GT(PanelY(transition), startY) << "dropping";
+    headless.Frames(15);
+    EXPECT_FLOAT_EQ(PanelY(transition), 0) << "covers the screen a quarter after the drop began";
+    EXPECT_TRUE(transition->LoadStarted());
+    headless.Frames(3);
+    EXPECT_EQ(Scenes::ActiveIndex(), 2);
+    headless.Frames(90);
+    EXPECT_FALSE(PopUpAndScreenTransition::isSceneChanging);
+    EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
+}
+
 TEST_F(SceneTransitionTest, ASecondNamedChangeIsRefusedUntilTheFirstHasFinished) {
     ASSERT_NE(PopUpAndScreenTransition::ChangeScene("LevelMap", 1), nullptr);
     headless.Frames(30);

@@ -49,6 +49,9 @@ class Backend {
     virtual Haptics* HapticDevice() { return nullptr; }
     // Sprites rasterised since the device opened (none without drawing).
     virtual long long Rasterisations() const { return 0; }
+    // Whether sprites handed to worker threads for the coming frames are
+    // still being made (never without drawing).
+    virtual bool SpritesPending() const { return false; }
 };
 
 }  // namespace tb

@@ -112,6 +112,10 @@ long long SdlBackend::Rasterisations() const {
     return view_ ? view_->Sprites().Rasterisations() : 0;
 }
 
+bool SdlBackend::SpritesPending() const {
+    return view_ && view_->Sprites().Preparing();
+}
+
 SdlBackend::~SdlBackend() {
     input_.reset();
     haptics_.reset();

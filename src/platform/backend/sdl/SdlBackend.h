@@ -44,6 +44,7 @@ class SdlBackend : public Backend {
     Audio* AudioDevice() override;
     Haptics* HapticDevice() override;
     long long Rasterisations() const override;
+    bool SpritesPending() const override;
 
     // The window, or null offscreen.
     SDL_Window* Window() const { return window_; }

@@ -223,6 +223,10 @@ class SpriteCache {
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
     std::unique_ptr<SvgWorkers> workers_;
     std::map<Key, Pending> pending_;
+
+  public:
+    // Whether a sprite handed to the workers (Prepare) is still being made.
+    bool Preparing() const;
 };
 
 }  // namespace tb
