@@ -70,10 +70,12 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
     if (!device.IsHeadless()) {
         TransitionServices transitions = TransitionServices::Installed();
         transitions.spritesPending = [&device] { return device.SpritesPending(); };
+        transitions.awaitSprites = [&device] { device.AwaitSprites(); };
         TransitionServices::Install(std::move(transitions));
         services.Installed("sprites pending", [] {
             TransitionServices withoutDevice = TransitionServices::Installed();
             withoutDevice.spritesPending = {};
+            withoutDevice.awaitSprites = {};
             TransitionServices::Install(std::move(withoutDevice));
         });
     }

@@ -50,14 +50,11 @@ Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
 
     // Above the screen the panel is drawn in no frame, but the frame hands
     // its sprites (the curtain, its glow and logo) to the drawing's worker
-    // threads; the drop waits for them, a little while at most, so that its
-    // first frames on the screen do not wait for their rasterising.
-    if (const auto& pending = TransitionServices::Installed().spritesPending) {
-        const auto heldSince = std::chrono::steady_clock::now();
+    // threads; the drop waits for them, so that its first frames on the
+    // screen do not wait for their rasterising.
+    if (TransitionServices::Installed().spritesPending) {
         co_await NextFrame();
-        co_await WaitUntil([pending, heldSince] {
-            return !pending() || std::chrono::steady_clock::now() - heldSince > kLongestHold;
-        });
+        co_await SpritesMade();
     }
 
     const double riseAt = GameTime::time() + d;
@@ -71,11 +68,32 @@ Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
                               !Scenes::LoadPending() && now >= coveredAt + kRevealHold;
         return transition->loadFailed || now >= riseAt || revealed;
     });
+    // The new scene's first frames under the panel handed its sprites to
+    // the workers: it rises once they are made, so that its first frames
+    // uncovering the scene do not wait for them.
+    co_await SpritesMade();
 
     const bool soon = transition->revealSoon && !transition->loadFailed;
     Tweens::MoveLocal(*panel, {0, transition->startPosY, 0}, soon ? kRevealRise : kRiseShare * d)
         .SetEase(transition->style)
         .OnComplete([transition] { transition->Finish(); });
+}
+
+Routine SceneTransitionObj::SpritesMade() {
+    const TransitionServices& services = TransitionServices::Installed();
+    const std::function<bool()> pending = services.spritesPending;
+    if (!pending) {
+        co_return;
+    }
+    // Frames of a fixed step wait for them before the next frame; in real
+    // time, frames go on meanwhile.
+    if (services.awaitSprites) {
+        services.awaitSprites();
+    }
+    const auto heldSince = std::chrono::steady_clock::now();
+    co_await WaitUntil([pending, heldSince] {
+        return !pending() || std::chrono::steady_clock::now() - heldSince > kLongestHold;
+    });
 }
 
 void SceneTransitionObj::RevealSceneSoon() {

@@ -100,9 +100,38 @@ TEST_F(SceneTransitionTest, OnADeviceThatDrawsThePanelDropsOnceItsSpritesAreMade
     EXPECT_TRUE(transition->LoadStarted());
     headless.Frames(3);
     EXPECT_EQ(Scenes::ActiveIndex(), 2);
-    headless.Frames(90);
+
+    // The new scene's sprites are being made when the panel is due to rise:
+    // it stays down until they are.
+    pending = true;
+    headless.Frames(50);  // past 1 s after the drop began
+    EXPECT_FLOAT_EQ(PanelY(transition), 0) << "held down over the new scene";
+    pending = false;
+    headless.Frames(2);
+    EXPECT_LT(PanelY(transition), 0) << "rising";
+    headless.Frames(40);
     EXPECT_FALSE(PopUpAndScreenTransition::isSceneChanging);
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
+}
+
+// A change left behind by its scene (an app shutdown, a test) while it
+// waits for the sprites ends without them and accepts the next change.
+TEST_F(SceneTransitionTest, AChangeDestroyedWhileItWaitsForItsSpritesAcceptsTheNextOne) {
+    TransitionServices services = TransitionServices::Installed();
+    services.spritesPending = [] { return true; };
+    TransitionServices::Install(std::move(services));
+    SceneTransitionObj* transition = PopUpAndScreenTransition::ChangeScene("LevelMap", 1);
+    ASSERT_NE(transition, nullptr);
+    headless.Frames(3);
+    Transform* root = &transition->transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    GameObject::Destroy(root->gameObject());
+    headless.Frames(2);
+    EXPECT_FALSE(PopUpAndScreenTransition::isSceneChanging);
+    EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
+    EXPECT_NE(PopUpAndScreenTransition::ChangeScene("LevelMap", 1), nullptr);
 }
 
 TEST_F(SceneTransitionTest, ASecondNamedChangeIsRefusedUntilTheFirstHasFinished) {
