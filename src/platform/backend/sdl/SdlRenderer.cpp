@@ -599,6 +599,10 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     stepSignatures_.clear();
     stepBounds_.clear();
     step_ = 0;
+    // A new scene's textures are made once the last scene's are dropped.
+    if (Scenes::ActiveIndex() != drawnScene_) {
+        sprites_->HoldJobsForScene();
+    }
     preparing_ = true;
     BeginStep();
     Sign(background, output_.width, output_.height, Scenes::ActiveIndex());
