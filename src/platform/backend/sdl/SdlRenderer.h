@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/HeapTrim.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Backend.h"
@@ -204,6 +205,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<FontCache> fonts_;
+    HeapTrim heapTrim_;
     std::vector<DrawRecord>* records_ = nullptr;
     // The 9-slice layouts drawn in the frame before and in this one.
     std::unordered_set<std::string> slicesBefore_, slicesNow_;

@@ -131,6 +131,8 @@ class SpriteCache {
 
     size_t Size() const { return entries_.size(); }
     size_t Bytes() const { return bytes_; }
+    // Jobs started and not yet kept.
+    size_t PendingJobs() const { return pending_.size(); }
     // Rasterisations made since the cache was created.
     long long Rasterisations() const { return rasterisations_; }
     // Sizes are grouped in classes: equal classes share one texture.
