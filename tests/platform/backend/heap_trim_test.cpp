@@ -19,14 +19,14 @@ TEST(HeapTrimTest, TrimsOnceForEachGoodDealDroppedBelowTheMark) {
         bool trimmed;
     };
     const std::vector<Step> steps = {
-        {8 * kMiB, false},                    // the first mark
-        {8 * kMiB - kMiB / 2, false},         // a small drop
-        {7 * kMiB, true},                     // a megabyte below the mark
-        {7 * kMiB, false},                    // nothing dropped since
-        {6 * kMiB + kMiB / 2, false},         // half a megabyte below the new mark
-        {12 * kMiB, false},                   // a new high mark
-        {11 * kMiB + kMiB / 2, false},        //
-        {3 * kMiB, true},                     // a scene's textures gone
+        {8 * kMiB, false},              // the first mark
+        {8 * kMiB - kMiB / 2, false},   // a small drop
+        {7 * kMiB, true},               // a megabyte below the mark
+        {7 * kMiB, false},              // nothing dropped since
+        {6 * kMiB + kMiB / 2, false},   // half a megabyte below the new mark
+        {12 * kMiB, false},             // a new high mark
+        {11 * kMiB + kMiB / 2, false},  // a small drop below it
+        {3 * kMiB, true},               // a scene's textures gone
         {3 * kMiB - HeapTrim::kLeastDropBytes + 1, false},
     };
     HeapTrim trim;
