@@ -284,12 +284,13 @@ void SpriteCache::HoldJobsForScene() {
 
 void SpriteCache::StartHeld() {
     holding_ = false;
-    std::map<Key, Held> held;
+    std::vector<Held> held;
     held.swap(held_);
-    for (const auto& [key, job] : held) {
-        const std::string* svg = Source(std::get<0>(key));
-        if (svg && !entries_.contains(key) && !pending_.contains(key)) {
-            Start(key, *svg, job.part, job.width, job.height, job.comingFrame, job.band);
+    heldKeys_.clear();
+    for (const Held& job : held) {
+        const std::string* svg = Source(std::get<0>(job.key));
+        if (svg && !entries_.contains(job.key) && !pending_.contains(job.key)) {
+            Start(job.key, *svg, job.part, job.width, job.height, job.comingFrame, job.band);
         }
     }
 }
@@ -385,7 +386,9 @@ SpriteCache::Texture SpriteCache::FinishJob(Pending& pending) {
 void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
                         int height, unsigned long long comingFrame, bool band) {
     if (holding_) {
-        held_.try_emplace(key, Held{part, width, height, comingFrame, band});
+        if (heldKeys_.insert(key).second) {
+            held_.push_back(Held{key, part, width, height, comingFrame, band});
+        }
         return;
     }
     if (part && !band) {
@@ -426,7 +429,7 @@ void SpriteCache::PrepareWhole(const std::string& sprite, int width, int height)
         return;
     }
     const Key key = WholeKey(sprite, width, height);
-    if (Wanted(key) || pending_.contains(key) || held_.contains(key)) {
+    if (Wanted(key) || pending_.contains(key) || heldKeys_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -448,7 +451,7 @@ void SpriteCache::PrepareCut(const std::string& sprite, Part part, int width, in
         return;
     }
     const Key key = PartKeyOf(sprite, part, width, height);
-    if (Wanted(key) || pending_.contains(key) || held_.contains(key)) {
+    if (Wanted(key) || pending_.contains(key) || heldKeys_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -550,6 +553,7 @@ int SpriteCache::SizeClass(int pixels) {
 
 void SpriteCache::Clear() {
     held_.clear();
+    heldKeys_.clear();
     holding_ = false;
     if (workers_) {
         DropPending();

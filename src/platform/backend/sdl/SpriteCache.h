@@ -235,13 +235,15 @@ class SpriteCache {
     // Jobs asked for while a new scene's first frame is prepared, started
     // after the last scene's textures are dropped (see HoldJobsForScene).
     struct Held {
+        Key key;
         std::optional<Part> part;
         int width, height;
         unsigned long long comingFrame;
         bool band;
     };
     bool holding_ = false;
-    std::map<Key, Held> held_;
+    std::vector<Held> held_;  // in the order asked for: the first drawn first
+    std::set<Key> heldKeys_;
     void StartHeld();
 };
 
