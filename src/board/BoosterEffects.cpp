@@ -99,6 +99,7 @@ void RegisterTemplates() {
         burst.lifetimeVariation = 0.1f;
         burst.gravity = 0;
         burst.maxSpin = 0;
+        burst.turned = false;  // round: no angle shows
         burst.minSize = 0.35f;
         burst.maxSize = 0.55f;
         burst.endScale = 0.5f;

@@ -78,6 +78,7 @@ void Effect(GameObject& root, const char* sprite, Color colour, int count = 10) 
     glow.maxSpeed = 0.9f;
     glow.gravity = 0;
     glow.maxSpin = 0;
+    glow.turned = false;  // round: no angle shows
     glow.minSize = 0.5f;
     glow.maxSize = 0.8f;
     glow.endScale = 1.4f;
