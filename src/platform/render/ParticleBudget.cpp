@@ -29,19 +29,17 @@ int ParticleBudget::StrideOf(const void* id, std::uint64_t play, int count, doub
     }
     // A burst seen for the first time, or playing again: its old share goes.
     held_ = std::max(0.0, held_ - share.pixels);
+    held_ += pixels;
+    // Every burst born into the crowd drawing now is thinned as much as the
+    // crowd needs to fit, itself included: bursts born together look alike.
+    // The first particle is drawn whatever the crowd (a burst never vanishes).
     const int particles = std::max(1, count);
-    const double free = room_ - held_;
     int stride = 1;
-    if (pixels > free) {
-        // The fewest dropped that fit; the first particle is drawn whatever
-        // the room (a burst never vanishes wholly).
-        const double fits = free > 0 ? free / pixels * particles : 0;
-        const int kept = std::clamp(static_cast<int>(std::floor(fits)), 1, particles);
-        stride = (particles + kept - 1) / kept;
+    if (held_ > room_) {
+        const double thinning = room_ > 0 ? held_ / room_ : particles;
+        stride = std::clamp(static_cast<int>(std::ceil(thinning - 1e-9)), 1, particles);
     }
-    const int drawn = (particles + stride - 1) / stride;
-    share = Share{play, stride, pixels * drawn / particles, frame_ + 1};
-    held_ += share.pixels;
+    share = Share{play, stride, pixels, frame_ + 1};
     return stride;
 }
 

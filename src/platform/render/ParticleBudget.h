@@ -8,11 +8,11 @@ namespace tb {
 // Shares out a frame's room for particle pixels among the bursts on screen,
 // so that a board full of explosions costs about what a few do. A burst
 // asks once, when it is first drawn (each play of it anew), with the pixels
-// its particles cover at their largest; while the bursts already drawing
-// leave room for all of it, it draws every particle, otherwise every
-// stride-th by birth, the first always. Its stride stays for the rest of its
-// life (no particle comes and goes while it flies), and its share is given
-// back once it is no longer drawn.
+// its particles cover at their largest. While all the bursts drawing, itself
+// included, fit in the room it draws every particle; in a crowd k times the
+// room it draws every k-th by birth, the first always. Its stride stays for
+// the rest of its life (no particle comes and goes while it flies), and its
+// share is given back once it is no longer drawn.
 class ParticleBudget {
   public:
     explicit ParticleBudget(double pixels = 0) : room_(pixels) {}
@@ -29,7 +29,7 @@ class ParticleBudget {
     // covering `pixels` when all are drawn: 1 draws all of them; k draws the
     // particles born k-th, 2k-th, ... after the first.
     int StrideOf(const void* id, std::uint64_t play, int count, double pixels);
-    // The pixels the bursts drawing now hold.
+    // The pixels the bursts drawing now cover at their largest, all drawn.
     double Held() const { return held_; }
 
     // Whether the particle born `index`-th is drawn at `stride`.

@@ -21,8 +21,7 @@ constexpr int kSize = 40;
 class TintedCopiesTest : public ::testing::Test {
   protected:
     TintedCopiesTest()
-        : target(SDL_CreateRGBSurfaceWithFormat(0, 4 * kSize, kSize, 32,
-                                                SDL_PIXELFORMAT_ARGB8888)),
+        : target(SDL_CreateRGBSurfaceWithFormat(0, 4 * kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer(SDL_CreateSoftwareRenderer(target)) {
         SDL_Surface* art =
             SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
@@ -30,8 +29,8 @@ class TintedCopiesTest : public ::testing::Test {
             for (int x = 0; x < kSize; ++x) {
                 const float d = std::hypot(x - kSize / 2.0f + 0.5f, y - kSize / 2.0f + 0.5f);
                 const float a = std::max(0.0f, 1 - d / (kSize / 2.0f));
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) +
-                                                      y * art->pitch);
+                auto* row =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
                 row[x] = SDL_MapRGBA(art->format, 255, 255, 255, static_cast<Uint8>(a * 255));
             }
         }
@@ -85,8 +84,8 @@ TEST_F(TintedCopiesTest, ACopyBlendsAsTheTintedFadedParticleDoes) {
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const Pixel a = At(target, x, y), b = At(target, kSize + x, y);
-                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
-                                  std::abs(a.b - b.b)});
+                worst = std::max(
+                    {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             }
         }
         EXPECT_LE(worst, 3) << "the copy blends as the modulated particle";

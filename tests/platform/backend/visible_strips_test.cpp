@@ -30,9 +30,8 @@ TEST(VisibleStripsTest, StripsHoldEveryShownPixelAndLeaveClearBandsOut) {
     picture.Set(Picture::kWidth - 1, Picture::kHeight - 1, 1);
     // Padding beyond the width (the pitch) is never read as part of a row.
     picture.pixels[Picture::kWidth] = 0xff000000;
-    const std::vector<VisibleStrip> strips =
-        VisibleStripsOf(picture.pixels.data(), Picture::kWidth, Picture::kHeight, Picture::kPitch,
-                        4);
+    const std::vector<VisibleStrip> strips = VisibleStripsOf(picture.pixels.data(), Picture::kWidth,
+                                                             Picture::kHeight, Picture::kPitch, 4);
     ASSERT_EQ(strips.size(), 2u);
     EXPECT_EQ(strips[0].x, 1);
     EXPECT_EQ(strips[0].y, 0);
@@ -44,9 +43,9 @@ TEST(VisibleStripsTest, StripsHoldEveryShownPixelAndLeaveClearBandsOut) {
     EXPECT_EQ(strips[1].h, 4);
 
     Picture clear;
-    EXPECT_TRUE(VisibleStripsOf(clear.pixels.data(), Picture::kWidth, Picture::kHeight,
-                                Picture::kPitch, 4)
-                    .empty());
+    EXPECT_TRUE(
+        VisibleStripsOf(clear.pixels.data(), Picture::kWidth, Picture::kHeight, Picture::kPitch, 4)
+            .empty());
     // A last band shorter than the others keeps its own height.
     Picture low;
     low.Set(0, 7);

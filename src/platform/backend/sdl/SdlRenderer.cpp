@@ -928,10 +928,10 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     // rasterised at every size.
     const float ppu = camera.PixelsPerUnit();
     const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
-    // The frame's particles share a room of a fixed part of the output;
-    // turned ones, drawn modulated, count thrice (they cost about that).
-    constexpr double kParticleRoom = 0.5;
-    constexpr double kTurnedCost = 3;
+    // The frame's particles share a room the size of the output; turned
+    // ones, drawn modulated, count more (they cost about that).
+    constexpr double kParticleRoom = 1.0;
+    constexpr double kTurnedCost = 2.5;
     particleBudget_.BeginFrame(frameNumber_);
     particleBudget_.SetRoom(kParticleRoom * output_.width * output_.height);
     double pixels = 0;

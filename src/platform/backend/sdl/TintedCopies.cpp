@@ -26,8 +26,8 @@ SDL_Texture* TintedCopies::Get(const std::string& sprite, SDL_Texture* texture, 
         return nullptr;
     }
     const Uint8 r = Byte(colour.r), g = Byte(colour.g), b = Byte(colour.b);
-    const std::string key = fmt::format("{}|{}x{}|{:02x}{:02x}{:02x}|{}", sprite, width, height,
-                                        r, g, b, level);
+    const std::string key =
+        fmt::format("{}|{}x{}|{:02x}{:02x}{:02x}|{}", sprite, width, height, r, g, b, level);
     if (auto it = copies_.find(key); it != copies_.end()) {
         it->second.used = frame_;
         return it->second.texture;

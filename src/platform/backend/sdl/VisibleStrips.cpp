@@ -33,8 +33,8 @@ std::vector<VisibleStrip> VisibleStripsOf(const std::uint32_t* pixels, int width
     return strips;
 }
 
-std::vector<VisibleStrip> VisibleStripsOf(SDL_Renderer* renderer, SDL_Texture* texture,
-                                          int width, int height, int rows) {
+std::vector<VisibleStrip> VisibleStripsOf(SDL_Renderer* renderer, SDL_Texture* texture, int width,
+                                          int height, int rows) {
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     SDL_Rect clip{};

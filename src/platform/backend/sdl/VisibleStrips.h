@@ -22,8 +22,8 @@ std::vector<VisibleStrip> VisibleStripsOf(const std::uint32_t* pixels, int width
                                           int pitch, int rows);
 // The same for a render-target texture, read back once; empty when it
 // cannot be read (then draw the whole texture).
-std::vector<VisibleStrip> VisibleStripsOf(SDL_Renderer* renderer, SDL_Texture* texture,
-                                          int width, int height, int rows);
+std::vector<VisibleStrip> VisibleStripsOf(SDL_Renderer* renderer, SDL_Texture* texture, int width,
+                                          int height, int rows);
 // The strips of `texture` copied one above the other into a texture of
 // their own (left-aligned, each strip's packedY set), which holds only the
 // visible part; null when it cannot be made. `width` x `height`: its size.
