@@ -6,5 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$(nproc)" --target tumbleberry test_app
-TB_UPDATE_GOLDEN=1 build/ci/tests/test_app --gtest_filter='ReplayTest.SeededGames*'
+# As CTest runs the tests: first-time help off.
+TUMBLEBERRY_FIRST_TIME_HELP=off TB_UPDATE_GOLDEN=1 build/ci/tests/test_app --gtest_filter='ReplayTest.SeededGames*'
 git status --short tests/replays/golden/

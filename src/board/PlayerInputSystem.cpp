@@ -258,7 +258,8 @@ void PlayerInputSystem::OnMouseUp() {
                 firstBoosterFound = true;
                 world.Add(entity, PendingBoosterData{});
             } else {
-                indices.push_back(i);
+                // A further booster stays on the board to go off after the
+                // first: destroyed with the plain tiles, it would never go off.
                 PendingBoosterTiles.push_back(entity);
             }
         }
@@ -285,6 +286,11 @@ void PlayerInputSystem::OnMouseUp() {
         world.Set(request, ApplyGravityData{static_cast<int32_t>(selectedTiles.size()), matchIndex,
                                             lastMoveDirection});
         world.Create(matchHappenedArchetype);
+        if (indices.empty() && firstBoosterFound) {
+            // A chain of boosters only leaves no cell empty, so no fall ends
+            // to set the first one off: it is asked for at once.
+            world.Create(ResolveBoostersData{});
+        }
     }
     for (GameObject* visual : selectedTiles) {
         if (visual->activeInHierarchy()) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "shell/PopupTemplates.h"
+#include "sound/SoundPlayer.h"
 
 namespace tb {
 
@@ -193,6 +194,7 @@ void CoinFlight::Land() {
     const int64_t gained = static_cast<int64_t>(after_) - before_;
     ShowOnBalance(static_cast<int32_t>(before_ + gained * landed_ / kCoins));
     Punch();
+    SoundPlayer::PlaySoundFx("Coin");
 }
 
 void CoinFlight::ShowOnBalance(int32_t value) {

@@ -46,9 +46,8 @@ void BuildGameScene() {
     GameObject& sound = GameObject::Create("SoundSystem");
     // The board's effects and those of the screen's buttons and popups.
     sound.AddComponent<SoundSystem>(std::vector<SoundCollection>{
-        SoundCollection::GameEffects(),
-        SoundCollection::Load(
-            {"ButtonClick", "PopupOpen", "PopupClose", "Star", "WinJingle", "LoseJingle"})});
+        SoundCollection::GameEffects(), SoundCollection::InterfaceEffects(),
+        SoundCollection::Load({"Star", "WinJingle", "LoseJingle"})});
 
     GameObject& livesObject = GameObject::Create("FreeLivesChecker");
     CheckForFreeLives& lives =

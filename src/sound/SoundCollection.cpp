@@ -18,4 +18,9 @@ SoundCollection SoundCollection::GameEffects() {
                  "BuyCoinsButton", "Rain"});
 }
 
+SoundCollection SoundCollection::InterfaceEffects() {
+    return Load({"ButtonClick", "PopupOpen", "PopupClose", "DailyReward", "LivesRefill", "Coin",
+                 "UnlockLevelSound"});
+}
+
 }  // namespace tb

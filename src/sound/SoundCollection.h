@@ -13,8 +13,11 @@ struct SoundCollection {
 
     // The clips of these names that can be loaded; missing ones are left out.
     static SoundCollection Load(const std::vector<std::string>& names);
-    // The effects the game plays by name.
+    // The effects the board and the shop play by name.
     static SoundCollection GameEffects();
+    // The effects heard on every screen: buttons, popups, rewards, refills,
+    // coins landing, a level unlocked.
+    static SoundCollection InterfaceEffects();
 };
 
 }  // namespace tb

@@ -40,6 +40,10 @@ void SoundSystem::PlaySoundFx(const std::string& name) {
     auto found = nameToSound.find(name);
     if (found != nameToSound.end()) {
         PlaySoundFx(found->second);
+    } else if (unknownNames.insert(name).second) {
+        // Logged once a name: an effect missing from the scene is easy to miss by ear.
+        Log::Warning(
+            fmt::format("Sound \"{}\" is not among this scene's effects; it plays nothing", name));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ class SoundSystem : public Behaviour {
   public:
     static constexpr int kInitialVoices = 8;
 
-    explicit SoundSystem(
-        std::vector<SoundCollection> collections = {SoundCollection::GameEffects()})
+    explicit SoundSystem(std::vector<SoundCollection> collections =
+                             {SoundCollection::GameEffects(), SoundCollection::InterfaceEffects()})
         : Collections(std::move(collections)) {}
 
     std::vector<SoundCollection> Collections;
@@ -51,6 +52,7 @@ class SoundSystem : public Behaviour {
 
     std::vector<SoundFx*> soundFxPool;
     std::map<std::string, AudioClip> nameToSound;
+    std::set<std::string> unknownNames;  // played but not loaded, each logged once
     static SoundSystem* inUse;
 };
 

@@ -3,6 +3,7 @@
 // moment they are claimed, whether or not the flight gets to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ TEST_F(CoinFlightDriverTest, TheBalanceCountsUpAsTheCoinsLandAndEndsOnTheStoredT
     EXPECT_TRUE(between) << "it counts up as the coins land, not at once";
     EXPECT_FALSE(inspected.back()["active"].get<bool>())
         << "the menu's pill goes away after the flight";
+    const auto sounds = test::OutputValues(run, "sound");
+    EXPECT_EQ(std::ranges::count(sounds, json("DailyReward")), 1) << "the claim is heard";
+    EXPECT_EQ(std::ranges::count(sounds, json("Coin")), 6) << "each coin chimes as it lands";
 }
 
 TEST_F(CoinFlightDriverTest, AFlightCutShortKeepsTheWholeClaim) {

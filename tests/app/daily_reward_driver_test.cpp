@@ -193,12 +193,7 @@ TEST_F(DailyRewardDriverTest, AStoredDateThatIsNoDateCountsAsAFirstDay) {
     EXPECT_EQ(visits[0].cards, Cards(0));
     EXPECT_EQ(visits[0].prefs["date_last_played"], "12/24/2026 00:00:00");
     EXPECT_EQ(visits[0].prefs["daily_bonus_day"], 1);
-    bool warned = false;
-    for (const json& log : test::OutputValues(run, "log")) {
-        warned = warned || (log["level"] == "warning" && log["text"].get<std::string>().find(
-                                                             "yesterday-ish") != std::string::npos);
-    }
-    EXPECT_TRUE(warned);
+    EXPECT_GT(test::CountLogged(run, "warning", "yesterday-ish"), 0);
 }
 
 }  // namespace

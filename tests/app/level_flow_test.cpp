@@ -84,13 +84,7 @@ class LevelFlowTest : public test::DriverTest {
 
     static bool LoggedContaining(const test::RunResult& run, const std::string& level,
                                  const std::string& part) {
-        for (const json& log : test::OutputValues(run, "log")) {
-            if (log["level"] == level &&
-                log["text"].get<std::string>().find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return test::CountLogged(run, level, part) > 0;
     }
 };
 

@@ -53,13 +53,7 @@ class LevelOutcomeTest : public test::DriverTest {
         return games;
     }
 
-    static std::vector<std::string> Logs(const test::RunResult& run) {
-        std::vector<std::string> texts;
-        for (const json& log : test::OutputValues(run, "log")) {
-            texts.push_back(log["text"].get<std::string>());
-        }
-        return texts;
-    }
+    static std::vector<std::string> Logs(const test::RunResult& run) { return test::LogTexts(run); }
 
     static bool Logged(const test::RunResult& run, const std::string& text) {
         const auto texts = Logs(run);

@@ -112,14 +112,7 @@ TEST_F(RoadAdsDriverTest, TheRewardedCoinsFlyToTheMapsBalanceAndItCountsUp) {
     })) << "the balance counts up as the coins land";
 }
 
-// The lines of the app log, in order.
-std::vector<std::string> LogTexts(const test::RunResult& run) {
-    std::vector<std::string> texts;
-    for (const json& log : test::OutputValues(run, "log")) {
-        texts.push_back(log["text"].get<std::string>());
-    }
-    return texts;
-}
+using test::LogTexts;
 
 int CountOf(const std::vector<std::string>& texts, const std::string& text) {
     return static_cast<int>(std::count(texts.begin(), texts.end(), text));

@@ -34,6 +34,7 @@
 #include "support/BoardPointer.h"
 #include "support/FakeLevelInPlay.h"
 #include "support/HeadlessEngine.h"
+#include "support/LevelFiles.h"
 #include "support/LevelRecords.h"
 #include "support/TempDir.h"
 
@@ -62,18 +63,10 @@ class BoardFixture : public ::testing::Test {
     }
 
     void WriteLevel(int number, const std::vector<std::vector<std::string>>& rows,
-                    std::vector<int> colours = {0, 1, 2}) {
-        std::ofstream(levels / fmt::format("{}.json", number))
-            << LevelRecord(number, rows, colours).dump(1);
+                    const std::vector<int>& colours = {0, 1, 2}) {
+        WriteLevelFile(levels.Path(), number, rows, colours);
     }
-
-    // Stores a colour order, as the level's start popup would.
-    static void StoreColourOrder(const std::vector<int>& order) {
-        Prefs::SetInt("num_available_colors", static_cast<int>(order.size()));
-        for (size_t i = 0; i < order.size(); ++i) {
-            Prefs::SetInt(fmt::format("available_colors_{}", i), order[i]);
-        }
-    }
+    static void StoreColourOrder(const std::vector<int>& order) { test::StoreColourOrder(order); }
 
     // Opens a fresh board scene and starts level `number` on it, in the
     // order a level start follows: the colour order, the goals, the board

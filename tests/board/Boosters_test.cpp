@@ -295,6 +295,38 @@ TEST_F(BoosterTest, QueuedBoosterOfTheChainGoesOffAfterTheFallWhenNoExplosionRea
     EXPECT_FALSE(world.Any<PendingBoosterData>());
 }
 
+TEST_F(BoosterTest, EveryBoosterOfAChainGoesOffWhereverItLies) {
+    // Column boosters that cannot reach one another: each goes off in turn,
+    // the further ones after the fall, and the move settles once.
+    struct Case {
+        const char* name;
+        const char* row;
+        std::vector<std::pair<int, int>> chain;
+        int explosions;
+    };
+    const std::vector<Case> cases = {
+        {"a further booster in the middle of a long chain",
+         "C0 C0*1 C0 C0*1 C0 C0 C0",
+         {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}},
+         2},
+        {"a chain of boosters only", "C0*1 C0*1 C0*1 C2 C1 C2 C1", {{0, 2}, {1, 2}, {2, 2}}, 3},
+    };
+    int level = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayGrid(level++, Rows({"C1 C2 C1 C2 C1 C2 C1", "C2 C1 C2 C1 C2 C1 C2", c.row,
+                                "C1 C2 C1 C2 C1 C2 C1"}));
+        LogCapture log;
+        const int before = Count("Booster");
+        Chain(c.chain);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Count("Booster") - before, c.explosions);
+        EXPECT_EQ(log.Warnings(), std::vector<std::string>{}) << "no booster was left waiting";
+        EXPECT_TRUE(Input().PendingBoosterTiles.empty());
+        EXPECT_EQ(CountTokens("*"), 0);
+    }
+}
+
 TEST_F(BoosterTest, RequestThatNoPendingBoosterCanServeHandsTheBoardBack) {
     PlayGrid(1, Rows(kBase));
     LogCapture log;

@@ -158,7 +158,8 @@ TEST_F(ChainTest, ChainWithBoostersMarksTheFirstAndQueuesTheRest) {
     EXPECT_EQ(Cells()[1][1], "C0*0!");
     EXPECT_EQ(Input().PendingBoosterTiles, std::vector<ecs::Entity>{second});
     EXPECT_TRUE(Input().IsBoosterExploding());
-    EXPECT_EQ(world.Count<TileDestroyedEvent>(), 3u);
+    EXPECT_EQ(world.Count<TileDestroyedEvent>(), 2u) << "the plain tiles only";
+    EXPECT_EQ(Cells()[1][2], "C0*5") << "the queued booster stays to go off";
 }
 
 std::vector<SelectionLineSegment*> LiveSegments() {

@@ -38,11 +38,8 @@ class GoalsAndLimitsTest : public BoardFixture {
     void Open(int number, const Rows& rows, const std::vector<nlohmann::json>& goals,
               LimitType limitType = LimitType::Move, int limit = 20, std::vector<int> order = {5}) {
         StoreColourOrder(order);
-        nlohmann::json record = LevelRecord(number, rows, order);
-        record["Goals"] = goals;
-        record["limitType"] = ToInt(limitType);
-        record["limit"] = limit;
-        std::ofstream(levels / fmt::format("{}.json", number)) << record.dump(1);
+        WriteLevelFile(levels.Path(), number,
+                       GoalsLevelRecord(number, rows, goals, limitType, limit, order));
         Play(number);
     }
 

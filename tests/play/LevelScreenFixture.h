@@ -24,6 +24,7 @@
 #include "play/StartLevel.h"
 #include "support/BoardPointer.h"
 #include "support/HeadlessEngine.h"
+#include "support/LevelFiles.h"
 #include "support/LevelRecords.h"
 #include "support/TempDir.h"
 
@@ -48,18 +49,10 @@ class LevelScreenFixture : public ::testing::Test {
     }
 
     void WriteLevel(int number, const std::vector<std::vector<std::string>>& rows,
-                    std::vector<int> colours = {0, 1, 2}) {
-        std::ofstream(levels / fmt::format("{}.json", number))
-            << LevelRecord(number, rows, colours).dump(1);
+                    const std::vector<int>& colours = {0, 1, 2}) {
+        WriteLevelFile(levels.Path(), number, rows, colours);
     }
-
-    // Stores a colour order, as the level's start popup would.
-    static void StoreColourOrder(const std::vector<int>& order) {
-        Prefs::SetInt("num_available_colors", static_cast<int>(order.size()));
-        for (size_t i = 0; i < order.size(); ++i) {
-            Prefs::SetInt(fmt::format("available_colors_{}", i), order[i]);
-        }
-    }
+    static void StoreColourOrder(const std::vector<int>& order) { test::StoreColourOrder(order); }
 
     void Play(int number) {
         StartLevel(number);

@@ -36,13 +36,7 @@ class InGameDriverTest : public test::DriverTest {
     }
     static bool Logged(const test::RunResult& run, const std::string& level,
                        const std::string& part) {
-        for (const json& log : test::OutputValues(run, "log")) {
-            if (log["level"] == level &&
-                log["text"].get<std::string>().find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return test::CountLogged(run, level, part) > 0;
     }
 };
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/DriverOutput.h"
+#include "support/DriverTest.h"
 #include "support/LevelRecords.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -21,16 +22,22 @@ using nlohmann::json;
 // The real game with its first-time help on (the rest of the suite runs
 // without it): tutorials on the levels that introduce a mechanic, the idle
 // hint, vibration lines and the strings table, on a fresh save each time.
-class PlayerHelpDriverTest : public ::testing::Test {
+class PlayerHelpDriverTest : public test::DriverTest {
   protected:
+    std::vector<std::string> Options() const override { return {"--headless", "--seed", "5"}; }
+    // One crusher held, so no free powerup (and its notice) is handed out.
+    std::string Prelude() const override {
+        return "set-pref num_boosters_0 int 1\nset-pref num_lives int 5\n";
+    }
+    std::vector<std::string> Environment() const override {
+        return {"TUMBLEBERRY_FIRST_TIME_HELP=on", "LANG=" + language_,
+                "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="};
+    }
+
     test::RunResult Run(const std::string& script, const std::string& language = "C",
                         const test::TempDir* folder = nullptr) {
-        return test::RunWithInput(
-            {"/usr/bin/env", "TUMBLEBERRY_FIRST_TIME_HELP=on", "LANG=" + language,
-             "LC_ALL=", "LC_MESSAGES=", "LANGUAGE=", TB_EXECUTABLE, "--headless", "--script", "-",
-             "--data-dir", (folder ? *folder : data).Path().string(), "--seed", "5"},
-            // One crusher held, so no free powerup (and its notice) is handed out.
-            "set-pref num_boosters_0 int 1\nset-pref num_lives int 5\n" + script);
+        language_ = language;
+        return RunIn(folder ? *folder : data, script);
     }
     static std::vector<json> Dumps(const test::RunResult& run) {
         return test::OutputValues(run, "dump");
@@ -55,7 +62,8 @@ class PlayerHelpDriverTest : public ::testing::Test {
         return command + "\n";
     }
 
-    test::TempDir data;
+  private:
+    std::string language_ = "C";
 };
 
 TEST_F(PlayerHelpDriverTest, LevelOneTracesAChainOfThreeThatTheFirstChainEnds) {
@@ -226,12 +234,7 @@ TEST_F(PlayerHelpDriverTest, AMissingTextShowsItsKeyAndIsReportedOnce) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]["text"], "no.such.text");
     EXPECT_EQ(texts[2]["text"], "Hints");
-    int warnings = 0;
-    for (const json& log : test::OutputValues(run, "log")) {
-        warnings += log["level"] == "warning" &&
-                    log["text"].get<std::string>().find("no.such.text") != std::string::npos;
-    }
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(test::CountLogged(run, "warning", "no.such.text"), 1);
 }
 
 TEST_F(PlayerHelpDriverTest, TextsFollowTheDevicesLanguageWithEnglishBehind) {

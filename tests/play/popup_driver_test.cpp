@@ -38,13 +38,7 @@ TEST_F(PopupDriverTest, OpenedPopupsAreListedInTheDumpAndTheirButtonsClose) {
 TEST_F(PopupDriverTest, APopupNameWithNoTemplateLogsAnErrorAndOpensNothing) {
     auto run = Run("start-level 1\nwait 4.2\nopen-popup NoSuchPopup\nframes 2\ndump\n");
     ASSERT_EQ(run.exitCode, 0);
-    bool logged = false;
-    for (const json& log : test::OutputValues(run, "log")) {
-        logged = logged ||
-                 (log["level"] == "error" &&
-                  log["text"].get<std::string>().find("Popups/NoSuchPopup") != std::string::npos);
-    }
-    EXPECT_TRUE(logged);
+    EXPECT_GT(test::CountLogged(run, "error", "Popups/NoSuchPopup"), 0);
     auto dumps = test::OutputValues(run, "dump");
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0]["popups"], json::array());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Scenes.h"
 #include "sound/SoundCollection.h"
@@ -8,6 +10,7 @@
 #include "sound/SoundPlayer.h"
 #include "sound/SoundSettings.h"
 #include "sound/SoundSystem.h"
+#include "support/LogCapture.h"
 #include "support/SoundFixture.h"
 
 namespace tb {
@@ -89,11 +92,32 @@ TEST_F(SoundSystemTest, StoppingANameStopsEveryVoiceOfItAndNothingElse) {
     EXPECT_EQ(system.PoolSize(), SoundSystem::kInitialVoices);
 }
 
-TEST_F(SoundSystemTest, UnknownNamesPlayNothing) {
+TEST_F(SoundSystemTest, UnknownNamesPlayNothingAndAreLoggedOnce) {
     MakeSystem();
+    test::LogCapture log;
     SoundPlayer::PlaySoundFx("NoSuchEffect");
     SoundPlayer::PlaySoundFx("Ice");  // a game effect missing from these collections
+    SoundPlayer::PlaySoundFx("Ice");
     EXPECT_TRUE(audio.Started().empty());
+    EXPECT_EQ(log.Warnings().size(), 2u) << "one line a name, not one a play";
+    EXPECT_EQ(log.Count(LogLevel::Warning, {"\"Ice\"", "plays nothing"}), 1);
+}
+
+TEST_F(SoundSystemTest, TheMenusSystemHearsTheInterfaceAndTheShop) {
+    // Buttons, popups, rewards, refills, coins and unlocks sound on the menu
+    // and the map too, not only in the game; so does the shop.
+    GameObject& object = GameObject::Create("SoundSystem");
+    object.AddComponent<SoundSystem>();
+    engine.Frames(1);
+    SoundPlayer::Initialize();
+    audio.ClearRecord();
+    const std::vector<std::string> names = {"ButtonClick",      "PopupOpen",     "PopupClose",
+                                            "DailyReward",      "LivesRefill",   "Coin",
+                                            "UnlockLevelSound", "BuyCoinsButton"};
+    for (const std::string& name : names) {
+        SoundPlayer::PlaySoundFx(name);
+    }
+    EXPECT_EQ(audio.Started(), names);
 }
 
 TEST_F(SoundSystemTest, SwitchingSoundOffLetsSoundingEffectsPlayOn) {
