@@ -10,6 +10,7 @@
 #include "platform/core/SceneGraph.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 
 namespace tb {
@@ -27,6 +28,15 @@ constexpr int kSparkOrder = 9;
 
 constexpr float kBeamSeconds = 0.45f;
 constexpr float kFlashSeconds = 0.4f;
+// Beams along one line started within this long of each other are joined.
+constexpr double kJoinSeconds = 0.02;
+// At most this many flashes at once: boosters going off together (the
+// award's) light the board as much with three as with ten, at a third of
+// the cost.
+constexpr int kMostFlashes = 3;
+// A particle holds its alpha for 40 % of its life, then fades: this short a
+// flash shows about as much light as the old one fading out over 0.4 s.
+constexpr float kFlashLife = 0.22f;
 
 constexpr Color kBoosterGold = {1.0f, 0.74f, 0.26f, 1};
 constexpr Color kSparkWhite = {1.0f, 0.96f, 0.78f, 1};
@@ -85,7 +95,20 @@ void RegisterTemplates() {
         root.AddComponent<AutoKillPooled>().Delay = 0.45f + 0.8f;
     });
     RegisterOnce(kFlash, [](GameObject& root) {
-        root.AddComponent<SpriteRenderer>("particle_glow", Vec2{1, 1}, kBeamOrder);
+        // One soft glow that swells a little as it fades, drawn with the
+        // particles (a faded copy of the glow rather than a modulated one).
+        auto& burst = root.AddComponent<ParticleBurst>();
+        burst.sprite = "particle_glow";
+        burst.count = 1;
+        burst.sortingOrder = kBeamOrder;
+        burst.lifetime = kFlashLife;
+        burst.lifetimeVariation = 0;
+        burst.minSpeed = burst.maxSpeed = 0;
+        burst.gravity = 0;
+        burst.maxSpin = 0;
+        burst.turned = false;
+        burst.endScale = 1.15f;
+        burst.playOnEnable = false;  // started by PlayFlash at its size
         root.AddComponent<AutoKillPooled>().Delay = kFlashSeconds + 0.05f;
     });
     RegisterOnce(kShock, [](GameObject& root) {
@@ -99,6 +122,7 @@ void RegisterTemplates() {
         burst.lifetimeVariation = 0.1f;
         burst.gravity = 0;
         burst.maxSpin = 0;
+        burst.turned = false;  // round: no angle shows
         burst.minSize = 0.35f;
         burst.maxSize = 0.55f;
         burst.endScale = 0.5f;
@@ -131,9 +155,54 @@ void BoosterEffects::Initialize() {
         }
     }
     played = 0;
+    flashTimes.clear();
+    liveBeams.clear();
+}
+
+bool BoosterEffects::JoinBeam(Vec3 from, Vec3 to, float width, Color colour) {
+    const double now = GameTime::time();
+    std::erase_if(liveBeams, [now](const LiveBeam& live) {
+        return now - live.started > kJoinSeconds || !live.beam->activeSelf();
+    });
+    for (LiveBeam& live : liveBeams) {
+        const Vec3 axis = live.to - live.from;
+        const float length = axis.Length();
+        if (live.width != width || !(live.colour == colour) || length <= 0) {
+            continue;
+        }
+        const float ux = axis.x / length, uy = axis.y / length;
+        // Where each end lies along the live beam, and how far beside it.
+        auto along = [&](Vec3 p) { return (p.x - live.from.x) * ux + (p.y - live.from.y) * uy; };
+        auto beside = [&](Vec3 p) {
+            return std::abs((p.x - live.from.x) * uy - (p.y - live.from.y) * ux);
+        };
+        constexpr float kTouch = 1e-3f;
+        const float a = along(from), b = along(to);
+        if (beside(from) > kTouch || beside(to) > kTouch || std::max(a, b) < -kTouch ||
+            std::min(a, b) > length + kTouch) {
+            continue;
+        }
+        // One beam over both lines, as it would be drawn at once.
+        const float first = std::min({0.0f, a, b}), last = std::max({length, a, b});
+        const Vec3 start = live.from;
+        live.from = {start.x + ux * first, start.y + uy * first, 0};
+        live.to = {start.x + ux * last, start.y + uy * last, 0};
+        live.beam->transform().SetPosition(
+            {(live.from.x + live.to.x) / 2, (live.from.y + live.to.y) / 2, 0});
+        live.beam->GetComponent<SpriteRenderer>()->size.x = last - first + 1.0f;
+        return true;
+    }
+    return false;
 }
 
 void BoosterEffects::PlayBeam(Vec3 from, Vec3 to, float width, Color colour, float delay) {
+    // Beams starting together along one line (a booster's two rays, boosters
+    // of one row going off at once) are one beam: the same light for the
+    // pixels of one.
+    if (delay <= 0 && JoinBeam(from, to, width, colour)) {
+        ++played;
+        return;
+    }
     GameObject* beam = Take(beamPool);
     if (!beam) {
         return;
@@ -155,6 +224,9 @@ void BoosterEffects::PlayBeam(Vec3 from, Vec3 to, float width, Color colour, flo
         }).SetDelay(delay);
     }
     FadeOut(*beam, *sprite, kBeamSeconds, delay + 0.05f);
+    if (delay <= 0) {
+        liveBeams.push_back({beam, from, to, width, colour, GameTime::time()});
+    }
 }
 
 void BoosterEffects::PlaySparks(Vec3 at, Color colour, float delay) {
@@ -174,16 +246,22 @@ void BoosterEffects::PlaySparks(Vec3 at, Color colour, float delay) {
 }
 
 void BoosterEffects::PlayFlash(Vec3 at, float size, Color colour) {
+    const double now = GameTime::time();
+    std::erase_if(flashTimes, [now](double started) { return now - started >= kFlashLife; });
+    if (static_cast<int>(flashTimes.size()) >= kMostFlashes) {
+        return;
+    }
     GameObject* flash = Take(flashPool);
     if (!flash) {
         return;
     }
+    flashTimes.push_back(now);
     ++played;
     flash->transform().SetPosition(at);
-    auto* sprite = flash->GetComponent<SpriteRenderer>();
-    sprite->size = {size, size};
-    sprite->color = colour;
-    FadeOut(*flash, *sprite, kFlashSeconds, 0.0f);
+    auto* burst = flash->GetComponent<ParticleBurst>();
+    burst->minSize = burst->maxSize = size;
+    burst->color = colour;
+    burst->Play();
 }
 
 void BoosterEffects::PlayShock(Vec3 at, float speed, Color colour) {

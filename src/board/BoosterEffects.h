@@ -8,6 +8,7 @@
 
 namespace tb {
 
+class GameObject;
 class ObjectPool;
 
 // The bursts and flashes of boosters and powerups, drawn along their
@@ -59,6 +60,21 @@ class BoosterEffects : public Behaviour {
 
   private:
     int played = 0;
+    // A beam along the same line as one just started joins it (true) rather
+    // than making another.
+    bool JoinBeam(Vec3 from, Vec3 to, float width, Color colour);
+
+    // When the flashes still glowing started (game seconds).
+    std::vector<double> flashTimes;
+    // The beams started lately, and the lines they light.
+    struct LiveBeam {
+        GameObject* beam;
+        Vec3 from, to;
+        float width;
+        Color colour;
+        double started;
+    };
+    std::vector<LiveBeam> liveBeams;
 };
 
 }  // namespace tb

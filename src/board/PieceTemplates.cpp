@@ -71,13 +71,14 @@ void Effect(GameObject& root, const char* sprite, Color colour, int count = 10) 
     glow.sprite = "particle_glow";
     glow.color = {std::min(1.0f, colour.r + 0.25f), std::min(1.0f, colour.g + 0.25f),
                   std::min(1.0f, colour.b + 0.25f), 0.7f};
-    glow.count = 4;
+    glow.count = 3;  // they all but overlap: three light as four do
     glow.sortingOrder = kEffectOrder;
     glow.lifetime = 0.4f;
     glow.minSpeed = 0.3f;
     glow.maxSpeed = 0.9f;
     glow.gravity = 0;
     glow.maxSpin = 0;
+    glow.turned = false;  // round: no angle shows
     glow.minSize = 0.5f;
     glow.maxSize = 0.8f;
     glow.endScale = 1.4f;

@@ -30,12 +30,14 @@ void ParticleBurst::OnEnable() {
 
 void ParticleBurst::Play() {
     pending_ = false;
+    ++plays_;
     Random& random = Stream();
     const Vec3 origin = transform().position();
     particles_.clear();
     particles_.reserve(static_cast<size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
         Particle p;
+        p.index = i;
         p.position = {origin.x, origin.y};
         // Evenly spread directions, each jittered, so a burst never clumps to one side.
         const float angle = (static_cast<float>(i) + random.Range(0.0f, 1.0f)) /

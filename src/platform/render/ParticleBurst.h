@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class ParticleBurst : public Behaviour {
         float rotation = 0, spin = 0;  // degrees, degrees a second
         float size = 0;                // world units at birth
         float age = 0, lifetime = 1;   // seconds
+        int index = 0;                 // its place in the burst's birth order
     };
 
     std::string sprite = "particle_glow";
@@ -37,6 +39,9 @@ class ParticleBurst : public Behaviour {
     float gravity = 6;  // world units a second squared, downwards
     float minSize = 0.25f, maxSize = 0.45f;
     float endScale = 0.2f;  // size at the end of life, as a share of the size at birth
+    // Whether particles are drawn turned by their rotation; off for round
+    // art (a soft glow), which looks the same at any angle.
+    bool turned = true;
     bool playOnEnable = true;
 
     void Play();
@@ -49,6 +54,9 @@ class ParticleBurst : public Behaviour {
     // How long a burst lasts at most.
     float Duration() const { return lifetime; }
     const std::vector<Particle>& Particles() const { return particles_; }
+    // How many times the burst has started: a pooled burst played again is
+    // a new burst to whoever draws it.
+    std::uint64_t Plays() const { return plays_; }
     // A living particle's size (world units) and alpha now.
     float SizeOf(const Particle& particle) const;
     float AlphaOf(const Particle& particle) const;
@@ -59,6 +67,7 @@ class ParticleBurst : public Behaviour {
 
   private:
     std::vector<Particle> particles_;
+    std::uint64_t plays_ = 0;
     bool pending_ = false;
 };
 

@@ -257,6 +257,43 @@ TEST_F(SpriteDrawingTest, ANewSceneKeepsWhatTheLastFrameShowedAndWhatItDrawsToo)
     EXPECT_EQ(cache.Size(), 4u);
 }
 
+// The new scene's first frame is prepared while the curtain hides the last
+// scene: its sprites are started only once the last scene's textures have
+// gone, so that both scenes' pixels never exist at once.
+TEST_F(SpriteDrawingTest, ANewScenesSpritesAreMadeOnlyOnceTheLastScenesHaveGone) {
+    OwnRenderer own;
+    ASSERT_NE(own.renderer, nullptr);
+    SpriteCache cache(own.renderer, 64u << 20);
+    ASSERT_TRUE(cache.Get("quarters", 60, 120));  // the last scene's backdrop
+    cache.BeginFrame();
+    const SpriteCache::Texture curtain = cache.Get("quarters", 40, 80);
+    ASSERT_TRUE(curtain);
+    const long long made = cache.Rasterisations();
+    cache.HoldJobsForScene();
+    cache.Prepare("quarters", 80, 160);  // the new scene's backdrop
+    cache.Prepare("quarters", 80, 160);
+    EXPECT_EQ(cache.PendingJobs(), 0u) << "nothing made while the last scene's textures are kept";
+    EXPECT_EQ(cache.Size(), 2u);
+    cache.BeginFrame();
+    cache.BeginScene();
+    EXPECT_EQ(cache.Size(), 1u) << "the curtain only";
+    EXPECT_EQ(cache.Bytes(), static_cast<size_t>(curtain.width * curtain.height) * 4);
+    EXPECT_EQ(cache.PendingJobs(), 1u);
+    ASSERT_TRUE(cache.Get("quarters", 80, 160));
+    EXPECT_EQ(cache.Rasterisations(), made + 1) << "made once";
+
+    // A frame that draws nothing starts what it held; one wanted at once is made at once.
+    cache.HoldJobsForScene();
+    cache.Prepare("quarters", 20, 40);
+    cache.CollectPrepared();
+    EXPECT_EQ(cache.PendingJobs() + cache.Size(), 3u);
+    cache.HoldJobsForScene();
+    cache.Prepare("quarters", 10, 20);
+    cache.BeginFrame();
+    EXPECT_TRUE(cache.Get("quarters", 10, 20));
+    EXPECT_TRUE(lines.empty()) << lines.front().second;
+}
+
 TEST_F(SpriteDrawingTest, AComposedTextureNotDrawnInTheFrameBeforeIsDropped) {
     OwnRenderer own;
     ASSERT_NE(own.renderer, nullptr);

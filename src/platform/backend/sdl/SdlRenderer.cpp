@@ -18,6 +18,7 @@
 
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/SpriteCache.h"
+#include "platform/backend/sdl/TintedCopies.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
 #include "platform/log/Log.h"
@@ -175,7 +176,8 @@ class SdlRenderer::Covering {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ScreenSize output)
     : renderer_(renderer),
       sprites_(std::make_unique<SpriteCache>(renderer, SpriteBudget(output))),
-      fonts_(std::make_unique<FontCache>(renderer)) {
+      fonts_(std::make_unique<FontCache>(renderer)),
+      tinted_(std::make_unique<TintedCopies>(renderer)) {
     // The software renderer draws into a surface that keeps its pixels from
     // frame to frame; a GPU's back buffer may not.
     SDL_RendererInfo info{};
@@ -191,12 +193,15 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::DropTurned(bool all) {
+    if (tinted_) {
+        tinted_->EndFrame(all);
+    }
     // A copy not drawn for a while goes (a sprite's texture may be rasterised
     // anew at another size meanwhile).
     constexpr unsigned long long kTurnedIdleFrames = 120;
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (all || it->second.used + kTurnedIdleFrames < frameNumber_) {
-            turnedPixels_ -= static_cast<long long>(it->second.width) * it->second.height;
+            turnedPixels_ -= it->second.pixels;
             SDL_DestroyTexture(it->second.texture);
             it = turned_.erase(it);
         } else {
@@ -220,11 +225,13 @@ const SdlRenderer::TurnedCopy* SdlRenderer::Turned(const std::string& sprite, SD
     int canvasH = static_cast<int>(std::ceil(width * s + height * c - 1e-6));
     canvasW += (canvasW - width) & 1;
     canvasH += (canvasH - height) & 1;
-    // Copies of sprites larger than a quarter of the output, or beyond about
-    // 16 MB in all, are not kept: those are turned at every draw.
+    // Copies of sprites larger than a quarter of the output (the whole output
+    // for a long one on the diagonal, drawn by its visible bands), or beyond
+    // about 16 MB in all, are not kept: those are turned at every draw.
     constexpr long long kMostTurnedPixels = 4'000'000;
     const long long pixels = static_cast<long long>(canvasW) * canvasH;
-    if (pixels * 4 > static_cast<long long>(output_.width) * output_.height ||
+    const bool sparse = pixels >= 3LL * width * height;
+    if (pixels * (sparse ? 1 : 4) > static_cast<long long>(output_.width) * output_.height ||
         turnedPixels_ + pixels > kMostTurnedPixels) {
         return nullptr;
     }
@@ -258,8 +265,24 @@ const SdlRenderer::TurnedCopy* SdlRenderer::Turned(const std::string& sprite, SD
         return nullptr;
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    turnedPixels_ += pixels;
-    return &(turned_[key] = TurnedCopy{copy, canvasW, canvasH, frameNumber_});
+    TurnedCopy kept{copy, canvasW, canvasH, frameNumber_, {}, pixels};
+    if (sparse) {
+        // Only the bands that hold pixels are kept, packed into a texture
+        // of their own.
+        constexpr int kStripRows = 16;
+        std::vector<VisibleStrip> strips =
+            VisibleStripsOf(renderer_, copy, canvasW, canvasH, kStripRows);
+        int packedW = 0, packedH = 0;
+        if (SDL_Texture* packed =
+                strips.empty() ? nullptr : PackStrips(renderer_, copy, strips, packedW, packedH)) {
+            SDL_DestroyTexture(copy);
+            kept.texture = packed;
+            kept.strips = std::move(strips);
+            kept.pixels = static_cast<long long>(packedW) * packedH;
+        }
+    }
+    turnedPixels_ += kept.pixels;
+    return &(turned_[key] = std::move(kept));
 }
 
 void SdlRenderer::CopyTurned(const std::string& sprite, const SpriteCache::Texture& texture,
@@ -270,8 +293,12 @@ void SdlRenderer::CopyTurned(const std::string& sprite, const SpriteCache::Textu
     }
     const double quarters = std::round(turn / 90);
     const bool quarter = std::abs(turn - quarters * 90) < 1e-3;
+    const double eighths = std::round(turn / 45);
+    const bool eighth = !quarter && std::abs(turn - eighths * 45) < 1e-3;
     if (quarter) {
         turn = std::fmod(quarters * 90, 360.0);
+    } else if (eighth) {
+        turn = std::fmod(eighths * 45, 360.0);
     } else if (steps > 0) {
         turn = std::fmod(std::round(turn / (360.0 / steps)) * (360.0 / steps), 360.0);
     }
@@ -282,10 +309,13 @@ void SdlRenderer::CopyTurned(const std::string& sprite, const SpriteCache::Textu
     SDL_GetTextureColorMod(texture.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture.texture, &a);
     SDL_GetTextureBlendMode(texture.texture, &blend);
-    const TurnedCopy* copy =
-        (quarter || steps > 0) && turn != 0
-            ? Turned(sprite, texture.texture, texture.width, texture.height, turn)
-            : nullptr;
+    // On the diagonal the copy is turned at the size drawn (turning a
+    // rectangle scaled unevenly is not scaling the turned one).
+    const int drawnW = eighth ? static_cast<int>(std::lround(target.w)) : texture.width;
+    const int drawnH = eighth ? static_cast<int>(std::lround(target.h)) : texture.height;
+    const TurnedCopy* copy = (quarter || eighth || steps > 0) && turn != 0
+                                 ? Turned(sprite, texture.texture, drawnW, drawnH, turn)
+                                 : nullptr;
     SDL_SetTextureColorMod(texture.texture, r, g, b);
     SDL_SetTextureAlphaMod(texture.texture, a);
     SDL_SetTextureBlendMode(texture.texture, blend);
@@ -303,12 +333,24 @@ void SdlRenderer::CopyTurned(const std::string& sprite, const SpriteCache::Textu
     // The canvas scaled as the texture is to the target; a quarter turn
     // swaps which of the target's sides each of its sides follows.
     const bool swapped = quarter && (static_cast<int>(quarters) & 1);
-    const float scaleX = target.w / static_cast<float>(texture.width);
-    const float scaleY = target.h / static_cast<float>(texture.height);
+    const float scaleX = target.w / static_cast<float>(drawnW);
+    const float scaleY = target.h / static_cast<float>(drawnH);
     const float w = copy->width * (swapped ? scaleY : scaleX);
     const float h = copy->height * (swapped ? scaleX : scaleY);
     const SDL_FRect turned{target.x + target.w / 2 - w / 2, target.y + target.h / 2 - h / 2, w, h};
-    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &turned);
+    if (copy->strips.empty() || std::abs(w - copy->width) > 0.5f ||
+        std::abs(h - copy->height) > 0.5f) {
+        SDL_RenderCopyF(renderer_, copy->texture, nullptr, &turned);
+        return;
+    }
+    // At its own size: band by band, on whole pixels so that bands meet.
+    const float left = std::floor(turned.x), top = std::floor(turned.y);
+    for (const VisibleStrip& strip : copy->strips) {
+        const SDL_Rect from{0, strip.packedY, strip.w, strip.h};
+        const SDL_FRect to{left + static_cast<float>(strip.x), top + static_cast<float>(strip.y),
+                           static_cast<float>(strip.w), static_cast<float>(strip.h)};
+        SDL_RenderCopyF(renderer_, copy->texture, &from, &to);
+    }
 }
 
 void SdlRenderer::DropLayer() {
@@ -711,6 +753,10 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     stepDims_.clear();
     stepSprites_.clear();
     step_ = 0;
+    // A new scene's textures are made once the last scene's are dropped.
+    if (Scenes::ActiveIndex() != drawnScene_) {
+        sprites_->HoldJobsForScene();
+    }
     // The cover is found first: labels under it are not laid out.
     preparedCover_ = FindCover(order);
     preparing_ = true;
@@ -807,6 +853,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     RememberDrawn(first, plan);
     sprites_->DropComposedNotDrawnLately();
     DropTurned(false);
+    heapTrim_.Note(sprites_->Bytes() + fonts_->Bytes() + 4 * static_cast<size_t>(turnedPixels_));
     return true;
 }
 
@@ -1133,14 +1180,30 @@ void SdlRenderer::DrawInBands(const std::string& sprite, Color color, float left
 
 void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     // One texture at the largest size a particle is born with; particles
-    // shrink continuously, so each is scaled from it rather than rasterised
-    // at every size.
+    // shrink or grow continuously, so each is scaled from it rather than
+    // rasterised at every size.
     const float ppu = camera.PixelsPerUnit();
     const int full = static_cast<int>(std::lround(ToPixels(burst.maxSize * ppu)));
+    // The frame's particles share a room the size of the output; turned
+    // ones, drawn modulated, count more (they cost about that).
+    constexpr double kParticleRoom = 1.0;
+    constexpr double kTurnedCost = 2.5;
+    particleBudget_.BeginFrame(frameNumber_);
+    particleBudget_.SetRoom(kParticleRoom * output_.width * output_.height);
+    double pixels = 0;
+    for (const ParticleBurst::Particle& particle : burst.Particles()) {
+        const float largest = ToPixels(particle.size * ppu) * std::max(1.0f, burst.endScale);
+        pixels += static_cast<double>(largest) * largest;
+    }
+    const int stride = particleBudget_.StrideOf(&burst, burst.Plays(), burst.count,
+                                                pixels * (burst.turned ? kTurnedCost : 1));
     if (preparing_) {
         SignText(burst.sprite);
         Sign(full, burst.color);
         for (const ParticleBurst::Particle& particle : burst.Particles()) {
+            if (!ParticleBudget::Draws(particle.index, stride)) {
+                continue;
+            }
             // Turned, a particle reaches its half diagonal from its centre.
             const float reach = ToPixels(burst.SizeOf(particle) * ppu) * 0.75f;
             const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
@@ -1159,6 +1222,9 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
     constexpr int kParticleAngles = 72;
     for (const ParticleBurst::Particle& particle : burst.Particles()) {
+        if (!ParticleBudget::Draws(particle.index, stride)) {
+            continue;
+        }
         const float alpha = burst.AlphaOf(particle);
         const float size = ToPixels(burst.SizeOf(particle) * ppu);
         if (alpha <= 0 || size < 0.5f) {
@@ -1166,13 +1232,25 @@ void SdlRenderer::DrawBurst(const ParticleBurst& burst, const Camera& camera) {
         }
         Color colour = burst.color;
         colour.a = alpha;
-        Tint(texture.texture, colour);
         const Vec2 centre = camera.WorldToScreen({particle.position.x, particle.position.y, 0});
         const SDL_FRect target{offsetX_ + ToPixels(centre.x) - size / 2,
                                offsetY_ + ToPixels(centre.y) - size / 2, size, size};
-        // Spinning sparks are drawn at the nearest of 72 angles, each turned once.
-        CopyTurned(burst.sprite, texture, target, -particle.rotation, kParticleAngles);
         Note(burst.sprite, texture.width, texture.height, target, true);
+        if (!burst.turned) {
+            // Round art: drawn from a copy tinted and faded already.
+            if (TintedCopies::LevelOf(alpha) == 0) {
+                continue;
+            }
+            if (SDL_Texture* copy = tinted_->Get(burst.sprite, texture.texture, texture.width,
+                                                 texture.height, colour)) {
+                SDL_RenderCopyF(renderer_, copy, nullptr, &target);
+                continue;
+            }
+        }
+        Tint(texture.texture, colour);
+        // Spinning sparks are drawn at the nearest of 72 angles, each turned once.
+        CopyTurned(burst.sprite, texture, target, burst.turned ? -particle.rotation : 0,
+                   kParticleAngles);
     }
 }
 

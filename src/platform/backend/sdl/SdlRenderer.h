@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "platform/backend/sdl/FrameDamage.h"
+#include "platform/backend/sdl/HeapTrim.h"
 #include "platform/backend/sdl/SpriteCache.h"
+#include "platform/backend/sdl/VisibleStrips.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Backend.h"
+#include "platform/render/ParticleBudget.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,6 +25,7 @@ namespace tb {
 
 class SpriteCache;
 class FontCache;
+class TintedCopies;
 class SceneGraph;
 class Text;
 class Image;
@@ -204,21 +208,28 @@ class SdlRenderer {
     // Sets the clip rectangle set last again (after drawing into another texture).
     void RestoreClip();
     void DropLayer();
-    // A copy of a sprite's texture turned by `angle` degrees (clockwise), on
-    // a canvas holding all of it; made once by the renderer's own turning
-    // and then copied unturned, as turning on the software path makes a new
-    // surface at every draw. Null when the copies would take too much memory.
+    // A copy of a sprite's texture, drawn at width x height and turned by
+    // `angle` degrees (clockwise), on a canvas holding all of it; made once by the renderer's own
+    // turning and then copied unturned, as turning on the software path makes a new surface at
+    // every draw. Null when the copies would take too much memory.
     struct TurnedCopy {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // the canvas
         unsigned long long used = 0;
+        // A long sprite turned on the diagonal leaves most of its canvas
+        // clear: then only the bands that hold pixels are kept, packed one
+        // above the other in `texture`, and drawn one by one (empty: the
+        // texture is the whole canvas).
+        std::vector<VisibleStrip> strips;
+        long long pixels = 0;  // of the texture kept
     };
     const TurnedCopy* Turned(const std::string& sprite, SDL_Texture* texture, int width, int height,
                              double angle);
     // Draws the texture (width x height, its own size) turned by `angle`
     // about the centre of `target` (the unturned rectangle); through a turned
     // copy when the angle is a whole quarter turn or when `steps` is set
-    // (the angle rounded to 360 / steps degrees: small spinning particles).
+    // (the angle rounded to 360 / steps degrees: small spinning particles),
+    // and at a whole eighth turn (a beam along a diagonal).
     void CopyTurned(const std::string& sprite, const SpriteCache::Texture& texture,
                     const SDL_FRect& target, double angle, int steps);
     void DropTurned(bool all);
@@ -231,6 +242,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<FontCache> fonts_;
+    HeapTrim heapTrim_;
     std::vector<DrawRecord>* records_ = nullptr;
     // The 9-slice layouts drawn in the frame before and in this one.
     std::unordered_set<std::string> slicesBefore_, slicesNow_;
@@ -331,6 +343,10 @@ class SdlRenderer {
     // Turned copies by sprite, texture size and angle; their pixels in all.
     std::unordered_map<std::string, TurnedCopy> turned_;
     long long turnedPixels_ = 0;
+    // Particles: tinted, faded copies of their textures, and the frame's
+    // room for their pixels shared among the bursts.
+    std::unique_ptr<TintedCopies> tinted_;
+    ParticleBudget particleBudget_;
     unsigned long long frameNumber_ = 0;
 };
 

@@ -270,10 +270,32 @@ void SpriteCache::BeginFrame() {
         std::erase_if(scaledRuns_,
                       [this](const auto& run) { return run.second.lastFrame + 1 < frame_; });
     }
-    CollectPrepared();
+    CollectFinished();
 }
 
 void SpriteCache::CollectPrepared() {
+    StartHeld();
+    CollectFinished();
+}
+
+void SpriteCache::HoldJobsForScene() {
+    holding_ = true;
+}
+
+void SpriteCache::StartHeld() {
+    holding_ = false;
+    std::vector<Held> held;
+    held.swap(held_);
+    heldKeys_.clear();
+    for (const Held& job : held) {
+        const std::string* svg = Source(std::get<0>(job.key));
+        if (svg && !entries_.contains(job.key) && !pending_.contains(job.key)) {
+            Start(job.key, *svg, job.part, job.width, job.height, job.comingFrame, job.band);
+        }
+    }
+}
+
+void SpriteCache::CollectFinished() {
     for (auto pending = pending_.begin(); pending != pending_.end();) {
         const auto next = std::next(pending);
         if (workers_->Done(*pending->second.job)) {
@@ -363,6 +385,12 @@ SpriteCache::Texture SpriteCache::FinishJob(Pending& pending) {
 
 void SpriteCache::Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,
                         int height, unsigned long long comingFrame, bool band) {
+    if (holding_) {
+        if (heldKeys_.insert(key).second) {
+            held_.push_back(Held{key, part, width, height, comingFrame, band});
+        }
+        return;
+    }
     if (part && !band) {
         DropOtherParts(key, comingFrame);
     }
@@ -401,7 +429,7 @@ void SpriteCache::PrepareWhole(const std::string& sprite, int width, int height)
         return;
     }
     const Key key = WholeKey(sprite, width, height);
-    if (Wanted(key) || pending_.contains(key)) {
+    if (Wanted(key) || pending_.contains(key) || heldKeys_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -423,7 +451,7 @@ void SpriteCache::PrepareCut(const std::string& sprite, Part part, int width, in
         return;
     }
     const Key key = PartKeyOf(sprite, part, width, height);
-    if (Wanted(key) || pending_.contains(key)) {
+    if (Wanted(key) || pending_.contains(key) || heldKeys_.contains(key)) {
         return;
     }
     if (const std::string* svg = Source(sprite)) {
@@ -524,6 +552,9 @@ int SpriteCache::SizeClass(int pixels) {
 }
 
 void SpriteCache::Clear() {
+    held_.clear();
+    heldKeys_.clear();
+    holding_ = false;
     if (workers_) {
         DropPending();
     }
@@ -612,6 +643,7 @@ void SpriteCache::BeginScene() {
             Drop(current);
         }
     }
+    StartHeld();
 }
 
 void SpriteCache::KeepWithinBudget(size_t incomingBytes) {
@@ -688,6 +720,9 @@ SpriteCache::Texture SpriteCache::GetWhole(const std::string& sprite, int width,
 
 bool SpriteCache::MakeNow(const Key& key, const std::string& sprite, std::optional<Part> part,
                           int width, int height, bool band) {
+    if (holding_) {
+        StartHeld();  // wanted now: the held jobs go first
+    }
     if (!pending_.contains(key)) {
         const std::string* svg = Source(sprite);
         if (!svg) {
@@ -862,6 +897,13 @@ std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& s
     }
     naturalSizes_[sprite] = size;
     return size;
+}
+
+bool SpriteCache::Preparing() const {
+    return !held_.empty() ||
+           std::any_of(pending_.begin(), pending_.end(), [this](const auto& pending) {
+               return !workers_->Done(*pending.second.job);
+           });
 }
 
 }  // namespace tb

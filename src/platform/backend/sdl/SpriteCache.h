@@ -70,6 +70,11 @@ class SpriteCache {
     // kept beside the new one's. What stays on the screen across the change
     // (the curtain, its glow and logo) and what the new scene draws too stay.
     void BeginScene();
+    // Call before preparing the first frame of a new scene: the jobs that
+    // preparing asks for start only once BeginScene has dropped the last
+    // scene's textures (or when CollectPrepared or a texture wanted now
+    // needs them), so that the two scenes' pixels never exist at once.
+    void HoldJobsForScene();
     // Starts rasterising the sprite at w x h (or that part of it) on a
     // worker thread, unless a texture of its size class is kept or is being
     // made: Get and GetPart then find it made, or wait for it.
@@ -126,6 +131,8 @@ class SpriteCache {
 
     size_t Size() const { return entries_.size(); }
     size_t Bytes() const { return bytes_; }
+    // Jobs started and not yet kept.
+    size_t PendingJobs() const { return pending_.size(); }
     // Rasterisations made since the cache was created.
     long long Rasterisations() const { return rasterisations_; }
     // Sizes are grouped in classes: equal classes share one texture.
@@ -191,6 +198,8 @@ class SpriteCache {
     bool Adopt(const Key& key);
     bool AdoptFinished(std::map<Key, Pending>::iterator pending);
     void DropPending();
+    // Keeps the jobs finished by now.
+    void CollectFinished();
     std::map<std::string, float> opaqueTops_;
     // Whether the scaled size has been asked for in enough frames running
     // to be at rest (counting this frame's asking when `count`).
@@ -223,8 +232,23 @@ class SpriteCache {
     std::map<std::string, std::optional<std::pair<int, int>>> naturalSizes_;
     std::unique_ptr<SvgWorkers> workers_;
     std::map<Key, Pending> pending_;
+    // Jobs asked for while a new scene's first frame is prepared, started
+    // after the last scene's textures are dropped (see HoldJobsForScene).
+    struct Held {
+        Key key;
+        std::optional<Part> part;
+        int width, height;
+        unsigned long long comingFrame;
+        bool band;
+    };
+    bool holding_ = false;
+    std::vector<Held> held_;  // in the order asked for: the first drawn first
+    std::set<Key> heldKeys_;
+    void StartHeld();
 
   public:
+    // Whether a sprite handed to the workers (Prepare) is still being made.
+    bool Preparing() const;
     // Sets what Settling() says from here on, so that the renderer can tell
     // which of a frame's steps drew a sprite from a texture of another size.
     void RestartSettling(bool settling) { settling_ = settling; }
