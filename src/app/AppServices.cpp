@@ -67,6 +67,18 @@ void InstallDeviceServices(AppServices& services, Backend& device) {
         Haptics::Use(haptics);
         services.Installed("haptics", [] { Haptics::Use(nullptr); });
     }
+    if (!device.IsHeadless()) {
+        TransitionServices transitions = TransitionServices::Installed();
+        transitions.spritesPending = [&device] { return device.SpritesPending(); };
+        transitions.awaitSprites = [&device] { device.AwaitSprites(); };
+        TransitionServices::Install(std::move(transitions));
+        services.Installed("sprites pending", [] {
+            TransitionServices withoutDevice = TransitionServices::Installed();
+            withoutDevice.spritesPending = {};
+            withoutDevice.awaitSprites = {};
+            TransitionServices::Install(std::move(withoutDevice));
+        });
+    }
 }
 
 void InstallBuildSettings(AppServices& services, const std::string& configUrl,

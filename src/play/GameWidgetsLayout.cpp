@@ -21,8 +21,41 @@ namespace tb {
 
 void GameWidgetsLayout::Awake() {}
 
+void GameWidgetsLayout::Start() {
+    // The level's systems build the board (and rebuild it on a restart)
+    // after the behaviours' updates, zoomed to its design size: framed only
+    // in the next Update, the first frame would show it at that zoom and the
+    // next one where it stays, its backdrop rasterised for both. Framed again
+    // after the systems, the first frame that shows the board shows it where
+    // it stays.
+    StartRoutine(KeepFramedAfterSystems(this), "KeepBoardFramed");
+}
+
 void GameWidgetsLayout::Update() {
-    FrameBoardInArea(BoardArea());
+    FrameBoard();
+}
+
+bool GameWidgetsLayout::FrameBoard() {
+    if (!FrameBoardInArea(BoardArea())) {
+        return false;
+    }
+    if (const Camera* camera = Camera::Main()) {
+        framedSize = camera->orthographicSize;
+        framedPosition = camera->gameObject().transform().position();
+    }
+    return true;
+}
+
+Routine GameWidgetsLayout::KeepFramedAfterSystems(GameWidgetsLayout* layout) {
+    // A condition that never holds: it is looked at in every routine step.
+    co_await WaitUntil([layout] {
+        const Camera* camera = Camera::Main();
+        if (camera && (camera->orthographicSize != layout->framedSize ||
+                       camera->gameObject().transform().position() != layout->framedPosition)) {
+            layout->FrameBoard();
+        }
+        return false;
+    });
 }
 
 Rect GameWidgetsLayout::BoardArea() const {

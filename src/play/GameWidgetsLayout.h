@@ -34,6 +34,7 @@ class GameWidgetsLayout : public Behaviour {
     ButtonClickedEvent onPowerupButton[4];
 
     void Awake() override;
+    void Start() override;
     // Keeps the board framed in BoardArea (the window, the banner's room
     // and the widgets' sizes may change while the level is played).
     void Update() override;
@@ -78,6 +79,11 @@ class GameWidgetsLayout : public Behaviour {
     const std::vector<GameObject*>& Goals() const { return goals; }
 
   private:
+    // Frames the board in BoardArea; false when there is none yet.
+    bool FrameBoard();
+    // Frames the board again in every frame's routine step when something
+    // zoomed the camera since Update framed it (see Start).
+    static Routine KeepFramedAfterSystems(GameWidgetsLayout* layout);
     static Routine HidePowerupNoticeLater(GameWidgetsLayout* layout, float seconds);
     void PlacePowerupNotice(GameObject& notice) const;
     Text* TextNamed(const std::string& name) const;
@@ -85,6 +91,9 @@ class GameWidgetsLayout : public Behaviour {
     GameObject* Named(const std::string& name) const;
 
     std::vector<GameObject*> goals;
+    // The camera as the board was last framed (zoom 0: not framed yet).
+    float framedSize = 0;
+    Vec3 framedPosition;
     // The limit label's authored size (a move count); a clock is drawn smaller.
     float limitFontSize = 0;
     static constexpr float kTimeFontShare = 0.6f;

@@ -1,5 +1,7 @@
 #include "shell/SceneTransitionObj.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
@@ -9,6 +11,7 @@
 #include "platform/time/GameTime.h"
 #include "platform/tweens/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/TransitionServices.h"
 
 namespace tb {
 
@@ -45,6 +48,15 @@ Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
     }
     transition->startPosY = panel->localPosition.y;
 
+    // Above the screen the panel is drawn in no frame, but the frame hands
+    // its sprites (the curtain, its glow and logo) to the drawing's worker
+    // threads; the drop waits for them, so that its first frames on the
+    // screen do not wait for their rasterising.
+    if (TransitionServices::Installed().spritesPending) {
+        co_await NextFrame();
+        co_await SpritesMade();
+    }
+
     const double riseAt = GameTime::time() + d;
     const double coveredAt = GameTime::time() + kDropShare * d;
     Tweens::MoveLocal(*panel, {0, 0, 0}, kDropShare * d)
@@ -56,11 +68,32 @@ Routine SceneTransitionObj::Run(SceneTransitionObj* transition) {
                               !Scenes::LoadPending() && now >= coveredAt + kRevealHold;
         return transition->loadFailed || now >= riseAt || revealed;
     });
+    // The new scene's first frames under the panel handed its sprites to
+    // the workers: it rises once they are made, so that its first frames
+    // uncovering the scene do not wait for them.
+    co_await SpritesMade();
 
     const bool soon = transition->revealSoon && !transition->loadFailed;
     Tweens::MoveLocal(*panel, {0, transition->startPosY, 0}, soon ? kRevealRise : kRiseShare * d)
         .SetEase(transition->style)
         .OnComplete([transition] { transition->Finish(); });
+}
+
+Routine SceneTransitionObj::SpritesMade() {
+    const TransitionServices& services = TransitionServices::Installed();
+    const std::function<bool()> pending = services.spritesPending;
+    if (!pending) {
+        co_return;
+    }
+    // Frames of a fixed step wait for them before the next frame; in real
+    // time, frames go on meanwhile.
+    if (services.awaitSprites) {
+        services.awaitSprites();
+    }
+    const auto heldSince = std::chrono::steady_clock::now();
+    co_await WaitUntil([pending, heldSince] {
+        return !pending() || std::chrono::steady_clock::now() - heldSince > kLongestHold;
+    });
 }
 
 void SceneTransitionObj::RevealSceneSoon() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,11 @@ class Transform;
 //   d        the panel starts to rise again (at once if the load failed)
 //   1.5 d    the panel is back where it started; the object destroys itself
 //            and named scene changes are accepted again.
+// On a device that draws, the drop starts once the panel's sprites are made,
+// and the rise once the new scene's are (kLongestHold at most each): they
+// are made on worker threads meanwhile, while frames go on (frames of a fixed
+// step, which repeat exactly, wait for them between two frames instead: the
+// drop then always starts two frames late, the rise one).
 // A scene that greets the player with a popup asks, as it is built, to be
 // revealed soon (RevealSoon): the panel then rises kRevealHold after it has
 // covered the screen, over kRevealRise, so the popup is seen, not hidden.
@@ -34,6 +40,7 @@ class SceneTransitionObj : public Behaviour {
     static constexpr float kDropShare = 0.25f;
     static constexpr float kRiseShare = 0.5f;
 
+    static constexpr std::chrono::milliseconds kLongestHold{400};
     static constexpr float kRevealHold = 0.2f;
     static constexpr float kRevealRise = 0.3f;
 
@@ -58,6 +65,9 @@ class SceneTransitionObj : public Behaviour {
 
   private:
     static Routine Run(SceneTransitionObj* transition);
+    // Waits while the drawing's workers make the sprites handed to them so
+    // far (kLongestHold at most); at once without a device that draws.
+    static Routine SpritesMade();
     void StartLoad();
     void Finish();
 

@@ -18,6 +18,12 @@ struct TransitionServices {
     // Asks the ad manager for an interstitial; the ad manager then runs the
     // back step itself once the attempt is over.
     std::function<void()> showInterstitial;
+    // The device's drawing makes sprites on worker threads: whether some are
+    // still being made, and a request that the next frame wait for them
+    // where frames are of a fixed step (Backend::AwaitSprites). The drop
+    // panel waits for its own before it drops. None without a device that draws.
+    std::function<bool()> spritesPending;
+    std::function<void()> awaitSprites;
 
     static void Install(TransitionServices services);
     static const TransitionServices& Installed();

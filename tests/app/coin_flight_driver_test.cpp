@@ -70,8 +70,10 @@ TEST_F(CoinFlightDriverTest, TheBalanceCountsUpAsTheCoinsLandAndEndsOnTheStoredT
     EXPECT_FALSE(inspected.back()["active"].get<bool>())
         << "the menu's pill goes away after the flight";
     const auto sounds = test::OutputValues(run, "sound");
-    EXPECT_EQ(std::ranges::count(sounds, json("DailyReward")), 1) << "the claim is heard";
-    EXPECT_EQ(std::ranges::count(sounds, json("Coin")), 6) << "each coin chimes as it lands";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), json("DailyReward")), 1)
+        << "the claim is heard";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), json("Coin")), 6)
+        << "each coin chimes as it lands";
 }
 
 TEST_F(CoinFlightDriverTest, AFlightCutShortKeepsTheWholeClaim) {

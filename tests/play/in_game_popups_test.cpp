@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include "platform/files/Files.h"
 #include "platform/input/Keys.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
@@ -406,6 +408,37 @@ TEST_F(InGameTest, EveryPictureTheInGamePopupsSwapInIsAShippedSprite) {
     }
     for (const std::string& sprite : sprites) {
         EXPECT_TRUE(Files::Exists(Files::ContentPath("sprites/" + sprite + ".svg"))) << sprite;
+    }
+}
+
+// --- Framing ------------------------------------------------------------------------
+
+// The board is built (and rebuilt on a restart) by the level's systems after
+// the screen's widgets have updated in that frame. The frame that first shows
+// it must already show it framed between the widgets, where it stays: a
+// camera that moves between the first two frames shows the board elsewhere
+// for a frame and has its backdrop's visible part rasterised twice.
+TEST_F(InGameTest, TheFrameThatFirstShowsTheBoardShowsItWhereItStays) {
+    Write(1, {test::GoalRecord(GoalType::CollectTiles, 0, 9)});
+    StartLevel(1);
+    for (int frame = 0; frame < 5 && !Board().HasBoard(); ++frame) {
+        headless.Frames(1);
+    }
+    ASSERT_TRUE(Board().HasBoard());
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const auto view = [camera] {
+        return std::make_pair(camera->orthographicSize,
+                              camera->gameObject().transform().position());
+    };
+    const auto first = view();
+    headless.Frames(150);
+    ASSERT_EQ(Popups(), std::vector<std::string>{});
+    EXPECT_EQ(view(), first) << "the camera moved after the board first showed";
+    Screen().RestartGame();
+    for (int frame = 0; frame < 3; ++frame) {
+        headless.Frames(1);
+        EXPECT_EQ(view(), first) << "frame " << frame << " after the restart";
     }
 }
 

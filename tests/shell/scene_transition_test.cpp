@@ -72,6 +72,68 @@ TEST_F(SceneTransitionTest, ThePanelCoversAtAQuarterLoadsBehindItAndIsGoneAtOneA
     EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
 }
 
+// On a device that draws, the panel's sprites are made on worker threads
+// while it waits above the screen: the drop starts once they are made, and
+// the change then runs its usual course from there.
+TEST_F(SceneTransitionTest, OnADeviceThatDrawsThePanelDropsOnceItsSpritesAreMade) {
+    bool pending = true;
+    int asked = 0;
+    TransitionServices services = TransitionServices::Installed();
+    services.spritesPending = [&] {
+        ++asked;
+        return pending;
+    };
+    TransitionServices::Install(std::move(services));
+    SceneTransitionObj* transition = PopUpAndScreenTransition::ChangeScene("LevelMap", 1);
+    ASSERT_NE(transition, nullptr);
+    headless.Frames(10);
+    const float startY = transition->startPosY;
+    EXPECT_FLOAT_EQ(PanelY(transition), startY) << "held above the screen";
+    EXPECT_FALSE(transition->LoadStarted());
+    EXPECT_GT(asked, 0);
+
+    pending = false;
+    headless.Frames(2);
+    EXPECT_GT(PanelY(transition), startY) << "dropping";
+    headless.Frames(15);
+    EXPECT_FLOAT_EQ(PanelY(transition), 0) << "covers the screen a quarter after the drop began";
+    EXPECT_TRUE(transition->LoadStarted());
+    headless.Frames(3);
+    EXPECT_EQ(Scenes::ActiveIndex(), 2);
+
+    // The new scene's sprites are being made when the panel is due to rise:
+    // it stays down until they are.
+    pending = true;
+    headless.Frames(50);  // past 1 s after the drop began
+    EXPECT_FLOAT_EQ(PanelY(transition), 0) << "held down over the new scene";
+    pending = false;
+    headless.Frames(2);
+    EXPECT_LT(PanelY(transition), 0) << "rising";
+    headless.Frames(40);
+    EXPECT_FALSE(PopUpAndScreenTransition::isSceneChanging);
+    EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
+}
+
+// A change left behind by its scene (an app shutdown, a test) while it
+// waits for the sprites ends without them and accepts the next change.
+TEST_F(SceneTransitionTest, AChangeDestroyedWhileItWaitsForItsSpritesAcceptsTheNextOne) {
+    TransitionServices services = TransitionServices::Installed();
+    services.spritesPending = [] { return true; };
+    TransitionServices::Install(std::move(services));
+    SceneTransitionObj* transition = PopUpAndScreenTransition::ChangeScene("LevelMap", 1);
+    ASSERT_NE(transition, nullptr);
+    headless.Frames(3);
+    Transform* root = &transition->transform();
+    while (root->parent()) {
+        root = root->parent();
+    }
+    GameObject::Destroy(root->gameObject());
+    headless.Frames(2);
+    EXPECT_FALSE(PopUpAndScreenTransition::isSceneChanging);
+    EXPECT_EQ(PopUpAndScreenTransition::RunningTransitions(), 0);
+    EXPECT_NE(PopUpAndScreenTransition::ChangeScene("LevelMap", 1), nullptr);
+}
+
 TEST_F(SceneTransitionTest, ASecondNamedChangeIsRefusedUntilTheFirstHasFinished) {
     ASSERT_NE(PopUpAndScreenTransition::ChangeScene("LevelMap", 1), nullptr);
     headless.Frames(30);

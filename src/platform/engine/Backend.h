@@ -49,6 +49,14 @@ class Backend {
     virtual Haptics* HapticDevice() { return nullptr; }
     // Sprites rasterised since the device opened (none without drawing).
     virtual long long Rasterisations() const { return 0; }
+    // Whether sprites handed to worker threads for the coming frames are
+    // still being made (never without drawing).
+    virtual bool SpritesPending() const { return false; }
+    // Asks that the next frame, before it begins (outside its work), wait
+    // for the sprites handed to the workers until now, where frames are of a
+    // fixed step (offscreen runs, which repeat exactly: what a real clock
+    // spends waiting over a few frames, they spend here, in one).
+    virtual void AwaitSprites() {}
 };
 
 }  // namespace tb

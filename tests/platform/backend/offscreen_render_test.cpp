@@ -254,5 +254,25 @@ TEST_F(OffscreenFixture, ASlicedPanelAtRestIsCopiedWholeAndLooksAsDrawnPieceByPi
     }
 }
 
+// Offscreen frames are of a fixed step and must repeat exactly: asked to
+// await the sprites on the workers, the device waits for them before its
+// next frame (outside the frame's work), so that whatever waits for them
+// (a scene change's panel) waits the same frames in every run. A device
+// not asked goes on at once.
+TEST(OffscreenRenderTest, AskedToAwaitTheWorkersTheNextFrameBeginsOnceTheirSpritesAreMade) {
+    auto backend = std::make_unique<SdlBackend>(SdlBackendOptions{{1080, 1920}, true, 60});
+    ASSERT_TRUE(backend->Ok());
+    SpriteCache& cache = backend->View().Sprites();
+    EXPECT_FALSE(backend->SpritesPending());
+    cache.Prepare("background_menu", 1080, 1920);
+    cache.Prepare("logo", 560, 560);
+    backend->AwaitSprites();
+    EXPECT_FLOAT_EQ(backend->FrameDelta(), 1.0f / 60);
+    EXPECT_FALSE(backend->SpritesPending()) << "the frame began with sprites still being made";
+    EXPECT_FALSE(cache.Preparing());
+    cache.CollectPrepared();
+    EXPECT_EQ(cache.Rasterisations(), 2);
+}
+
 }  // namespace
 }  // namespace tb

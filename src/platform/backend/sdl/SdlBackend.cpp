@@ -20,6 +20,9 @@
 namespace tb {
 namespace {
 
+// The longest a frame of a fixed step waits for the workers when asked to.
+constexpr Uint64 kLongestSpriteAwait = 2000;  // ms
+
 void SdlLog(void*, int, SDL_LogPriority priority, const char* message) {
     if (priority >= SDL_LOG_PRIORITY_ERROR) {
         Log::Error(message);
@@ -112,6 +115,14 @@ long long SdlBackend::Rasterisations() const {
     return view_ ? view_->Sprites().Rasterisations() : 0;
 }
 
+bool SdlBackend::SpritesPending() const {
+    return view_ && view_->Sprites().Preparing();
+}
+
+void SdlBackend::AwaitSprites() {
+    awaitSprites_ = options_.offscreen && view_;
+}
+
 SdlBackend::~SdlBackend() {
     input_.reset();
     haptics_.reset();
@@ -151,6 +162,14 @@ void SdlBackend::PollEvents() {
 }
 
 float SdlBackend::FrameDelta() {
+    if (awaitSprites_) {
+        awaitSprites_ = false;
+        // Bounded: a sprite that takes longer is waited for by the drawing.
+        const Uint64 until = SDL_GetTicks64() + kLongestSpriteAwait;
+        while (SpritesPending() && SDL_GetTicks64() < until) {
+            SDL_Delay(1);
+        }
+    }
     return clock_ ? clock_->Next()
                   : 1.0f / static_cast<float>(options_.fps > 0 ? options_.fps : 60);
 }

@@ -44,6 +44,8 @@ class SdlBackend : public Backend {
     Audio* AudioDevice() override;
     Haptics* HapticDevice() override;
     long long Rasterisations() const override;
+    bool SpritesPending() const override;
+    void AwaitSprites() override;
 
     // The window, or null offscreen.
     SDL_Window* Window() const { return window_; }
@@ -61,6 +63,7 @@ class SdlBackend : public Backend {
     std::unique_ptr<SdlRenderer> view_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FrameClock> clock_;
+    bool awaitSprites_ = false;  // the next frame waits for the workers first
     bool quit_ = false;
 };
 

@@ -899,4 +899,11 @@ std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& s
     return size;
 }
 
+bool SpriteCache::Preparing() const {
+    return !held_.empty() ||
+           std::any_of(pending_.begin(), pending_.end(), [this](const auto& pending) {
+               return !workers_->Done(*pending.second.job);
+           });
+}
+
 }  // namespace tb

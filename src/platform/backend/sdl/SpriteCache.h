@@ -245,6 +245,10 @@ class SpriteCache {
     std::vector<Held> held_;  // in the order asked for: the first drawn first
     std::set<Key> heldKeys_;
     void StartHeld();
+
+  public:
+    // Whether a sprite handed to the workers (Prepare) is still being made.
+    bool Preparing() const;
 };
 
 }  // namespace tb
