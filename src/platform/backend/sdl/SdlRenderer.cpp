@@ -853,7 +853,8 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
     RememberDrawn(first, plan);
     sprites_->DropComposedNotDrawnLately();
     DropTurned(false);
-    heapTrim_.Note(sprites_->Bytes() + fonts_->Bytes() + 4 * static_cast<size_t>(turnedPixels_));
+    heapTrim_.Note(sprites_->Bytes() + fonts_->Bytes() +
+                   4 * static_cast<size_t>(turnedPixels_ + tinted_->Pixels()));
     return true;
 }
 
