@@ -147,12 +147,13 @@ SDL_Surface* LoadSvg(const std::string& svg, int width, int height) {
 
 // The part at exactly w x h written into `pixels` (w x h of `format`, rows
 // `pitch` apart) band by band, so that no whole surface of it exists beside
-// them. False when a band cannot be made.
+// them: every `stride`-th band from band `first`, so that several threads
+// can share one sprite's bands. False when a band cannot be made.
 bool BandsInto(const std::string& svg, SpriteCache::Part part, int width, int height, void* pixels,
-               int pitch, Uint32 format, bool& opaque) {
+               int pitch, Uint32 format, bool& opaque, int first = 0, int stride = 1) {
     const int bandRows = SpriteCache::BandRows(width);
     opaque = true;
-    for (int top = 0; top < height; top += bandRows) {
+    for (int top = first * bandRows; top < height; top += stride * bandRows) {
         const int rows = std::min(bandRows, height - top);
         const SpriteCache::Part band =
             bandRows >= height ? part
@@ -231,7 +232,8 @@ int WorkerThreads() {
 }  // namespace
 
 struct SpriteCache::Pending {
-    std::shared_ptr<SvgWorkers::Job> job;
+    // One job, or for a sprite written in place in bands, one a worker.
+    std::vector<std::shared_ptr<SvgWorkers::Job>> jobs;
     std::pair<int, int> size;  // the size asked for
     // A big sprite or a part is written straight into this texture, locked meanwhile.
     SDL_Texture* texture = nullptr;
@@ -298,7 +300,7 @@ void SpriteCache::StartHeld() {
 void SpriteCache::CollectFinished() {
     for (auto pending = pending_.begin(); pending != pending_.end();) {
         const auto next = std::next(pending);
-        if (workers_->Done(*pending->second.job)) {
+        if (Done(pending->second)) {
             AdoptFinished(pending);
         }
         pending = next;
@@ -332,12 +334,19 @@ SpriteCache::Pending SpriteCache::StartJob(const std::string& svg, std::optional
         int pitch = 0;
         if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
             const Part area = part.value_or(Part{});
-            auto job = workers_->Start(
-                [svg, area, width, height, pixels, pitch](SDL_Surface*&, bool& opaque) {
-                    return BandsInto(svg, area, width, height, pixels, pitch,
-                                     SDL_PIXELFORMAT_RGBA32, opaque);
-                });
-            return Pending{std::move(job), {width, height}, texture};
+            // The bands are shared among the workers: each writes rows of its own.
+            const int bands = (height + BandRows(width) - 1) / BandRows(width);
+            const int shares = std::max(1, std::min(workers_->Threads(), bands));
+            Pending pending{{}, {width, height}, texture};
+            for (int share = 0; share < shares; ++share) {
+                pending.jobs.push_back(
+                    workers_->Start([svg, area, width, height, pixels, pitch, share, shares](
+                                        SDL_Surface*&, bool& opaque) {
+                        return BandsInto(svg, area, width, height, pixels, pitch,
+                                         SDL_PIXELFORMAT_RGBA32, opaque, share, shares);
+                    }));
+            }
+            return pending;
         }
         if (texture) {
             SDL_DestroyTexture(texture);
@@ -348,21 +357,35 @@ SpriteCache::Pending SpriteCache::StartJob(const std::string& svg, std::optional
         opaque = surface && SvgWorkers::IsOpaque(surface);
         return surface != nullptr;
     });
-    return Pending{std::move(job), {width, height}};
+    return Pending{{std::move(job)}, {width, height}};
+}
+
+bool SpriteCache::Done(const Pending& pending) const {
+    return std::all_of(pending.jobs.begin(), pending.jobs.end(),
+                       [this](const auto& job) { return workers_->Done(*job); });
 }
 
 SpriteCache::Texture SpriteCache::FinishJob(Pending& pending) {
-    workers_->Finish(*pending.job);
-    SvgWorkers::Job& job = *pending.job;
+    bool made = !pending.jobs.empty();
+    bool opaque = made;
+    for (const auto& share : pending.jobs) {
+        workers_->Finish(*share);
+        made = made && share->made;
+        opaque = opaque && share->opaque;
+    }
     Texture texture;
+    if (pending.jobs.empty()) {
+        return texture;
+    }
+    SvgWorkers::Job& job = *pending.jobs.front();
     if (pending.texture) {
         SDL_UnlockTexture(pending.texture);
-        if (!job.made) {
+        if (!made) {
             SDL_DestroyTexture(pending.texture);
             pending.texture = nullptr;
             return {};
         }
-        texture = Texture{pending.texture, pending.size.first, pending.size.second, job.opaque};
+        texture = Texture{pending.texture, pending.size.first, pending.size.second, opaque};
         pending.texture = nullptr;
     } else if (job.surface) {
         texture.texture = SDL_CreateTextureFromSurface(renderer_, job.surface);
@@ -701,7 +724,7 @@ SpriteCache::Texture SpriteCache::GetWhole(const std::string& sprite, int width,
         if (svg) {
             job = StartJob(*svg, std::nullopt, width, height);
         }
-        const Texture texture = job.job ? FinishJob(job) : Texture{};
+        const Texture texture = job.jobs.empty() ? Texture{} : FinishJob(job);
         if (!texture) {
             return entry.texture;
         }
@@ -901,9 +924,8 @@ std::optional<std::pair<int, int>> SpriteCache::NaturalSize(const std::string& s
 
 bool SpriteCache::Preparing() const {
     return !held_.empty() ||
-           std::any_of(pending_.begin(), pending_.end(), [this](const auto& pending) {
-               return !workers_->Done(*pending.second.job);
-           });
+           std::any_of(pending_.begin(), pending_.end(),
+                       [this](const auto& pending) { return !Done(pending.second); });
 }
 
 }  // namespace tb

@@ -181,6 +181,8 @@ class SpriteCache {
     // Waits for the job (running it here if no worker has started it) and
     // makes its texture; empty when it failed.
     Texture FinishJob(Pending& pending);
+    // Whether every job of it has finished, without waiting.
+    bool Done(const Pending& pending) const;
     // Starts the job for the key, after making room for it; `comingFrame`:
     // the frame it is wanted for (what that frame draws is not dropped).
     void Start(const Key& key, const std::string& svg, std::optional<Part> part, int width,

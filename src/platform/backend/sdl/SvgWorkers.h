@@ -42,6 +42,8 @@ class SvgWorkers {
     void Finish(Job& job);
     // Whether no pixel of the surface is transparent.
     static bool IsOpaque(SDL_Surface* surface);
+    // How many threads work beside the main thread.
+    int Threads() const { return static_cast<int>(threads_.size()); }
 
   private:
     void Work();
