@@ -165,6 +165,10 @@ class IdleDrawingTest : public PreparedDrawingTest {
 
     // Whether the next frame draws anything.
     bool NextFrameDraws() { return device->View().Render(engine->Graph(), true); }
+    long long WholeOutput() const {
+        return static_cast<long long>(device->View().Output().width) *
+               device->View().Output().height;
+    }
 
     SdlBackend* device = nullptr;
     std::unique_ptr<Engine> engine;
@@ -194,8 +198,26 @@ TEST_F(IdleDrawingTest, AFrameThatWouldShowTheSamePictureIsNotDrawn) {
         SCOPED_TRACE(change.what);
         change.make();
         EXPECT_TRUE(NextFrameDraws());
+        if (device->View().RedrawnPixels() < WholeOutput()) {
+            EXPECT_TRUE(NextFrameDraws()) << "a picture redrawn in part is drawn whole once";
+        }
         EXPECT_FALSE(NextFrameDraws()) << "and then it is at rest again";
     }
+}
+
+TEST_F(IdleDrawingTest, APictureRedrawnInPartIsDrawnWholeOnceAsTheScreenComesToRest) {
+    GameObject& tile = GameObject::Create("Tile");
+    tile.AddComponent<SpriteRenderer>("quarters", Vec2{0.5f, 0.5f});
+    GameObject::Create("Still").AddComponent<SpriteRenderer>("quarters", Vec2{2, 4});
+    engine->RunFrames(10);
+    ASSERT_FALSE(NextFrameDraws());
+
+    tile.transform().SetPosition({0.3f, 0, 0});
+    ASSERT_TRUE(NextFrameDraws());
+    EXPECT_LT(device->View().RedrawnPixels(), WholeOutput()) << "the move redrew its damage";
+    ASSERT_TRUE(NextFrameDraws()) << "nothing moves, but the picture was made in part";
+    EXPECT_EQ(device->View().RedrawnPixels(), WholeOutput());
+    EXPECT_FALSE(NextFrameDraws()) << "then nothing is drawn at rest";
 }
 
 TEST_F(IdleDrawingTest, WhatLiesUnderAnOpaqueCoverIsNotDrawnButPrepared) {

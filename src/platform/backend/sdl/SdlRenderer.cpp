@@ -774,12 +774,16 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
         it = it->second.seen + 1 < frameNumber_ ? motion_.erase(it) : std::next(it);
     }
     // A frame whose draws are recorded is always drawn.
-    if (mayKeep && !records_ && drawnValid_ && frameSignature_ == drawnSignature_ &&
-        !sprites_->Settling()) {
+    const bool atRest = mayKeep && !records_ && drawnValid_ && frameSignature_ == drawnSignature_ &&
+                        !sprites_->Settling();
+    if (atRest && !partPicture_) {
         sprites_->CollectPrepared();
         return false;
     }
-    const bool hadPicture = drawnValid_;
+    // The picture a screen rests on is always a whole frame's: one last drawn
+    // in part is drawn whole once (a part redrawn while sprites were still
+    // being made may leave an edge a whole frame would not).
+    const bool hadPicture = drawnValid_ && !atRest;
     drawnSignature_ = frameSignature_;
     drawnValid_ = true;
 
@@ -847,6 +851,7 @@ bool SdlRenderer::Render(SceneGraph& graph, bool mayKeep) {
         SetClip(nullptr);
         DrawSteps(graph, order, cover, background);
     }
+    partPicture_ = damaging_;
     damaging_ = false;
     SetClip(nullptr);
     sprites_->RestartSettling(settledBefore_ || sprites_->Settling());

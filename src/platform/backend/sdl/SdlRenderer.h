@@ -261,6 +261,7 @@ class SdlRenderer {
     // What the step being prepared draws; what the frame drawn last drew.
     std::uint64_t signature_ = 0, drawnSignature_ = 0;
     bool drawnValid_ = false;
+    bool partPicture_ = false;  // the output holds a frame redrawn only in part
 
     // The frame's steps: what each drew (its signature) and where (its
     // bounds in output pixels), in this frame and the frame prepared before.
