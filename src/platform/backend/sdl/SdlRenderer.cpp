@@ -1077,8 +1077,15 @@ void SdlRenderer::DrawSpriteInClip(const SpriteRenderer& sprite, const Camera& c
         w = texture.width;
         h = texture.height;
     }
-    const SDL_FRect target{centreX - w / 2.0f, centreY - h / 2.0f, static_cast<float>(w),
-                           static_cast<float>(h)};
+    SDL_FRect target{centreX - w / 2.0f, centreY - h / 2.0f, static_cast<float>(w),
+                     static_cast<float>(h)};
+    if (!keepsPixels_) {
+        // On whole pixels, as the software renderer puts them: a GPU would
+        // blend a sprite's edge across two pixels, and the backdrop would
+        // show as a seam between board cells side by side.
+        target.x = static_cast<float>(static_cast<int>(target.x));
+        target.y = static_cast<float>(static_cast<int>(target.y));
+    }
     if (angle == 0) {
         SDL_RenderCopyF(renderer_, texture.texture, nullptr, &target);
     } else {
