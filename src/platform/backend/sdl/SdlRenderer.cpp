@@ -18,6 +18,7 @@
 
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/SpriteCache.h"
+#include "platform/backend/sdl/TargetCopy.h"
 #include "platform/backend/sdl/TintedCopies.h"
 #include "platform/core/SceneGraph.h"
 #include "platform/core/Scenes.h"
@@ -235,33 +236,15 @@ const SdlRenderer::TurnedCopy* SdlRenderer::Turned(const std::string& sprite, SD
         turnedPixels_ + pixels > kMostTurnedPixels) {
         return nullptr;
     }
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, canvasW, canvasH);
-    if (!copy) {
-        return nullptr;
-    }
-    // Drawn into the copy, then back to the target and clip drawn into before.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    bool made = SDL_SetRenderTarget(renderer_, copy) == 0;
-    if (made) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+    SDL_Texture* copy = DrawTargetCopy(renderer_, canvasW, canvasH, [&] {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         const SDL_Rect place{(canvasW - width) / 2, (canvasH - height) / 2, width, height};
-        made = SDL_RenderCopyEx(renderer_, texture, nullptr, &place, angle, nullptr,
+        return SDL_RenderCopyEx(renderer_, texture, nullptr, &place, angle, nullptr,
                                 SDL_FLIP_NONE) == 0;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    if (!made) {
-        SDL_DestroyTexture(copy);
+    });
+    if (!copy) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/sdl/TargetCopy.h"
+
 namespace tb {
 namespace {
 
@@ -36,41 +38,24 @@ SDL_Texture* TintedCopies::Get(const std::string& sprite, SDL_Texture* texture, 
     if (pixels_ + pixels > kMostPixels) {
         return nullptr;
     }
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) {
-        return nullptr;
-    }
     // Drawn unblended into the cleared copy, so it holds the modulated
-    // pixels themselves; then back to the target and clip drawn into before.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    // pixels themselves; the sprite's own settings are set back after.
     Uint8 oldR = 255, oldG = 255, oldB = 255, oldA = 255;
     SDL_BlendMode oldBlend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(texture, &oldR, &oldG, &oldB);
     SDL_GetTextureAlphaMod(texture, &oldA);
     SDL_GetTextureBlendMode(texture, &oldBlend);
-    bool made = SDL_SetRenderTarget(renderer_, copy) == 0;
-    if (made) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+    SDL_Texture* copy = DrawTargetCopy(renderer_, width, height, [&] {
         SDL_SetTextureColorMod(texture, r, g, b);
         SDL_SetTextureAlphaMod(texture, Byte(AlphaOf(level)));
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         const SDL_Rect place{0, 0, width, height};
-        made = SDL_RenderCopy(renderer_, texture, nullptr, &place) == 0;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        return SDL_RenderCopy(renderer_, texture, nullptr, &place) == 0;
+    });
     SDL_SetTextureColorMod(texture, oldR, oldG, oldB);
     SDL_SetTextureAlphaMod(texture, oldA);
     SDL_SetTextureBlendMode(texture, oldBlend);
-    if (!made) {
-        SDL_DestroyTexture(copy);
+    if (!copy) {
         return nullptr;
     }
     SDL_ScaleMode scale = SDL_ScaleModeLinear;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/backend/sdl/TargetCopy.h"
+
 namespace tb {
 
 std::vector<VisibleStrip> VisibleStripsOf(const std::uint32_t* pixels, int width, int height,
@@ -63,35 +65,20 @@ SDL_Texture* PackStrips(SDL_Renderer* renderer, SDL_Texture* texture,
     if (width == 0 || height == 0) {
         return nullptr;
     }
-    SDL_Texture* packed = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!packed) {
-        return nullptr;
-    }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &blend);
-    bool made = SDL_SetRenderTarget(renderer, packed) == 0;
-    if (made) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_RenderClear(renderer);
+    SDL_Texture* packed = DrawTargetCopy(renderer, width, height, [&] {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        bool made = true;
         for (const VisibleStrip& strip : strips) {
             const SDL_Rect from{strip.x, strip.y, strip.w, strip.h};
             const SDL_Rect to{0, strip.packedY, strip.w, strip.h};
             made = made && SDL_RenderCopy(renderer, texture, &from, &to) == 0;
         }
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
+        return made;
+    });
     SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-    if (!made) {
-        SDL_DestroyTexture(packed);
+    if (!packed) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(packed, SDL_BLENDMODE_BLEND);
