@@ -165,6 +165,17 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad() {
     if (std::optional<OpenResult> fault = CheckFile(fresh)) {
         return *fault;
     }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // Its header asks for a newer writer: every write would fail. Its
+        // rows go with the verdict, for the fresh file that takes its place.
+        OpenResult readable = LoadRows();
+        if (readable.status != OpenStatus::Ready) {
+            return readable;
+        }
+        readable.status = OpenStatus::Unusable;
+        readable.reason = "it can be read but not written";
+        return readable;
+    }
     if (std::optional<OpenResult> fault = ConfigureJournal()) {
         return *fault;
     }

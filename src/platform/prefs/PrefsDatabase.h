@@ -29,7 +29,9 @@ class PrefsDatabase {
     struct OpenResult {
         OpenStatus status = OpenStatus::Failed;
         std::string reason;  // why it is not Ready
-        PrefsMap values;     // the stored rows when Ready
+        // The stored rows when Ready; for a file that can be read but not
+        // written (Unusable), the rows it holds.
+        PrefsMap values;
     };
 
     PrefsDatabase() = default;

@@ -88,7 +88,9 @@ bool PrefsStore::Open(const fs::path& folder, std::chrono::milliseconds busyTime
 
     const fs::path file = folder / kFileName;
     auto result = database_.Open(file, busyTimeout);
+    PrefsMap carried;
     if (result.status == PrefsDatabase::OpenStatus::Unusable) {
+        carried = std::move(result.values);
         auto moved = SetAside(file);
         if (const auto* error = std::get_if<std::string>(&moved)) {
             Log::Error(fmt::format(
@@ -107,6 +109,24 @@ bool PrefsStore::Open(const fs::path& folder, std::chrono::milliseconds busyTime
         return false;
     }
     values_ = std::move(result.values);
+    if (!carried.empty()) {
+        // What the set-aside file could still tell (it could be read, not
+        // written) is the player's: it goes into the fresh file.
+        std::set<std::string, std::less<>> keys;
+        for (const auto& [key, value] : carried) {
+            keys.insert(key);
+        }
+        if (const auto error = database_.WriteAll(keys, carried)) {
+            Log::Error(fmt::format("Could not copy {} settings into the fresh file: {}",
+                                   carried.size(), *error));
+            unsaved_.insert(keys.begin(), keys.end());
+        } else {
+            Log::Info(fmt::format("Kept {} settings from the set-aside file", carried.size()));
+        }
+        for (auto& [key, value] : carried) {
+            values_.insert_or_assign(key, std::move(value));
+        }
+    }
     file_ = file;
     return true;
 }

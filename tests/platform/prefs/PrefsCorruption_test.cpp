@@ -205,6 +205,42 @@ TEST_P(PrefsCorruptFileTest, IsSetAsideAndAFreshStoreOpens) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsCorruptFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A whole settings file whose header asks for a newer writer opens for
+// reading only, so every write would fail: it is set aside, and what it
+// holds goes into the fresh file, which keeps later writes.
+TEST(PrefsSetAsideTest, AFileThatCanBeReadButNotWrittenKeepsItsSettingsInAFreshOne) {
+    test::TempDir dir;
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        store.SetInt("num_coins", 750);
+        store.SetString("date_last_played", "12/24/2026 00:00:00");
+    }
+    RunSql(SettingsFile(dir.Path()), "PRAGMA journal_mode = DELETE;");
+    std::string bytes = test::ReadBytes(SettingsFile(dir.Path()));
+    ASSERT_GT(bytes.size(), 18u);
+    bytes[18] = 3;  // the file format's write version: above what this program writes
+    test::WriteBytes(SettingsFile(dir.Path()), bytes);
+
+    PrefsStore store;
+    {
+        test::CapturedLog log;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        EXPECT_EQ(store.GetInt("num_coins"), 750);
+        EXPECT_EQ(store.GetString("date_last_played"), "12/24/2026 00:00:00");
+        EXPECT_THAT(AsideFiles(dir.Path()), SizeIs(1));
+        EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("can be read but not written")));
+    }
+    store.SetInt("num_lives", 4);
+    store.Close();
+    test::CapturedLog log;
+    ASSERT_TRUE(store.Open(dir.Path()));
+    EXPECT_EQ(store.GetInt("num_coins"), 750) << "the kept settings are in the fresh file";
+    EXPECT_EQ(store.GetInt("num_lives"), 4) << "and it keeps what is written after";
+    EXPECT_THAT(AsideFiles(dir.Path()), SizeIs(1));
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 // Opening a pipe would block start-up. A pipe in the file's place or a
 // journal's is set aside like a damaged file, unopened.
 TEST(PrefsSetAsideTest, APipeNamedLikeTheFileIsSetAsideUnopened) {
