@@ -200,15 +200,7 @@ void SdlRenderer::DropTurned(bool all) {
     // A copy not drawn for a while goes (a sprite's texture may be rasterised
     // anew at another size meanwhile).
     constexpr unsigned long long kTurnedIdleFrames = 120;
-    for (auto it = turned_.begin(); it != turned_.end();) {
-        if (all || it->second.used + kTurnedIdleFrames < frameNumber_) {
-            turnedPixels_ -= it->second.pixels;
-            SDL_DestroyTexture(it->second.texture);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropIdleCopies(turned_, frameNumber_, kTurnedIdleFrames, turnedPixels_, all);
 }
 
 const SdlRenderer::TurnedCopy* SdlRenderer::Turned(const std::string& sprite, SDL_Texture* texture,

@@ -32,4 +32,8 @@ SDL_Texture* DrawTargetCopy(SDL_Renderer* renderer, int width, int height,
     return copy;
 }
 
+void DestroyTexture(SDL_Texture* texture) {
+    SDL_DestroyTexture(texture);
+}
+
 }  // namespace tb

@@ -68,15 +68,7 @@ SDL_Texture* TintedCopies::Get(const std::string& sprite, SDL_Texture* texture, 
 }
 
 void TintedCopies::EndFrame(bool all) {
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (all || it->second.used + kIdleFrames < frame_) {
-            pixels_ -= it->second.pixels;
-            SDL_DestroyTexture(it->second.texture);
-            it = copies_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropIdleCopies(copies_, frame_, kIdleFrames, pixels_, all);
     ++frame_;
 }
 
