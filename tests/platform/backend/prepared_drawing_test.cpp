@@ -165,6 +165,15 @@ class IdleDrawingTest : public PreparedDrawingTest {
 
     // Whether the next frame draws anything.
     bool NextFrameDraws() { return device->View().Render(engine->Graph(), true); }
+    // A scroll view on the canvas at `anchor`, `size` big: its content, stretched over it.
+    Transform& ScrollContent(Vec2 anchor, Vec2 size) {
+        GameObject& view = GameObject::Create("View", canvas);
+        view.AddComponent<RectTransform>(RectTransform(anchor, size));
+        auto& scroll = view.AddComponent<ScrollView>();
+        GameObject& content = GameObject::Create("Content", &view.transform());
+        scroll.content = &content.AddComponent<RectTransform>(RectTransform::Stretch());
+        return content.transform();
+    }
     long long WholeOutput() const {
         return static_cast<long long>(device->View().Output().width) *
                device->View().Output().height;
@@ -467,12 +476,7 @@ TEST_F(IdleDrawingTest, APanelComposedIntoTheStaticLayerStaysClippedToItsViewpor
             .transform()
             .SetPosition({-1.5f + static_cast<float>(i), 0, 0});
     }
-    GameObject& view = GameObject::Create("View", canvas);
-    view.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {600, 600}));
-    auto& scroll = view.AddComponent<ScrollView>();
-    GameObject& content = GameObject::Create("Content", &view.transform());
-    scroll.content = &content.AddComponent<RectTransform>(RectTransform::Stretch());
-    GameObject& panel = GameObject::Create("Panel", &content.transform());
+    GameObject& panel = GameObject::Create("Panel", &ScrollContent({0.5f, 0.5f}, {600, 600}));
     panel.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {1000, 400}));
     Image& image = panel.AddComponent<Image>();
     image.sprite = "stripes";
@@ -549,12 +553,7 @@ TEST_F(IdleDrawingTest, AFrameRedrawingOnlyItsDamageHasThePixelsOfOneDrawnWhole)
     passer.AddComponent<RectTransform>(RectTransform({0.3f, 0.75f}, {90, 90}));
     passer.AddComponent<Image>(Image::Plain({0.2f, 0.9f, 0.4f, 0.5f}));
     // A viewport at the top, its content a tile of its own.
-    GameObject& view = GameObject::Create("View", canvas);
-    view.AddComponent<RectTransform>(RectTransform({0.5f, 0.08f}, {700, 200}));
-    auto& scroll = view.AddComponent<ScrollView>();
-    GameObject& content = GameObject::Create("Content", &view.transform());
-    scroll.content = &content.AddComponent<RectTransform>(RectTransform::Stretch());
-    GameObject& inside = GameObject::Create("Inside", &content.transform());
+    GameObject& inside = GameObject::Create("Inside", &ScrollContent({0.5f, 0.08f}, {700, 200}));
     inside.AddComponent<RectTransform>(RectTransform({0.5f, 0.5f}, {900, 150}));
     inside.AddComponent<Image>().sprite = "quarters";
     engine->RunFrames(3);
